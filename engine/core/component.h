@@ -1,0 +1,78 @@
+#pragma once
+// Components: behaviour attached to a scene object. The engine calls, in order:
+// awake (once, when first active), onEnable, start (once, before the first
+// update), update and lateUpdate every frame, onDisable, onDestroy.
+#include <memory>
+#include <string>
+
+#include "core/object.h"
+#include "core/reflect.h"
+#include "core/routine.h"
+
+namespace eng {
+
+class Engine;
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  virtual ~Component() = default;
+
+  GameObject& object() const { return *object_; }
+  GameObject* objectPtr() const { return object_; }
+  Engine& engine() const;
+
+  // The component's own switch; it runs only when enabled and its object active.
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool e);
+  bool activeAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
+
+  // Editor-set fields, for scene files.
+  virtual void reflect(Reflector&) {}
+
+  // Registered type name ("" when not registered).
+  const std::string& typeName() const;
+
+  // Starts a routine owned by this component: it runs at once up to its first
+  // wait, and is stopped when the component is destroyed.
+  RoutineHandle startRoutine(Routine r);
+  void stopRoutine(RoutineHandle h);
+  void stopAllRoutines();
+
+ protected:
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update(float /*dt*/) {}
+  virtual void lateUpdate(float /*dt*/) {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class Engine;
+  // Called by the engine; keep the state machine in one place.
+  void runAwake();
+  void runEnable();
+  void runDisable();
+  void runStart();
+  void runDestroy();
+
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // onEnable called without a matching onDisable
+  bool destroyedCalled_ = false;
+};
+
+template <class C>
+  requires std::is_base_of_v<Component, C>
+void field(Reflector& r, const char* n, C*& v) {
+  r.visitComponent(n, typeid(C), [&v](GameObject* o) {
+    v = o ? o->template get<C>() : nullptr;
+    return o == nullptr || v != nullptr;
+  });
+}
+
+}  // namespace eng

@@ -1,0 +1,138 @@
+#pragma once
+// Scene objects: a named node with a tag, an active flag, a transform, children
+// and components. Objects are owned by their parent (or their scene when at the root).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "core/math.h"
+
+namespace eng {
+
+class Component;
+class Scene;
+class Engine;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  explicit GameObject(std::string name = "Object");
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+
+  // Active flag of this object, and whether it and all its parents are active.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  // Enables or disables the object; components of the subtree whose effective
+  // state changes get onEnable/onDisable.
+  void setActive(bool active);
+
+  // Hierarchy. The parent owns its children; order among siblings is draw order.
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  // Moves this object under parent (nullptr: the scene root). keepWorld keeps the
+  // world position, rotation and scale.
+  void setParent(GameObject* parent, bool keepWorld = false);
+  int siblingIndex() const;
+  void setSiblingIndex(int index);
+  void setAsLastSibling();
+  void setAsFirstSibling();
+  // Child by name, or a path of names separated by '/'; includes inactive children.
+  GameObject* child(std::string_view path) const;
+  GameObject* root();
+  // "Root/Child/Leaf" for messages.
+  std::string path() const;
+
+  // Local transform.
+  Vec3 localPosition{0, 0, 0};
+  Quat localRotation{1, 0, 0, 0};
+  Vec3 localScale{1, 1, 1};
+  Mat4 localMatrix() const;
+  Mat4 worldMatrix() const;
+  Vec3 position() const;
+  void setPosition(Vec3 world);
+  Quat rotation() const;
+  void setRotation(Quat world);
+  Vec3 lossyScale() const;
+  Vec3 localEuler() const { return toEulerDegrees(localRotation); }
+  void setLocalEuler(Vec3 degrees) { localRotation = eulerDegrees(degrees); }
+
+  // Components.
+  template <class T, class... Args>
+  T* add(Args&&... args) {
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    T* raw = c.get();
+    attach(std::move(c));
+    return raw;
+  }
+  void attach(std::shared_ptr<Component> c);
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> getAll() const {
+    std::vector<T*> out;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // First component of type T on this object or below, depth first.
+  template <class T>
+  T* getInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (auto* t = get<T>()) return t;
+    for (auto& ch : children_)
+      if (auto* t = ch->getInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void collectInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
+  }
+  template <class T>
+  T* getInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  // Component by registered type name.
+  Component* get(std::string_view typeName) const;
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+  Scene* scene() const { return scene_; }
+  // True once destroy was asked for; the object goes at the end of the frame.
+  bool destroyed() const { return destroyed_; }
+  // Whether the object is in a running scene (lifecycle calls happen).
+  bool live() const;
+  std::weak_ptr<GameObject> weak() { return weak_from_this(); }
+
+ private:
+  friend class Scene;
+  friend class Engine;
+  void setSceneRecursive(Scene* s);
+  void propagateActive(bool wasActive);
+
+  std::string name_;
+  std::string tag_;
+  bool active_ = true;
+  bool destroyed_ = false;
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+};
+
+}  // namespace eng

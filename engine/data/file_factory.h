@@ -1,0 +1,51 @@
+#pragma once
+// Scenes and templates from JSON files: <assets>/scenes/<Name>.json and
+// <assets>/templates/<Name>.json (a template name may hold folders: "Prefabs/Aviao0").
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/factory.h"
+#include "data/object_reader.h"
+
+namespace eng::data {
+
+class FileObjectFactory : public ObjectFactory {
+ public:
+  explicit FileObjectFactory(std::filesystem::path assetsDir, AssetCheck assets = {});
+
+  bool hasScene(const std::string& name) const override;
+  std::unique_ptr<SceneBuild> beginScene(const std::string& name) override;
+  bool hasTemplate(const std::string& name) const override;
+  std::shared_ptr<GameObject> buildTemplate(const std::string& name) override;
+
+  void setAssetCheck(AssetCheck check) { assets_ = std::move(check); }
+  const std::filesystem::path& assetsDir() const { return dir_; }
+
+  // Builds every scene and template file and returns every problem found.
+  std::vector<std::string> checkAll();
+  // Problems of one file (scene or template), by path.
+  std::vector<std::string> checkFile(const std::filesystem::path& file);
+
+  // Parsed file, cached; nullptr with a message in error when it can't be read.
+  const Json* load(const std::filesystem::path& file, std::string* error);
+
+  static bool validName(const std::string& name);
+  std::filesystem::path scenePath(const std::string& name) const;
+  std::filesystem::path templatePath(const std::string& name) const;
+  std::vector<std::string> sceneNames() const;
+  std::vector<std::string> templateNames() const;
+
+ private:
+  friend class FileSceneBuild;
+  TemplateSource templateSource();
+  std::string label(const std::filesystem::path& file) const;
+
+  std::filesystem::path dir_;
+  AssetCheck assets_;
+  std::map<std::string, std::unique_ptr<Json>> cache_;
+};
+
+}  // namespace eng::data

@@ -1,0 +1,68 @@
+#pragma once
+// Builds scene objects from the JSON form used by scene and template files:
+//
+//   { "name": "Panel", "tag": "", "active": true,
+//     "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+//     "rect": { ...RectTransform fields... },
+//     "components": [ { "type": "Button", "enabled": true, "onClick": [
+//         { "target": "Canvas/Menu", "component": "ControleMenu", "method": "Abre", "int": 2 } ] } ],
+//     "children": [ ... ] }
+//
+// An object may instead be an instance of a stored template: { "template": "Ui/Button",
+// "name": "BtnLoga", "overrides": [ { "path": "Label", "component": "Text",
+// "fields": { "text": "Sign in" } } ] } — plus any of the keys above, applied on top.
+//
+// References to objects are paths of names: "Root/Child" from a root of the file,
+// "." for the object itself, "./Child" below it, "../Sibling" from its parent.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core/object.h"
+#include "core/reflect.h"
+
+namespace eng::data {
+
+using Json = nlohmann::json;
+
+// Says whether an asset exists; unset: every asset name is accepted.
+using AssetCheck = std::function<bool(AssetKind, const std::string&)>;
+// Supplies a stored template's JSON (nullptr when there is none).
+using TemplateSource = std::function<const Json*(const std::string&)>;
+
+class ObjectReader {
+ public:
+  ObjectReader(std::string fileLabel, TemplateSource templates, AssetCheck assets);
+  ~ObjectReader();
+
+  // Builds one object (and its subtree) under parent (nullptr: a root of the file).
+  std::shared_ptr<GameObject> build(const Json& node, GameObject* parent);
+  // Resolves every reference met so far, against these roots.
+  void resolve(const std::vector<std::shared_ptr<GameObject>>& roots);
+
+  const std::vector<std::string>& errors() const { return errors_; }
+  bool ok() const { return errors_.empty(); }
+  void error(const std::string& objectPath, const std::string& problem);
+
+  struct PendingRef;
+
+ private:
+  class FieldReader;
+  void readObjectKeys(const Json& node, GameObject& obj, bool isInstance);
+  void readComponent(const Json& node, GameObject& obj);
+  void applyFields(const Json& fields, Component& c, GameObject& obj, const std::string& type);
+
+  std::string file_;
+  TemplateSource templates_;
+  AssetCheck assets_;
+  std::vector<std::string> errors_;
+  std::vector<std::unique_ptr<PendingRef>> pending_;
+  int templateDepth_ = 0;
+};
+
+// "line L, column C" for a byte offset in text.
+std::string describeOffset(const std::string& text, size_t offset);
+
+}  // namespace eng::data
