@@ -44,7 +44,7 @@ void Component::runDisable() {
 void Component::runStart() {
   if (started_ || destroyedCalled_) return;
   started_ = true;
-  start();
+  onStart();
 }
 
 void Component::runDestroy() {

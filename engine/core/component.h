@@ -1,6 +1,6 @@
 #pragma once
 // Components: behaviour attached to a scene object. The engine calls, in order:
-// awake (once, when first active), onEnable, start (once, before the first
+// awake (once, when first active), onEnable, onStart (once, before the first
 // update), update and lateUpdate every frame, onDisable, onDestroy.
 #include <memory>
 #include <string>
@@ -41,7 +41,7 @@ class Component : public std::enable_shared_from_this<Component> {
  protected:
   virtual void awake() {}
   virtual void onEnable() {}
-  virtual void start() {}
+  virtual void onStart() {}
   virtual void update(float /*dt*/) {}
   virtual void lateUpdate(float /*dt*/) {}
   virtual void onDisable() {}
