@@ -1,0 +1,96 @@
+#include "app.h"
+
+#include <cstdlib>
+
+#include "core/log.h"
+#include "core/registry.h"
+#include "data/file_factory.h"
+#include "net/http_client.h"
+#include "platform/app_services.h"
+#include "shell/configuracoes.h"
+#include "shell/estaticos.h"
+#include "shell/start.h"
+#include "store/settings_store.h"
+
+namespace lumira {
+
+namespace fs = std::filesystem;
+
+namespace {
+// Moves web requests along once a frame.
+class NetPump : public eng::System {
+ public:
+  void beginFrame(eng::Engine& e) override {
+    if (auto* http = e.service<eng::HttpClient>()) http->poll();
+  }
+};
+}  // namespace
+
+const std::vector<std::string>& buildList() {
+  static const std::vector<std::string> list = [] {
+    std::vector<std::string> l = {"Splash", "Inicio", "Menu", "Principal"};
+    for (int n = 1; n <= 20; ++n) l.push_back("Game" + std::to_string(n));
+    l.push_back("GameTeste");
+    l.push_back("EscolhaNave");
+    for (int n = 0; n <= 10; ++n) l.push_back("Game_" + std::to_string(n));
+    for (const char* s : {"Tutorial", "Print", "CenaFinal", "Jogo_Forca"}) l.push_back(s);
+    return l;
+  }();
+  return list;
+}
+
+void registerComponents() {
+  auto& r = eng::ComponentRegistry::instance();
+  r.add<start>("start");
+}
+
+void resetStatics() {
+  Estaticos::reset();
+  Configuracoes::reset();
+}
+
+fs::path defaultDataDir() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "lumira2";
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : ".") / ".local/share/lumira2";
+}
+
+fs::path defaultConfigFile() {
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+    return fs::path(x) / "lumira2/settings.json";
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : ".") / ".config/lumira2/settings.json";
+}
+
+fs::path storeFile(const fs::path& dataDir) { return dataDir / "prefs.sqlite"; }
+
+void boot(eng::Engine& engine, const AppOptions& o) {
+  registerComponents();
+  resetStatics();
+
+  if (!engine.service<eng::AppServices>())
+    engine.provide<eng::AppServices>(o.headless ? std::make_shared<eng::RecordingAppServices>()
+                                                : std::make_shared<eng::AppServices>());
+  engine.provide(std::shared_ptr<eng::SettingsStore>(eng::SettingsStore::open(storeFile(o.dataDir))));
+
+  DeploymentSettings s = Configuracoes::defaults(engine.service<eng::AppServices>()->platformName(),
+                                                 o.dataDir,
+                                                 engine.service<eng::AppServices>()->picturesFolder());
+  Configuracoes::readFile(o.configFile, s);
+  if (!o.serverOverride.empty()) s.urlServidor = o.serverOverride;
+  if (!o.caFileOverride.empty()) s.caFile = o.caFileOverride;
+  Configuracoes::apply(s);
+
+  eng::HttpSettings http;
+  std::error_code ec;
+  if (!Configuracoes::caFile.empty() && fs::exists(Configuracoes::caFile, ec))
+    http.caFile = Configuracoes::caFile;
+  engine.provide(std::make_shared<eng::HttpClient>(http));
+  engine.addSystem(std::make_shared<NetPump>());
+
+  engine.setFactory(std::make_shared<eng::data::FileObjectFactory>(o.assetsDir));
+  engine.scenes().setBuildList(buildList());
+  if (o.loadFirstScene) engine.scenes().loadNow(buildList().front());
+}
+
+}  // namespace lumira

@@ -1,0 +1,70 @@
+#pragma once
+// Scripted mode: one command per line, run in order against the live app.
+//
+//   wait SECONDS                 game time
+//   expect-scene NAME            waits up to 5 s of game time for a load in progress
+//   expect-pref-int KEY VALUE
+//   expect-pref-string KEY VALUE (the rest of the line; quote to keep spaces at the ends)
+//   log TEXT
+//   quit
+//
+// Blank lines and lines starting with '#' are skipped. Arguments with spaces go in
+// double quotes.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+
+namespace lumira {
+
+class ScriptRunner {
+ public:
+  struct Line {
+    int number = 0;
+    std::string text;
+    std::vector<std::string> args;  // args[0] is the command
+  };
+  // A command's step: called every frame until it returns Done or Failed.
+  enum class Step { Continue, Done, Failed };
+  struct Context {
+    eng::Engine& engine;
+    const Line& line;
+    double startTime;     // game time when the command began
+    std::string& failure; // set on Failed
+    int frames;           // frames since the command began
+  };
+  using Command = std::function<Step(Context&)>;
+
+  ScriptRunner();
+  // Reads the script; false (with error()) when a line can't be understood.
+  bool load(const std::string& text);
+  bool loadFile(const std::string& path);
+  void addCommand(const std::string& name, int minArgs, Command c);
+
+  // Runs the current command for this frame; call before each engine frame.
+  void tick(eng::Engine& e);
+  bool finished() const { return finished_; }
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
+
+  static std::vector<std::string> split(const std::string& line, bool* ok);
+
+ private:
+  struct Spec {
+    int minArgs;
+    Command run;
+  };
+  std::map<std::string, Spec> commands_;
+  std::vector<Line> lines_;
+  size_t current_ = 0;
+  bool started_ = false;
+  double startTime_ = 0;
+  int frames_ = 0;
+  bool finished_ = false, failed_ = false;
+  std::string error_;
+  std::string file_ = "script";
+};
+
+}  // namespace lumira

@@ -1,0 +1,37 @@
+#include "shell/estaticos.h"
+
+#include "core/engine.h"
+
+namespace lumira {
+
+void Estaticos::reset() {
+  USUARIO.clear();
+  USUARIOEMJOGO.clear();
+  GUARDA_S3D.clear();
+  GAME_ATUAL = LESSON_ESCOLHIDA = Aviao_Escolido = IDIOMA = 0;
+  PontosAtual = 0;
+  SEM3D = false;
+  ALTITUDE = 0;
+  status = Status::ESPERA;
+  aviao = {};
+}
+
+eng::Routine Estaticos::CARREGA_CENA(std::string Cena) {
+  eng::Engine& e = eng::Engine::current();
+  e.instantiate("Load", {0, 0, 0});
+  co_await eng::WaitSeconds{0.1};
+  eng::GameObject* barra = e.find("CarregaBarra");
+  eng::GameObject* aviao = e.find("AviaoBarra");
+  // The icon starts where the template puts it (the bar's left end) and rides the
+  // bar's growing end: x = start + length x progress.
+  const float inicioX = aviao ? aviao->localPosition.x : 0.f;
+  auto carga = e.scenes().loadAsync(Cena);
+  while (!carga->done()) {
+    const float p = carga->progress();
+    if (barra) barra->localScale = {p, 1, 1};
+    if (aviao) aviao->localPosition.x = inicioX + COMPRIMENTO_BARRA * p;
+    co_await eng::WaitSeconds{0.1};
+  }
+}
+
+}  // namespace lumira
