@@ -1,0 +1,1 @@
+"""The asset builder: turns assets/manifest.json into the app's asset folder."""

@@ -1,0 +1,223 @@
+"""Turns one manifest entry into one built file.
+
+Every external program is run with an argument list, never through a shell, so texts
+and file names from the manifest cannot change what runs.
+"""
+
+import shlex
+import shutil
+import subprocess
+from dataclasses import dataclass
+from pathlib import Path
+
+from . import media_info, recipes
+
+# Which Debian package brings each program, for the message when one is missing.
+TOOL_PACKAGES = {
+    "flite": "flite",
+    "sox": "sox",
+    "soxi": "sox",
+    "rsvg-convert": "librsvg2-bin",
+}
+
+FONT_TYPES = (".ttf", ".otf")
+AUDIO_COPY_TYPES = {".wav": ".wav", ".ogg": ".ogg", ".oga": ".ogg"}
+DEFAULT_SPRITE_WIDTH = 256
+
+
+class BuildError(Exception):
+    pass
+
+
+@dataclass
+class Context:
+    npm_dir: Path  # holds node_modules/
+    builder_dir: Path  # this tool's folder (our own art lives here)
+    speech: dict  # the manifest's speech settings
+
+    def npm_file(self, package, file):
+        return self.npm_dir / "node_modules" / package / file
+
+
+def source_file(entry, ctx):
+    """The file an entry is made from (None for speech and synthesized sounds)."""
+    if entry.source == "package":
+        pkg = entry.package
+        if "debian" in pkg:
+            return Path(pkg["file"])
+        return ctx.npm_file(pkg["npm"], pkg["file"])
+    if entry.source == "generate" and entry.raw["generate"] in recipes.PICTURES:
+        return ctx.builder_dir / recipes.PICTURES[entry.raw["generate"]]
+    return None
+
+
+def missing_source_message(entry, ctx, manifest):
+    pkg = entry.package
+    path = source_file(entry, ctx)
+    if pkg and "debian" in pkg:
+        return (f"{entry.kind} '{entry.name}': {path} not found: install the Debian package "
+                f"'{pkg['debian']}' (scripts/setup installs it)")
+    if pkg:
+        spec = f"{pkg['npm']}@{manifest.npm_pins[pkg['npm']]}"
+        return (f"{entry.kind} '{entry.name}': {path} not found: install the npm package "
+                f"{spec} with 'npm install --prefix {ctx.npm_dir} {spec}' "
+                f"(scripts/setup installs it)")
+    return f"{entry.kind} '{entry.name}': {path} not found"
+
+
+def _convert_args(entry):
+    return shlex.split(entry.convert) if entry.convert else []
+
+
+def tools_for(entry):
+    tools = []
+    src_suffix = Path(entry.package["file"]).suffix.lower() if entry.package else ""
+    conv = _convert_args(entry)
+    if entry.source == "speak":
+        tools += ["flite", "sox"]
+    elif entry.source == "generate":
+        tools += ["sox"] if entry.raw["generate"] in recipes.SOUNDS else ["rsvg-convert"]
+    elif entry.kind == "sprite" and src_suffix == ".svg":
+        tools.append("rsvg-convert")
+    elif entry.kind == "audio" and (conv or src_suffix not in AUDIO_COPY_TYPES):
+        tools.append("sox")
+    if entry.kind == "audio" and "sox" not in tools and src_suffix in (".ogg", ".oga"):
+        tools.append("soxi")  # the length of a copied Ogg file
+    return tools
+
+
+def recipe_of(entry):
+    """Data besides the entry and its source file that decides the output."""
+    if entry.source == "generate":
+        return recipes.SOUNDS.get(entry.raw["generate"])
+    return None
+
+
+def check_entry(entry):
+    """Problems that no installing fixes; reported before anything runs."""
+    gen = entry.raw.get("generate")
+    if gen is not None:
+        kind = recipes.kind_of(gen)
+        if kind is None:
+            known = ", ".join(sorted(list(recipes.SOUNDS) + list(recipes.PICTURES)))
+            raise BuildError(f"{entry.kind} '{entry.name}': unknown generator '{gen}' "
+                             f"(known: {known})")
+        if kind != entry.kind:
+            raise BuildError(f"{entry.kind} '{entry.name}': generator '{gen}' makes a {kind}")
+    if entry.kind == "font":
+        if Path(entry.package["file"] if entry.package else "").suffix.lower() not in FONT_TYPES:
+            raise BuildError(f"font '{entry.name}': needs a .ttf or .otf package file")
+        if entry.convert:
+            raise BuildError(f"font '{entry.name}': fonts are copied, not converted")
+    if entry.kind == "sprite":
+        suffix = Path(entry.package["file"]).suffix.lower() if entry.package else ".svg"
+        if suffix not in (".svg", ".png"):
+            raise BuildError(f"sprite '{entry.name}': needs an .svg or .png file")
+        _rsvg_size_args(entry)
+
+
+def _rsvg_size_args(entry):
+    args = _convert_args(entry)
+    if not args:
+        return ["-w", str(DEFAULT_SPRITE_WIDTH)]
+    if args[0] != "rsvg":
+        raise BuildError(f"sprite '{entry.name}': convert must be 'rsvg [-w N] [-h N]'")
+    out, rest = [], args[1:]
+    while rest:
+        if len(rest) < 2 or rest[0] not in ("-w", "-h") or not rest[1].isdigit():
+            raise BuildError(f"sprite '{entry.name}': convert must be 'rsvg [-w N] [-h N]'")
+        out += rest[:2]
+        rest = rest[2:]
+    return out or ["-w", str(DEFAULT_SPRITE_WIDTH)]
+
+
+def _sox_effects(entry):
+    args = _convert_args(entry)
+    if not args:
+        return []
+    if args[0] != "sox" or len(args) < 2:
+        raise BuildError(f"audio '{entry.name}': convert must be 'sox EFFECT...'")
+    return args[1:]
+
+
+def _run(cmd, what):
+    try:
+        subprocess.run(cmd, check=True, capture_output=True, text=True)
+    except subprocess.CalledProcessError as e:
+        raise BuildError(f"{what}: {' '.join(cmd[:1])} failed: {e.stderr.strip()}") from e
+
+
+def _speak(entry, ctx, work):
+    voice = entry.raw.get("voice", ctx.speech.get("voice", "slt"))
+    rate = str(ctx.speech.get("rate", 22050))
+    text_file = work / "text.txt"
+    # flite reads the text from a file so a text starting with '-' stays a text.
+    text_file.write_text(entry.raw["speak"].strip() + "\n", encoding="utf-8")
+    raw = work / "raw.wav"
+    what = f"audio '{entry.name}'"
+    _run(["flite", "-voice", voice, "-f", str(text_file), "-o", str(raw)], what)
+    out = work / "out.wav"
+    _run(["sox", str(raw), "-b", "16", "-c", "1", str(out), "rate", rate, "norm", "-1"], what)
+    return out
+
+
+def _synthesize(entry, work):
+    recipe = recipes.SOUNDS[entry.raw["generate"]]
+    what = f"audio '{entry.name}'"
+    parts = []
+    for i, p in enumerate(recipe["parts"]):
+        part = work / f"part{i}.wav"
+        fade_in, fade_out = p["fade"]
+        _run(["sox", "-n", "-r", str(recipes.RATE), "-c", "1", "-b", "16", str(part),
+              "synth", f"{p['len']}", *p["synth"],
+              "fade", "q", f"{fade_in}", f"{p['len']}", f"{fade_out}",
+              "gain", f"{p['gain']}", *p["effects"], "pad", f"{p['at']}"], what)
+        parts.append(part)
+    out = work / "out.wav"
+    mix = ["-m"] if len(parts) > 1 else []
+    inputs = [a for part in parts for a in ("-v", "1", str(part))]
+    _run(["sox", *mix, *inputs, "-b", "16", str(out), "gain", "-n", f"{recipe['peak']}"], what)
+    return out
+
+
+def produce(entry, ctx, work):
+    """Builds the entry in the empty folder work; returns (file, info for the catalog)."""
+    check_entry(entry)
+    src = source_file(entry, ctx)
+    what = f"{entry.kind} '{entry.name}'"
+    if entry.kind == "font":
+        out = work / ("out" + src.suffix.lower())
+        shutil.copyfile(src, out)
+        return out, {}
+    if entry.kind == "sprite":
+        if src.suffix.lower() == ".svg":
+            out = work / "out.png"
+            _run(["rsvg-convert", *_rsvg_size_args(entry), "-f", "png", "-o", str(out),
+                  str(src)], what)
+        else:
+            out = work / "out.png"
+            shutil.copyfile(src, out)
+        try:
+            width, height = media_info.png_size(out)
+        except media_info.MediaError as e:
+            raise BuildError(f"{what}: {e}") from e
+        return out, {"width": width, "height": height}
+    # audio
+    if entry.source == "speak":
+        out = _speak(entry, ctx, work)
+    elif entry.source == "generate":
+        out = _synthesize(entry, work)
+    else:
+        effects = _sox_effects(entry)
+        suffix = src.suffix.lower()
+        if effects or suffix not in AUDIO_COPY_TYPES:
+            out = work / "out.wav"
+            _run(["sox", str(src), "-b", "16", str(out), *effects], what)
+        else:
+            out = work / ("out" + AUDIO_COPY_TYPES[suffix])
+            shutil.copyfile(src, out)
+    try:
+        length = media_info.audio_length(out)
+    except media_info.MediaError as e:
+        raise BuildError(f"{what}: {e}") from e
+    return out, {"length": round(length, 6)}

@@ -1,0 +1,94 @@
+"""Our own generators: UI sounds synthesized with sox, and pictures drawn as SVG here.
+
+A sound recipe is a list of parts mixed together. Each part is one sox synth voice
+with its own start time, length, fade and effects, so a chime's notes can overlap
+and ring out the way struck bells do. The recipe itself is part of the cache key:
+changing one recipe rebuilds only that sound.
+"""
+
+RATE = 44100
+
+
+def _note(at, length, synth, fade_in=0.004, fade_out=None, gain=0.0, effects=()):
+    return {
+        "at": at,
+        "len": length,
+        "synth": list(synth),
+        "fade": [fade_in, length * 0.85 if fade_out is None else fade_out],
+        "gain": gain,
+        "effects": list(effects),
+    }
+
+
+def _bell(at, length, hz, gain=0.0):
+    # A plucked string for the strike plus a quiet sine an octave up for the shine.
+    return [
+        _note(at, length, ["pluck", f"{hz}"], 0.002, gain=gain),
+        _note(at, length * 0.6, ["sine", f"{hz * 2}"], 0.002, gain=gain - 14),
+    ]
+
+
+SOUNDS = {
+    # A short, soft tick: a high sine blip over a breath of filtered noise.
+    "click": {
+        "peak": -12,
+        "parts": [
+            _note(0, 0.028, ["sine", "2100"], 0.0008, 0.024),
+            _note(0, 0.016, ["pinknoise"], 0.0005, 0.015, gain=-10,
+                  effects=["highpass", "2500"]),
+        ],
+    },
+    # Success: two bright notes, the second a fifth above and left to ring.
+    "chime-success": {
+        "peak": -3,
+        "parts": _bell(0, 0.35, 1318.5) + _bell(0.12, 0.9, 1975.5),
+    },
+    # A gentle notice: a soft falling third on round sine tones.
+    "chime-notice": {
+        "peak": -6,
+        "parts": [
+            _note(0, 0.45, ["sine", "784"], 0.03, 0.35),
+            _note(0, 0.45, ["triangle", "784"], 0.03, 0.35, gain=-12),
+            _note(0.3, 0.75, ["sine", "659.3"], 0.03, 0.6),
+            _note(0.3, 0.75, ["triangle", "659.3"], 0.03, 0.6, gain=-12),
+        ],
+    },
+    # Control tower: a burst of radio hiss, a band-limited beep, and the hiss closing.
+    "radio-squelch": {
+        "peak": -4,
+        "parts": [
+            _note(0, 0.2, ["whitenoise"], 0.005, 0.06, gain=-4,
+                  effects=["bandpass", "1800", "1.0q", "overdrive", "10"]),
+            _note(0.22, 0.32, ["sine", "1020"], 0.006, 0.03,
+                  effects=["bandpass", "1200", "2q"]),
+            _note(0.6, 0.09, ["whitenoise"], 0.002, 0.05, gain=-6,
+                  effects=["bandpass", "1800", "1.0q"]),
+        ],
+    },
+    # Right answer: a quick rising major arpeggio.
+    "chime-right": {
+        "peak": -3,
+        "parts": _bell(0, 0.3, 1046.5) + _bell(0.09, 0.3, 1318.5) + _bell(0.18, 0.8, 1568.0),
+    },
+    # Wrong answer: two low, muted notes falling, soft enough not to sting.
+    "chime-wrong": {
+        "peak": -5,
+        "parts": [
+            _note(0, 0.22, ["square", "311.1"], 0.01, 0.08, effects=["lowpass", "900"]),
+            _note(0.2, 0.5, ["square", "233.1"], 0.01, 0.35, effects=["lowpass", "700"]),
+        ],
+    },
+}
+
+# Pictures we draw ourselves: SVG files next to this package.
+PICTURES = {
+    "logo": "art/logo.svg",
+}
+
+
+def kind_of(generator):
+    if generator in SOUNDS:
+        return "audio"
+    if generator in PICTURES:
+        return "sprite"
+    return None
