@@ -1,0 +1,66 @@
+#include "render/draw_list_hash.h"
+
+#include <bit>
+#include <string_view>
+
+namespace eng::render {
+namespace {
+
+// FNV-1a over 32-bit words and bytes: cheap and good enough to tell frames apart.
+class Hasher {
+ public:
+  void word(uint32_t v) {
+    for (int i = 0; i < 4; ++i) byte(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void f(float v) { word(std::bit_cast<uint32_t>(v == 0.f ? 0.f : v)); }  // -0 == +0
+  void v2(Vec2 v) { f(v.x), f(v.y); }
+  void color(const Color& c) { f(c.r), f(c.g), f(c.b), f(c.a); }
+  void str(std::string_view s) {
+    word(static_cast<uint32_t>(s.size()));
+    for (char c : s) byte(static_cast<uint8_t>(c));
+  }
+  uint64_t value() const { return h_; }
+
+ private:
+  void byte(uint8_t b) { h_ = (h_ ^ b) * 0x100000001b3ull; }
+  uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
+}  // namespace
+
+uint64_t hashDrawList(const DrawList& list) {
+  Hasher h;
+  h.v2(list.windowSize);
+  h.color(list.clearColor);
+  h.word(static_cast<uint32_t>(list.cmds.size()));
+  for (const DrawCmd& c : list.cmds) {
+    h.word(static_cast<uint32_t>(c.kind));
+    for (const Vec2& p : c.corners) h.v2(p);
+    h.color(c.tint);
+    switch (c.kind) {
+      case DrawCmd::Kind::Sprite:
+        h.str(c.sprite);
+        h.f(c.uv.x), h.f(c.uv.y), h.f(c.uv.z), h.f(c.uv.w);
+        h.word(static_cast<uint32_t>(c.fill));
+        h.f(c.fillAmount);
+        h.word(static_cast<uint32_t>(c.fillOrigin));
+        h.word(c.fillClockwise);
+        break;
+      case DrawCmd::Kind::Panel:
+        h.f(c.radius), h.f(c.borderWidth), h.f(c.shadow);
+        h.color(c.border);
+        break;
+      case DrawCmd::Kind::Text:
+        h.str(c.text);
+        h.str(c.font);
+        h.f(c.fontSize), h.f(c.lineSpacing);
+        h.word(static_cast<uint32_t>(c.hAlign));
+        h.word(static_cast<uint32_t>(c.vAlign));
+        h.word(c.wrap), h.word(c.bold);
+        break;
+    }
+  }
+  return h.value();
+}
+
+}  // namespace eng::render

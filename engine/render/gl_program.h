@@ -1,0 +1,35 @@
+#pragma once
+// The 2D shader program: one body for GLSL 330 core and GLSL ES 300, with the
+// #version line picked for the running context. Every quad kind (picture with fill,
+// text coverage, rounded panel) is one vertex format, so quads batch by texture.
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace eng::render {
+
+// Per-vertex data; params mean different things per mode (see gl_program.cpp).
+struct QuadVertex {
+  float x, y;        // DrawList pixels
+  float u, v;        // texture coordinates
+  float lx, ly;      // position inside the quad (mode-specific units)
+  float r, g, b, a;  // premultiplied colour
+  float pa[4];
+  float pb[4];
+  float mode, shadow;
+};
+
+enum QuadMode { kModeSprite = 0, kModeText = 1, kModePanel = 2 };
+
+struct GlProgram {
+  GLuint program = 0;
+  GLint viewport = -1;  // uniform vec2: the DrawList size
+  GLint texture = -1;
+};
+
+// Compiles and links; on failure returns a program of 0 and fills error.
+GlProgram buildQuadProgram(std::string& error);
+// Sets the vertex attribute layout of QuadVertex on the bound VAO and buffer.
+void describeQuadVertex();
+
+}  // namespace eng::render

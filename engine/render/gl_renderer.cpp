@@ -1,0 +1,392 @@
+#include "render/gl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <list>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "core/asset_locator.h"
+#include "core/engine.h"
+#include "core/log.h"
+#include "render/font_library.h"
+#include "render/gl_program.h"
+#include "render/png_file.h"
+
+namespace eng::render {
+namespace {
+
+struct Premul {
+  float r, g, b, a;
+};
+Premul premul(const Color& c, float opacity = 1) {
+  const float a = std::clamp(c.a * opacity, 0.f, 1.f);
+  return {c.r * a, c.g * a, c.b * a, a};
+}
+
+// The rectangle a command's corners describe: origin, unit axes, edge lengths.
+struct Frame {
+  Vec2 origin, ux, uy;
+  float w = 0, h = 0;
+  bool axisAligned = false;
+};
+Frame frameOf(const DrawCmd& c) {
+  Frame f;
+  f.origin = c.corners[0];
+  const Vec2 ex = c.corners[1] - c.corners[0];
+  const Vec2 ey = c.corners[3] - c.corners[0];
+  f.w = glm::length(ex);
+  f.h = glm::length(ey);
+  f.ux = f.w > 0 ? ex / f.w : Vec2(1, 0);
+  f.uy = f.h > 0 ? ey / f.h : Vec2(0, 1);
+  f.axisAligned = std::abs(f.ux.y) < 1e-4f && std::abs(f.uy.x) < 1e-4f && f.ux.x > 0 && f.uy.y > 0;
+  return f;
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  SDL_Window* window = nullptr;
+  const Engine* engine = nullptr;
+  GlProgram program;
+  GLuint vao = 0, vbo = 0, white = 0;
+  FontLibrary fonts;
+
+  std::unordered_map<std::string, GLuint> sprites;  // 0: not found (drawn plain)
+
+  struct Label {
+    GLuint tex = 0;
+    int w = 0, h = 0;
+    size_t bytes = 0;
+    uint64_t usedFrame = 0;
+    std::list<std::string>::iterator lru;
+  };
+  std::unordered_map<std::string, Label> labels;
+  std::list<std::string> lru;  // most recently used first
+  size_t labelBytes = 0;
+  size_t budget = 24u << 20;
+  std::unordered_map<std::string, Vec2> measured;
+
+  struct Batch {
+    GLuint tex;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<QuadVertex> verts;
+  std::vector<Batch> batches;
+  std::string key;
+
+  DrawList last;
+  bool hasLast = false;
+  bool drawnSincePresent = false;
+  uint64_t frame = 0;
+  Stats stats;
+
+  Impl(SDL_Window* w, const Engine* e) : window(w), engine(e), fonts(e) {}
+
+  ~Impl() {
+    for (auto& [k, l] : labels) glDeleteTextures(1, &l.tex);
+    for (auto& [k, t] : sprites)
+      if (t) glDeleteTextures(1, &t);
+    if (white) glDeleteTextures(1, &white);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (program.program) glDeleteProgram(program.program);
+  }
+
+  bool init(std::string& error) {
+    program = buildQuadProgram(error);
+    if (!program.program) return false;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    describeQuadVertex();
+    glBindVertexArray(0);
+    const uint8_t px[4] = {255, 255, 255, 255};
+    white = upload(GL_RGBA8, GL_RGBA, 1, 1, px, false);
+    return true;
+  }
+
+  static GLuint upload(GLint internal, GLenum format, int w, int h, const void* pixels, bool mips) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mips) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return t;
+  }
+
+  GLuint sprite(const std::string& name) {
+    if (auto it = sprites.find(name); it != sprites.end()) return it->second;
+    GLuint& tex = sprites[name];
+    const AssetLocator* assets = engine ? engine->service<AssetLocator>() : nullptr;
+    std::optional<std::filesystem::path> path;
+    if (assets) path = assets->find(AssetKind::Sprite, name);
+    if (assets && !path) path = assets->find(AssetKind::Texture, name);
+    if (!path) {
+      log::warn("render: picture '" + name + "' not found; drawing a plain quad");
+      return tex = 0;
+    }
+    SDL_Surface* loaded = IMG_Load(path->string().c_str());
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!s) {
+      log::warn("render: cannot load picture '" + name + "' (" + path->string() +
+                "): " + IMG_GetError());
+      return tex = 0;
+    }
+    // Premultiplied on upload so filtering never bleeds colour from transparent texels.
+    std::vector<uint8_t> px(static_cast<size_t>(s->w) * s->h * 4);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+      const auto* src = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      uint8_t* dst = &px[static_cast<size_t>(y) * s->w * 4];
+      for (int x = 0; x < s->w * 4; x += 4) {
+        const unsigned a = src[x + 3];
+        for (int k = 0; k < 3; ++k) dst[x + k] = static_cast<uint8_t>((src[x + k] * a + 127) / 255);
+        dst[x + 3] = static_cast<uint8_t>(a);
+      }
+    }
+    SDL_UnlockSurface(s);
+    tex = upload(GL_RGBA8, GL_RGBA, s->w, s->h, px.data(), true);
+    SDL_FreeSurface(s);
+    return tex;
+  }
+
+  Label* label(const DrawCmd& c, int px, int wrapPx) {
+    key.clear();
+    key.append(c.font).push_back('\x1f');
+    key.append(std::to_string(px)).push_back(c.bold ? 'b' : 'r');
+    key.append(std::to_string(wrapPx)).push_back(static_cast<char>('0' + static_cast<int>(c.hAlign)));
+    key.append(std::to_string(c.lineSpacing)).push_back('\x1f');
+    key.append(c.text);
+    if (auto it = labels.find(key); it != labels.end()) {
+      Label& l = it->second;
+      lru.splice(lru.begin(), lru, l.lru);
+      l.usedFrame = frame;
+      return &l;
+    }
+    const TextStyle style{c.font, px, c.bold, c.lineSpacing};
+    const TextBitmap bmp = fonts.rasterize(style, c.text, static_cast<float>(wrapPx), c.hAlign);
+    ++stats.labelsRasterised;
+    Label l;
+    if (bmp.width > 0 && bmp.height > 0)
+      l.tex = upload(GL_R8, GL_RED, bmp.width, bmp.height, bmp.coverage.data(), false);
+    l.w = bmp.width;
+    l.h = bmp.height;
+    l.bytes = bmp.coverage.size() + 64;
+    l.usedFrame = frame;
+    lru.push_front(key);
+    l.lru = lru.begin();
+    labelBytes += l.bytes;
+    return &(labels[key] = l);
+  }
+
+  void evictLabels() {
+    while (labelBytes > budget && !lru.empty()) {
+      auto it = labels.find(lru.back());
+      if (it->second.usedFrame == frame) break;  // everything older is gone already
+      glDeleteTextures(1, &it->second.tex);
+      labelBytes -= it->second.bytes;
+      labels.erase(it);
+      lru.pop_back();
+    }
+  }
+
+  void quad(GLuint tex, const Vec2 (&pos)[4], const Vec2 (&uv)[4], const Vec2 (&local)[4],
+            const Premul& color, const float (&pa)[4], const float (&pb)[4], int mode,
+            float shadow) {
+    if (batches.empty() || batches.back().tex != tex)
+      batches.push_back({tex, static_cast<GLint>(verts.size()), 0});
+    static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : kOrder) {
+      QuadVertex v{pos[i].x, pos[i].y, uv[i].x,  uv[i].y,  local[i].x, local[i].y,
+                   color.r,  color.g,  color.b,  color.a,  {pa[0], pa[1], pa[2], pa[3]},
+                   {pb[0], pb[1], pb[2], pb[3]}, static_cast<float>(mode), shadow};
+      verts.push_back(v);
+    }
+    batches.back().count += 6;
+    ++stats.quads;
+  }
+
+  void addSprite(const DrawCmd& c, float scale) {
+    if (c.tint.a <= 0) return;
+    const bool filled = c.fill != FillMethod::None && c.fillAmount < 1;
+    if (c.fill != FillMethod::None && c.fillAmount <= 0) return;
+    GLuint tex = c.sprite.empty() ? white : sprite(c.sprite);
+    if (!tex) tex = white;
+    const Vec2 uv[4] = {{c.uv.x, c.uv.y}, {c.uv.z, c.uv.y}, {c.uv.z, c.uv.w}, {c.uv.x, c.uv.w}};
+    const Vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const float pa[4] = {filled ? static_cast<float>(c.fill) : 0.f, c.fillAmount,
+                         static_cast<float>(c.fillOrigin), c.fillClockwise ? 1.f : 0.f};
+    const float pb[4] = {glm::length(c.corners[1] - c.corners[0]) * scale,
+                         glm::length(c.corners[3] - c.corners[0]) * scale, 0, 0};
+    const Vec2 pos[4] = {c.corners[0], c.corners[1], c.corners[2], c.corners[3]};
+    quad(tex, pos, uv, local, premul(c.tint), pa, pb, kModeSprite, 0);
+  }
+
+  void addPanel(const DrawCmd& c) {
+    const Frame f = frameOf(c);
+    if (f.w <= 0 || f.h <= 0 || c.tint.a <= 0) return;
+    const float shadow = std::max(0.f, c.shadow);
+    const float margin = 2 + shadow * 1.4f;  // room for the antialiased edge and the shadow
+    const float hw = f.w / 2 + margin, hh = f.h / 2 + margin;
+    const Vec2 centre = f.origin + f.ux * (f.w / 2) + f.uy * (f.h / 2);
+    const Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+    Vec2 pos[4];
+    for (int i = 0; i < 4; ++i) pos[i] = centre + f.ux * local[i].x + f.uy * local[i].y;
+    const Vec2 uv[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    const float pa[4] = {f.w / 2, f.h / 2, std::max(0.f, c.radius), std::max(0.f, c.borderWidth)};
+    const Premul b = premul(c.border, c.tint.a);
+    const float pb[4] = {b.r, b.g, b.b, b.a};
+    quad(white, pos, uv, local, premul(c.tint), pa, pb, kModePanel, shadow);
+  }
+
+  void addText(const DrawCmd& c, float scale) {
+    if (c.text.empty() || c.tint.a <= 0) return;
+    const Frame f = frameOf(c);
+    const int px = std::max(1, static_cast<int>(std::lround(c.fontSize * scale)));
+    const int wrapPx = c.wrap ? static_cast<int>(std::lround(f.w * scale)) : 0;
+    const Label* l = label(c, px, wrapPx);
+    if (!l->tex) return;
+    const float tw = static_cast<float>(l->w) / scale, th = static_cast<float>(l->h) / scale;
+    float ox = 0, oy = 0;
+    if (c.hAlign == HAlign::Center) ox = (f.w - tw) / 2;
+    if (c.hAlign == HAlign::Right) ox = f.w - tw;
+    if (c.vAlign == VAlign::Middle) oy = (f.h - th) / 2;
+    if (c.vAlign == VAlign::Bottom) oy = f.h - th;
+    Vec2 p0 = f.origin + f.ux * ox + f.uy * oy;
+    if (f.axisAligned) p0 = glm::round(p0 * scale) / scale;  // texel-exact: crisp glyphs
+    const Vec2 pos[4] = {p0, p0 + f.ux * tw, p0 + f.ux * tw + f.uy * th, p0 + f.uy * th};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const float zero[4] = {0, 0, 0, 0};
+    quad(l->tex, pos, uv, uv, premul(c.tint), zero, zero, kModeText, 0);
+  }
+
+  void drawList(const DrawList& list) {
+    ++frame;
+    stats.drawCalls = stats.quads = stats.labelsRasterised = 0;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    glViewport(0, 0, dw, dh);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Vec2 size = list.windowSize.x > 0 && list.windowSize.y > 0
+                          ? list.windowSize
+                          : Vec2(static_cast<float>(dw), static_cast<float>(dh));
+    const float scale = size.x > 0 ? static_cast<float>(dw) / size.x : 1;
+
+    verts.clear();
+    batches.clear();
+    for (const DrawCmd& c : list.cmds) {
+      switch (c.kind) {
+        case DrawCmd::Kind::Sprite: addSprite(c, scale); break;
+        case DrawCmd::Kind::Panel: addPanel(c); break;
+        case DrawCmd::Kind::Text: addText(c, scale); break;
+      }
+    }
+    if (!verts.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glUseProgram(program.program);
+      glUniform2f(program.viewport, size.x, size.y);
+      glUniform1i(program.texture, 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindVertexArray(vao);
+      glBindBuffer(GL_ARRAY_BUFFER, vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)),
+                   verts.data(), GL_STREAM_DRAW);
+      for (const Batch& b : batches) {
+        glBindTexture(GL_TEXTURE_2D, b.tex);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats.drawCalls;
+      }
+      glBindVertexArray(0);
+    }
+    evictLabels();
+    stats.textCacheBytes = labelBytes;
+    stats.textCacheEntries = labels.size();
+    drawnSincePresent = true;
+  }
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::create(SDL_Window* window, const Engine* engine,
+                                               std::string* error) {
+  std::string why;
+  if (!window || !SDL_GL_GetCurrentContext()) {
+    why = "no current OpenGL context";
+  } else {
+    auto impl = std::make_unique<Impl>(window, engine);
+    if (impl->init(why)) return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+  }
+  log::error("render: " + why);
+  if (error) *error = why;
+  return nullptr;
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::draw(const DrawList& list) {
+  if (&list != &impl_->last) impl_->last = list;
+  impl_->hasLast = true;
+  impl_->drawList(impl_->last);
+}
+
+void GlRenderer::present() {
+  SDL_GL_SwapWindow(impl_->window);
+  impl_->drawnSincePresent = false;
+}
+
+bool GlRenderer::capture(const std::filesystem::path& png) {
+  if (!impl_->hasLast) return false;
+  // After a swap the back buffer is undefined: draw the last frame again.
+  if (!impl_->drawnSincePresent) impl_->drawList(impl_->last);
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  return savePng(png, w, h, px.data(), true);
+}
+
+Vec2 GlRenderer::measureText(const std::string& font, float size, std::string_view text,
+                             float wrapWidth) {
+  const int px = std::max(1, static_cast<int>(std::lround(size)));
+  const int wrap = static_cast<int>(std::lround(std::max(0.f, wrapWidth)));
+  std::string key = font + '\x1f' + std::to_string(px) + '|' + std::to_string(wrap) + '\x1f';
+  key.append(text);
+  auto& cache = impl_->measured;
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() > 4096) cache.clear();
+  const Vec2 m = impl_->fonts.measure(TextStyle{font, px, false, 1}, text, static_cast<float>(wrap));
+  return cache[key] = m;
+}
+
+const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
+void GlRenderer::setTextCacheBudget(size_t bytes) { impl_->budget = bytes; }
+
+std::string GlRenderer::glVersion() const {
+  const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v ? v : "";
+}
+
+}  // namespace eng::render

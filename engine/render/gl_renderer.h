@@ -1,0 +1,58 @@
+#pragma once
+// The OpenGL 3.3 core / OpenGL ES 3.0 backend for the 2D pass. It draws into the
+// window's GL context, which must be current while the renderer exists (create the
+// renderer after the window, destroy it before).
+//
+// Pictures come from the AssetLocator (kind Sprite, then Texture) and are uploaded
+// once; an unknown picture draws as a plain tinted quad. Text is rasterised once per
+// (font, size, bold, text, wrap width, alignment, line spacing) and kept as a texture,
+// least recently used first out beyond a byte budget; colour comes from the tint.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "render/renderer.h"
+
+struct SDL_Window;
+
+namespace eng {
+class Engine;
+}
+
+namespace eng::render {
+
+class GlRenderer : public Renderer {
+ public:
+  // engine (may be null) gives the AssetLocator service, looked up on each load.
+  // Returns null and fills error when the shaders do not build.
+  static std::unique_ptr<GlRenderer> create(SDL_Window* window, const Engine* engine,
+                                            std::string* error = nullptr);
+  ~GlRenderer() override;
+
+  void draw(const DrawList& list) override;
+  void present() override;
+  bool capture(const std::filesystem::path& png) override;
+  Vec2 measureText(const std::string& font, float size, std::string_view text,
+                   float wrapWidth) override;
+  bool isNull() const override { return false; }
+
+  struct Stats {
+    int drawCalls = 0;        // last frame
+    int quads = 0;            // last frame
+    int labelsRasterised = 0; // last frame (text cache misses)
+    size_t textCacheBytes = 0;
+    size_t textCacheEntries = 0;
+  };
+  const Stats& stats() const;
+  void setTextCacheBudget(size_t bytes);
+  // e.g. "OpenGL 4.5 (Core Profile) Mesa 22.3.6" or "OpenGL ES 3.2 Mesa ...".
+  std::string glVersion() const;
+
+  struct Impl;
+
+ private:
+  explicit GlRenderer(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::render

@@ -1,0 +1,35 @@
+#pragma once
+// The headless backend: nothing reaches a screen. It keeps the last frame for tests
+// to inspect, counts frames, and measures text with fixed proportions (0.55 × size
+// per code point, lines 1.25 × size apart) using the same line breaking as the real
+// backend. capture() writes a PNG of the frame's size filled with its clear colour,
+// so scripted screenshots also work headless.
+#include <cstdint>
+
+#include "render/renderer.h"
+
+namespace eng::render {
+
+class NullRenderer : public Renderer {
+ public:
+  void draw(const DrawList& list) override;
+  void present() override { ++framesPresented_; }
+  bool capture(const std::filesystem::path& png) override;
+  Vec2 measureText(const std::string& font, float size, std::string_view text,
+                   float wrapWidth) override;
+  bool isNull() const override { return true; }
+
+  const DrawList& lastFrame() const { return last_; }
+  uint64_t framesDrawn() const { return framesDrawn_; }
+  uint64_t framesPresented() const { return framesPresented_; }
+
+  static constexpr float kAdvance = 0.55f;     // × size, per code point
+  static constexpr float kLineHeight = 1.25f;  // × size
+
+ private:
+  DrawList last_;
+  uint64_t framesDrawn_ = 0;
+  uint64_t framesPresented_ = 0;
+};
+
+}  // namespace eng::render

@@ -1,0 +1,75 @@
+#include "render/render_system.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "render/draw_list_hash.h"
+
+namespace eng::render {
+namespace {
+
+const auto kLoadedAt = std::chrono::steady_clock::now();
+
+// Process start on the CLOCK_BOOTTIME scale, from /proc/self/stat (field 22, in ticks).
+std::optional<double> kernelStartTime() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');  // the command name may hold spaces
+  if (close == std::string::npos) return std::nullopt;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) {
+    if (!(fields >> field)) return std::nullopt;
+  }
+  const long ticks = sysconf(_SC_CLK_TCK);
+  if (ticks <= 0) return std::nullopt;
+  return std::stod(field) / static_cast<double>(ticks);
+}
+
+}  // namespace
+
+double secondsSinceProcessStart() {
+  timespec now{};
+  if (const auto start = kernelStartTime(); start && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+    const double t = static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+    if (t >= *start) return t - *start;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - kLoadedAt).count();
+}
+
+void RenderSystem::render(Engine& engine) {
+  drewThisFrame_ = false;
+  const DrawList* list = engine.service<DrawList>();
+  if (!list) {
+    skipped_ = true;
+    ++skippedCount_;
+    return;
+  }
+  const uint64_t h = hashDrawList(*list);
+  if (hasLast_ && h == lastHash_ && !redraw_) {
+    skipped_ = true;
+    ++skippedCount_;
+    return;
+  }
+  renderer_.draw(*list);
+  lastHash_ = h;
+  hasLast_ = true;
+  redraw_ = false;
+  drewThisFrame_ = true;
+  skipped_ = false;
+}
+
+void RenderSystem::endFrame(Engine&) {
+  if (!drewThisFrame_) return;
+  renderer_.present();
+  drewThisFrame_ = false;
+  ++presented_;
+  if (!firstPresent_) firstPresent_ = secondsSinceProcessStart();
+}
+
+}  // namespace eng::render

@@ -1,0 +1,53 @@
+#pragma once
+// Draws the frame's DrawList (the service eng::render::DrawList, filled by the UI
+// in its own render step, which runs before this one) and presents it.
+//
+// A frame whose list is unchanged since the last presented one is neither drawn nor
+// presented, unless a redraw was requested (window exposed or resized). After such
+// a skipped frame the main loop may sleep until the next event instead of spinning.
+//
+// A 3D pass will be drawn here before the 2D list once it exists.
+#include <cstdint>
+#include <optional>
+
+#include "core/engine.h"
+#include "render/renderer.h"
+
+namespace eng::render {
+
+class RenderSystem : public System {
+ public:
+  explicit RenderSystem(Renderer& renderer) : renderer_(renderer) {}
+
+  void render(Engine& engine) override;
+  void endFrame(Engine& engine) override;
+
+  // The next frame is drawn even if its list is unchanged.
+  void requestRedraw() { redraw_ = true; }
+
+  // True when the last frame drew and presented nothing.
+  bool lastFrameSkipped() const { return skipped_; }
+  uint64_t framesPresented() const { return presented_; }
+  uint64_t framesSkipped() const { return skippedCount_; }
+  // Seconds from process start to the first presented frame (once there was one).
+  std::optional<double> firstPresentSeconds() const { return firstPresent_; }
+
+  Renderer& renderer() { return renderer_; }
+
+ private:
+  Renderer& renderer_;
+  uint64_t lastHash_ = 0;
+  bool hasLast_ = false;
+  bool redraw_ = false;
+  bool drewThisFrame_ = false;
+  bool skipped_ = false;
+  uint64_t presented_ = 0;
+  uint64_t skippedCount_ = 0;
+  std::optional<double> firstPresent_;
+};
+
+// Seconds since this process started (from the kernel's start time on Linux, else
+// since the engine library was loaded).
+double secondsSinceProcessStart();
+
+}  // namespace eng::render
