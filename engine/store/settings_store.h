@@ -23,7 +23,8 @@
 // alongside, renamed the same way) and a fresh store starts; the log names both paths. If no
 // file can be opened at all, the store lives in memory for this run and the log says so.
 //
-// Reads come from a copy of the table held in memory; writes go to SQLite immediately. Use one
+// Reads come from a copy of the table held in memory; writes go to SQLite immediately. A write
+// the disk refuses (full, gone) is logged as an error and still holds for this run. Use one
 // store per file per process, from the main thread.
 #include <filesystem>
 #include <map>
@@ -39,7 +40,7 @@ namespace eng {
 
 class SettingsStore {
  public:
-  // Never throws and never returns null.
+  // Creates missing parent folders. Never throws and never returns null.
   static std::unique_ptr<SettingsStore> open(const std::filesystem::path& file);
   // A store that keeps nothing after it is destroyed (tools, tests).
   static std::unique_ptr<SettingsStore> openInMemory();
