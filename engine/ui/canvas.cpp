@@ -1,0 +1,31 @@
+#include "ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng::ui {
+
+void Canvas::reflect(Reflector& r) {
+  field(r, "referenceSize", referenceSize);
+  field(r, "match", match);
+  field(r, "sortOrder", sortOrder);
+  field(r, "renderMode", renderMode);
+}
+
+float Canvas::scaleFor(Vec2 window) const {
+  if (window.x <= 0 || window.y <= 0 || referenceSize.x <= 0 || referenceSize.y <= 0) return 1;
+  const float m = std::clamp(match, 0.f, 1.f);
+  const float byWidth = std::log(window.x / referenceSize.x);
+  const float byHeight = std::log(window.y / referenceSize.y);
+  return std::exp(byWidth + (byHeight - byWidth) * m);
+}
+
+Rect Canvas::rectFor(Vec2 window) const { return {{0, 0}, window / scaleFor(window)}; }
+
+void CanvasGroup::reflect(Reflector& r) {
+  field(r, "alpha", alpha);
+  field(r, "interactable", interactable);
+  field(r, "blocksRaycasts", blocksRaycasts);
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,42 @@
+#pragma once
+// Pictures: Image draws a sprite (or a plain colour without one), optionally filled
+// part way (health bars, radial timers); RawImage draws a texture through a UV window.
+#include <optional>
+#include <string>
+
+#include "core/reflect.h"
+#include "ui/graphic.h"
+
+namespace eng::ui {
+
+class Image : public Graphic {
+ public:
+  SpriteRef sprite;
+  std::string fillMethod = "none";  // "none", "horizontal", "vertical", "radial"
+  float fillAmount = 1;
+  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+
+  void reflect(Reflector& r) override;
+  void draw(DrawContext& ctx) override;
+  bool hasContent() const override;
+
+  render::FillMethod fill() const;
+  // The sprite's size in pixels (from its PNG header), when known.
+  std::optional<Vec2> nativeSize() const;
+  // Sizes the rectangle to the sprite's pixels (one canvas unit per pixel).
+  void setNativeSize();
+};
+
+class RawImage : public Graphic {
+ public:
+  TextureRef texture;
+  Vec4 uvRect{0, 0, 1, 1};  // x, y, width, height in texture coordinates
+
+  void reflect(Reflector& r) override;
+  void draw(DrawContext& ctx) override;
+};
+
+}  // namespace eng::ui

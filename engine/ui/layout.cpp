@@ -1,0 +1,111 @@
+#include "ui/layout.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <vector>
+
+#include "core/engine.h"
+#include "ui/canvas.h"
+#include "ui/grid_layout.h"
+#include "ui/rect_transform.h"
+#include "ui/selectable.h"
+#include "ui/ui_system.h"
+
+namespace eng::ui {
+
+Vec2 UiFrame::screen(Vec2 local) const { return Vec2(toScreen * Vec4(local, 0, 1)); }
+
+void UiFrame::corners(const Rect& r, Vec2 out[4]) const {
+  const Vec2 lo = r.min, hi = r.max();
+  out[0] = screen({lo.x, hi.y});
+  out[1] = screen({hi.x, hi.y});
+  out[2] = screen({hi.x, lo.y});
+  out[3] = screen({lo.x, lo.y});
+}
+
+std::optional<Vec2> UiFrame::toLocal(Vec2 p) const {
+  // Only the plane's 2D affine part matters; invert that.
+  const float a = toScreen[0][0], b = toScreen[0][1], c = toScreen[1][0], d = toScreen[1][1];
+  const float det = a * d - b * c;
+  if (std::abs(det) < 1e-9f) return std::nullopt;
+  const Vec2 q = p - Vec2(toScreen[3][0], toScreen[3][1]);
+  return Vec2((d * q.x - c * q.y) / det, (-b * q.x + a * q.y) / det);
+}
+
+bool UiFrame::hit(Vec2 p) const {
+  auto local = toLocal(p);
+  return local && rect.contains(*local);
+}
+
+GameObject* canvasObjectOf(const GameObject& obj) {
+  GameObject* found = nullptr;
+  for (auto* o = const_cast<GameObject*>(&obj); o; o = o->parent())
+    if (o->get<Canvas>()) found = o;
+  return found;
+}
+
+UiFrame canvasFrame(GameObject& canvasObject, Vec2 window) {
+  UiFrame f;
+  const Canvas* c = canvasObject.get<Canvas>();
+  f.canvas = c;
+  const float s = c ? c->scaleFor(window) : 1.f;
+  f.rect = c ? c->rectFor(window) : Rect{{0, 0}, window};
+  f.toScreen = glm::scale(glm::translate(Mat4(1), Vec3(0, window.y, 0)), Vec3(s, -s, 1));
+  f.pixelScale = s;
+  if (auto* g = canvasObject.get<CanvasGroup>(); g && g->enabled()) {
+    f.alpha = g->alpha;
+    f.interactable = g->interactable;
+    f.blocksRaycasts = g->blocksRaycasts;
+  }
+  return f;
+}
+
+UiFrame childFrame(const UiFrame& parent, GameObject& child, bool pressFeedback) {
+  UiFrame f = parent;
+  if (auto* rt = child.get<RectTransform>()) {
+    rt->layout(parent.rect);
+    f.rect = rt->rect();
+  }
+  Vec3 scale = child.localScale;
+  if (pressFeedback)
+    if (auto* s = child.get<Selectable>()) scale *= s->visualScale();
+  Mat4 m = glm::translate(Mat4(1), child.localPosition);
+  m *= glm::mat4_cast(child.localRotation);
+  m = glm::scale(m, scale);
+  f.toScreen = parent.toScreen * m;
+  f.pixelScale = glm::length(Vec2(f.toScreen[1][0], f.toScreen[1][1]));
+  if (auto* g = child.get<CanvasGroup>(); g && g->enabled()) {
+    f.alpha *= g->alpha;
+    f.interactable = f.interactable && g->interactable;
+    f.blocksRaycasts = f.blocksRaycasts && g->blocksRaycasts;
+  }
+  return f;
+}
+
+void arrangeChildren(GameObject& obj, const UiFrame& frame) {
+  if (auto* g = obj.get<GridLayoutGroup>(); g && g->activeAndEnabled()) g->arrange(frame.rect);
+}
+
+std::optional<UiFrame> frameOf(const GameObject& obj, Vec2 window) {
+  GameObject* canvas = canvasObjectOf(obj);
+  if (!canvas) return std::nullopt;
+  std::vector<GameObject*> chain;
+  for (auto* o = const_cast<GameObject*>(&obj); o != canvas; o = o->parent()) chain.push_back(o);
+  UiFrame f = canvasFrame(*canvas, window);
+  GameObject* parent = canvas;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    arrangeChildren(*parent, f);
+    f = childFrame(f, **it, false);
+    parent = *it;
+  }
+  return f;
+}
+
+std::optional<UiFrame> frameOf(const GameObject& obj) { return frameOf(obj, currentWindowSize()); }
+
+Vec2 currentWindowSize() {
+  if (Engine* e = Engine::currentPtr())
+    if (auto* ui = e->service<UiSystem>()) return ui->windowSize();
+  return {1280, 720};
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,29 @@
+#pragma once
+// A crisp rounded rectangle with an optional border and soft shadow: cards,
+// buttons, fields. "style" picks a look from the theme (card, primary, secondary,
+// accent, success, error, input, toggleBox, toggleCheck, blocker); fields given
+// after it in a scene file adjust that look.
+#include <string>
+
+#include "ui/graphic.h"
+
+namespace eng::ui {
+
+class Panel : public Graphic {
+ public:
+  Panel();
+  std::string style;
+  float radius = 0;       // canvas units
+  float borderWidth = 0;  // canvas units
+  Color borderColor{0, 0, 0, 0};
+  float shadow = 0;       // canvas units
+
+  void reflect(Reflector& r) override;
+  void draw(DrawContext& ctx) override;
+  // A transparent panel with a border still shows its border.
+  bool visible(float groupAlpha) const override;
+  // Takes the colours and sizes of a theme panel style (false when there is none).
+  bool applyStyle(const std::string& name);
+};
+
+}  // namespace eng::ui

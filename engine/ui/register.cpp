@@ -1,0 +1,38 @@
+#include "ui/register.h"
+
+#include "core/registry.h"
+#include "ui/button.h"
+#include "ui/canvas.h"
+#include "ui/grid_layout.h"
+#include "ui/image.h"
+#include "ui/input_field.h"
+#include "ui/panel.h"
+#include "ui/rect_transform.h"
+#include "ui/text.h"
+#include "ui/toggle.h"
+
+namespace eng::ui {
+
+void registerComponents() {
+  auto& r = ComponentRegistry::instance();
+  r.add<RectTransform>("RectTransform");
+  r.add<Canvas>("Canvas");
+  r.add<CanvasGroup>("CanvasGroup");
+  r.add<Image>("Image").method("SetNativeSize", &Image::setNativeSize);
+  r.add<RawImage>("RawImage");
+  r.add<Panel>("Panel");
+  r.add<Text>("Text").method("SetText", &Text::setText);
+  r.add<Button>("Button").method("Click", &Button::click).method("SetInteractable",
+                                                                  &Button::setInteractable);
+  r.add<InputField>("InputField")
+      .method("SetText", &InputField::setText)
+      .method("Focus", &InputField::focus)
+      .method("SetInteractable", &InputField::setInteractable);
+  r.add<Toggle>("Toggle")
+      .method("SetIsOn", &Toggle::setIsOn)
+      .method("Flip", &Toggle::flip)
+      .method("SetInteractable", &Toggle::setInteractable);
+  r.add<GridLayoutGroup>("GridLayoutGroup");
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,54 @@
+#pragma once
+// A control the user can press: its interactable switch, the graphic that shows its
+// state (by default an Image or Panel on the same object) and the tints for normal,
+// highlighted (hovered), pressed and disabled. A press shows for at least a moment,
+// with a slight shrink, so an instant tap is still seen.
+#include "core/component.h"
+#include "ui/handlers.h"
+
+namespace eng::ui {
+
+class Graphic;
+
+class Selectable : public Component, public PointerHandler, public HoverHandler {
+ public:
+  Selectable();
+  bool interactable = true;
+  Graphic* targetGraphic = nullptr;
+  Color normalColor, highlightedColor, pressedColor, disabledColor;
+
+  // interactable here and in every CanvasGroup above.
+  bool isInteractable() const;
+  void setInteractable(bool on) { interactable = on; }
+  Graphic* target() const;
+
+  enum class State { Normal, Highlighted, Pressed, Disabled };
+  State state(double realNow) const;
+  // Moves the look toward the current state; called by the UI system as it draws.
+  void refreshLook(float realDt, double realNow);
+  float visualScale() const { return scale_; }
+  // Whether a press shrinks the control a little (a text field stays put).
+  virtual bool shrinksWhenPressed() const { return true; }
+  bool hovered() const { return hovered_; }
+  bool held() const { return held_; }
+
+  void onPointerDown(const PointerEvent&) override;
+  void onPointerUp(const PointerEvent&) override;
+  void onPointerEnter(const PointerEvent&) override;
+  void onPointerExit(const PointerEvent&) override;
+
+ protected:
+  void reflectSelectable(Reflector& r);
+  void onDisable() override;
+  double realNow() const;
+
+ private:
+  bool hovered_ = false;
+  bool held_ = false;
+  double pressedUntil_ = -1;
+  Color tint_{1, 1, 1, 1};
+  float scale_ = 1;
+  bool lookStarted_ = false;
+};
+
+}  // namespace eng::ui

@@ -1,0 +1,329 @@
+#include "ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+#include "render/draw_list.h"
+#include "ui/canvas.h"
+#include "ui/graphic.h"
+#include "ui/input_field.h"
+#include "ui/register.h"
+#include "ui/selectable.h"
+#include "ui/toggle.h"
+
+namespace eng::ui {
+
+namespace {
+using Handlers = std::vector<std::weak_ptr<Component>>;
+
+// The handlers of type H on the nearest object, from hit up, that has any.
+template <class H>
+Handlers handlersFrom(GameObject* hit, GameObject** owner = nullptr) {
+  for (GameObject* o = hit; o; o = o->parent()) {
+    Handlers out;
+    for (auto& c : o->components())
+      if (c->activeAndEnabled() && dynamic_cast<H*>(c.get())) out.push_back(c);
+    if (!out.empty()) {
+      if (owner) *owner = o;
+      return out;
+    }
+  }
+  if (owner) *owner = nullptr;
+  return {};
+}
+
+// Calls f on every handler still alive, active and enabled.
+template <class H, class F>
+void each(const Handlers& list, F f) {
+  for (auto& w : list) {
+    auto c = w.lock();
+    if (!c || !c->activeAndEnabled() || c->object().destroyed()) continue;
+    if (auto* h = dynamic_cast<H*>(c.get())) f(*h);
+  }
+}
+
+bool contains(const Handlers& list, const Component* c) {
+  return std::any_of(list.begin(), list.end(),
+                     [c](const std::weak_ptr<Component>& w) { return w.lock().get() == c; });
+}
+
+bool isRaycastTarget(const GameObject& o) {
+  for (auto* g : o.getAll<Graphic>())
+    if (g->raycastTarget && g->activeAndEnabled()) return true;
+  return false;
+}
+
+bool within(const GameObject* o, const GameObject* root) {
+  for (; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+}  // namespace
+
+UiSystem& UiSystem::install(Engine& engine) {
+  registerComponents();
+  if (!engine.service<Input>()) engine.provide(std::make_shared<Input>());
+  if (!engine.service<render::DrawList>()) engine.provide(std::make_shared<render::DrawList>());
+  auto ui = std::make_shared<UiSystem>(engine);
+  engine.addSystem(ui);
+  return engine.provide(ui);
+}
+
+// ---- walking the canvases ----
+
+void UiSystem::walk(bool drawing, const Visit& visit, const Leave& leave) {
+  std::vector<GameObject*> canvases;
+  std::function<void(GameObject&)> find = [&](GameObject& o) {
+    if (!o.activeSelf() || o.destroyed()) return;
+    if (auto* c = o.get<Canvas>()) {
+      if (c->enabled()) canvases.push_back(&o);
+      return;  // nested canvases belong to this one
+    }
+    for (auto& ch : o.children()) find(*ch);
+  };
+  for (auto& r : engine_.scene().roots()) find(*r);
+  std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+    return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder;
+  });
+  for (GameObject* c : canvases) walkObject(*c, canvasFrame(*c, window_), drawing, visit, leave);
+}
+
+void UiSystem::walkObject(GameObject& obj, const UiFrame& frame, bool drawing, const Visit& visit,
+                          const Leave& leave) {
+  if (!visit(obj, frame)) return;
+  arrangeChildren(obj, frame);
+  const auto children = obj.children();  // a handler may reorder them meanwhile
+  for (auto& ch : children)
+    if (ch->activeSelf() && !ch->destroyed())
+      walkObject(*ch, childFrame(frame, *ch, drawing), drawing, visit, leave);
+  if (leave) leave(obj, frame);
+}
+
+std::vector<UiSystem::Node> UiSystem::nodes() {
+  std::vector<Node> out;
+  walk(
+      false,
+      [&](GameObject& o, const UiFrame& f) {
+        out.push_back({&o, f});
+        return true;
+      },
+      nullptr);
+  return out;
+}
+
+GameObject* UiSystem::topHit(const std::vector<Node>& list, Vec2 p) const {
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (it->frame.blocksRaycasts && isRaycastTarget(*it->object) && it->frame.hit(p))
+      return it->object;
+  return nullptr;
+}
+
+GameObject* UiSystem::raycast(Vec2 p) { return topHit(nodes(), p); }
+
+std::vector<GameObject*> UiSystem::raycastAll(Vec2 p) {
+  std::vector<GameObject*> out;
+  const auto list = nodes();
+  for (auto it = list.rbegin(); it != list.rend(); ++it)
+    if (it->frame.blocksRaycasts && isRaycastTarget(*it->object) && it->frame.hit(p))
+      out.push_back(it->object);
+  return out;
+}
+
+// ---- the frame ----
+
+void UiSystem::beginFrame(Engine& engine) {
+  if (InputField* f = focused(); f && !f->isInteractable()) clearFocus();
+  auto* input = engine.service<Input>();
+  if (!input) return;
+  const Vec2 p = input->pointer();
+  // A release of an earlier press comes first: a new press may follow it in this frame.
+  if (input->pointerReleased() && down_) pointerUp(p);
+  if (input->pointerPressed()) {
+    pointerDown(input->pressPosition());
+    if (!input->pointerHeld())
+      pointerUp(p);
+    else if (p != input->pressPosition())
+      pointerMove(p);
+  } else {
+    pointerMove(p);
+  }
+  if (InputField* f = focused()) {
+    if (input->keyPressed("tab"))
+      focusNext(input->key("lshift") || input->key("rshift"));
+    else
+      f->handleKeys(*input, engine.clock().realTime);
+  }
+}
+
+void UiSystem::render(Engine& engine) {
+  auto* list = engine.service<render::DrawList>();
+  if (!list) return;
+  list->clear();
+  list->windowSize = window_;
+  const float dt = engine.clock().unscaledDt;
+  const double now = engine.clock().realTime;
+  walk(
+      true,
+      [&](GameObject& o, const UiFrame& f) {
+        if (f.alpha <= 0) return false;
+        for (auto& c : o.components()) {
+          if (!c->activeAndEnabled()) continue;
+          if (auto* s = dynamic_cast<Selectable*>(c.get())) s->refreshLook(dt, now);
+          if (auto* t = dynamic_cast<Toggle*>(c.get())) t->refreshMark();
+          if (auto* in = dynamic_cast<InputField*>(c.get())) in->prepareDraw();
+        }
+        DrawContext ctx{*list, f, o};
+        for (auto& c : o.components())
+          if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->activeAndEnabled() && g->visible(f.alpha))
+            g->draw(ctx);
+        return true;
+      },
+      [&](GameObject& o, const UiFrame& f) {
+        DrawContext ctx{*list, f, o};
+        for (auto* in : o.getAll<InputField>())
+          if (in->activeAndEnabled()) in->drawOverlay(ctx, now);
+      });
+}
+
+void UiSystem::sceneReplaced(Engine&) {
+  down_ = dragging_ = false;
+  pressHandlers_.clear();
+  dragHandlers_.clear();
+  pressObject_.reset();
+  dragObject_.reset();
+  hovered_.clear();
+  focus_.reset();
+}
+
+// ---- pointer ----
+
+PointerEvent UiSystem::event(Vec2 p, GameObject* hit) const {
+  return {p, down_ ? pressPos_ : p, {0, 0}, hit};
+}
+
+void UiSystem::updateHover(Vec2 p, GameObject* hit) {
+  Handlers now;
+  for (GameObject* o = hit; o; o = o->parent())
+    for (auto& c : o->components())
+      if (c->activeAndEnabled() && dynamic_cast<HoverHandler*>(c.get())) now.push_back(c);
+  const PointerEvent e = event(p, hit);
+  const Handlers before = std::move(hovered_);
+  hovered_ = now;
+  for (auto& w : before)
+    if (auto c = w.lock(); c && !contains(now, c.get())) each<HoverHandler>({w}, [&](HoverHandler& h) { h.onPointerExit(e); });
+  for (auto& w : now)
+    if (!contains(before, w.lock().get())) each<HoverHandler>({w}, [&](HoverHandler& h) { h.onPointerEnter(e); });
+}
+
+void UiSystem::pointerDown(Vec2 p) {
+  if (down_) pointerUp(p);
+  GameObject* hit = topHit(nodes(), p);
+  GameObject* owner = nullptr;
+  pressHandlers_ = handlersFrom<PointerHandler>(hit, &owner);
+  pressObject_ = owner ? owner->weak() : std::weak_ptr<GameObject>();
+  dragHandlers_ = handlersFrom<DragHandler>(hit, &owner);
+  dragObject_ = owner ? owner->weak() : std::weak_ptr<GameObject>();
+  // A press anywhere but on the focused field ends its editing.
+  if (auto f = focus_.lock(); f && !contains(pressHandlers_, f.get())) clearFocus();
+  down_ = true;
+  dragging_ = false;
+  pressPos_ = lastPos_ = p;
+  const PointerEvent e = event(p, hit);
+  each<PointerHandler>(pressHandlers_, [&](PointerHandler& h) { h.onPointerDown(e); });
+  updateHover(p, hit);
+}
+
+void UiSystem::pointerMove(Vec2 p) {
+  GameObject* hit = topHit(nodes(), p);
+  updateHover(p, hit);
+  if (!down_) return;
+  PointerEvent e = event(p, hit);
+  if (!dragging_ && !dragHandlers_.empty() && glm::distance(p, pressPos_) >= dragThreshold) {
+    dragging_ = true;
+    e.delta = p - pressPos_;
+    each<DragHandler>(dragHandlers_, [&](DragHandler& h) { h.onBeginDrag(e); });
+  }
+  if (dragging_ && p != lastPos_) {
+    // Deltas add up to the whole way from the press, so a dragged piece keeps its grip.
+    e.delta = p - lastPos_;
+    lastPos_ = p;
+    each<DragHandler>(dragHandlers_, [&](DragHandler& h) { h.onDrag(e); });
+  }
+}
+
+void UiSystem::pointerUp(Vec2 p) {
+  if (!down_) return;
+  pointerMove(p);
+  GameObject* hit = topHit(nodes(), p);
+  const PointerEvent e = event(p, hit);
+  const Handlers press = std::move(pressHandlers_);
+  const Handlers drag = std::move(dragHandlers_);
+  const bool wasDragging = dragging_;
+  auto pressed = pressObject_.lock();
+  auto dragged = dragObject_.lock();
+  down_ = dragging_ = false;
+  pressHandlers_.clear();
+  dragHandlers_.clear();
+  each<PointerHandler>(press, [&](PointerHandler& h) { h.onPointerUp(e); });
+  if (!wasDragging) {
+    GameObject* owner = nullptr;
+    handlersFrom<PointerHandler>(hit, &owner);
+    if (owner && owner == pressed.get())
+      each<PointerHandler>(press, [&](PointerHandler& h) { h.onPointerClick(e); });
+  } else {
+    if (dragged) {
+      for (GameObject* under : raycastAll(p)) {
+        if (within(under, dragged.get())) continue;
+        each<DropHandler>(handlersFrom<DropHandler>(under),
+                          [&](DropHandler& h) { h.onDrop(e, *dragged); });
+        break;
+      }
+    }
+    each<DragHandler>(drag, [&](DragHandler& h) { h.onEndDrag(e); });
+  }
+}
+
+GameObject* UiSystem::click(Vec2 p) {
+  GameObject* hit = raycast(p);
+  pointerDown(p);
+  pointerUp(p);
+  return hit;
+}
+
+// ---- focus ----
+
+InputField* UiSystem::focused() const {
+  auto c = focus_.lock();
+  if (!c || !c->objectPtr() || c->object().destroyed()) return nullptr;
+  return dynamic_cast<InputField*>(c.get());
+}
+
+void UiSystem::setFocus(InputField* field, bool selectAll) {
+  if (field && focused() == field) return;
+  clearFocus();
+  if (!field || !field->isInteractable()) return;
+  focus_ = field->weak_from_this();
+  field->focusGained(selectAll);
+}
+
+void UiSystem::clearFocus() {
+  auto c = focus_.lock();
+  focus_.reset();
+  if (auto* f = c ? dynamic_cast<InputField*>(c.get()) : nullptr; f && f->objectPtr())
+    f->focusLost();
+}
+
+void UiSystem::focusNext(bool backwards) {
+  std::vector<InputField*> fields;
+  for (auto& n : nodes())
+    for (auto* f : n.object->getAll<InputField>())
+      if (f->isInteractable()) fields.push_back(f);
+  if (fields.empty()) return;
+  const auto it = std::find(fields.begin(), fields.end(), focused());
+  const int count = int(fields.size());
+  int i = it == fields.end() ? (backwards ? count : -1) : int(it - fields.begin());
+  i = ((backwards ? i - 1 : i + 1) % count + count) % count;
+  setFocus(fields[size_t(i)], true);
+}
+
+}  // namespace eng::ui
