@@ -1,0 +1,282 @@
+// Draws real frames through OpenGL in a window and checks the screenshots. Without a
+// display the test runs itself again under a private X server (xvfb-run -a).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "core/asset_locator.h"
+#include "core/engine.h"
+#include "platform/window.h"
+#include "render/gl_renderer.h"
+
+namespace eng::render {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const fs::path candidate = fs::path(dirs.substr(start, end - start)) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+enum class Where { Here, RanInChild, NoDisplay };
+
+// Here: a display is there, run in this process. Otherwise the outcome came from a
+// run of the same test under xvfb-run (or there is no way to get a display).
+Where displayOrRerun() {
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) return Where::Here;
+  if (std::getenv("LUMIRA_RENDER_CHILD")) {
+    ADD_FAILURE() << "no DISPLAY inside xvfb-run";
+    return Where::RanInChild;
+  }
+  const auto xvfb = onPath("xvfb-run");
+  if (!xvfb) return Where::NoDisplay;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::string cmd = xvfb->string() + " -a -s '-screen 0 1280x720x24' env LUMIRA_RENDER_CHILD=1 '" +
+                    self + "' --gtest_filter='" + info->test_suite_name() + "." + info->name() +
+                    "'";
+  const int rc = std::system(cmd.c_str());
+  EXPECT_EQ(rc, 0) << "the run under xvfb failed: " << cmd;
+  return Where::RanInChild;
+}
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+};
+
+std::optional<Image> loadPng(const fs::path& p) {
+  SDL_Surface* loaded = IMG_Load(p.string().c_str());
+  if (!loaded) return std::nullopt;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return std::nullopt;
+  Image img{s->w, s->h, std::vector<uint8_t>(static_cast<size_t>(s->w) * s->h * 4)};
+  for (int y = 0; y < s->h; ++y)
+    std::memcpy(&img.rgba[static_cast<size_t>(y) * s->w * 4],
+                static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                static_cast<size_t>(s->w) * 4);
+  SDL_FreeSurface(s);
+  return img;
+}
+
+::testing::AssertionResult near(const uint8_t* px, int r, int g, int b, int tolerance = 6) {
+  if (std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance &&
+      std::abs(px[2] - b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "pixel (" << int(px[0]) << "," << int(px[1]) << ","
+                                       << int(px[2]) << ") is not (" << r << "," << g << "," << b
+                                       << ")";
+}
+
+int darkPixels(const Image& img, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const uint8_t* p = img.at(x, y);
+      n += p[0] + p[1] + p[2] < 3 * 70;
+    }
+  return n;
+}
+
+DrawCmd rect(DrawCmd::Kind kind, float x0, float y0, float x1, float y1, Color tint) {
+  DrawCmd c;
+  c.kind = kind;
+  c.corners[0] = {x0, y0}, c.corners[1] = {x1, y0};
+  c.corners[2] = {x1, y1}, c.corners[3] = {x0, y1};
+  c.tint = tint;
+  return c;
+}
+
+class RenderCheck : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const Where where = displayOrRerun();
+    if (where == Where::NoDisplay) GTEST_SKIP() << "no display and no xvfb-run";
+    if (where == Where::RanInChild) return;
+    WindowOptions o;
+    o.title = "render check";
+    o.width = 640;
+    o.height = 360;
+    o.highDpi = false;
+    o.resizable = false;
+    std::string error;
+    window_ = Window::create(o, &error);
+    ASSERT_NE(window_, nullptr) << error;
+    renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_, &error);
+    ASSERT_NE(renderer_, nullptr) << error;
+    // LUMIRA_RENDER_SHOTS=folder keeps the screenshots for a person to look at.
+    if (const char* keep = std::getenv("LUMIRA_RENDER_SHOTS"); keep && *keep) {
+      dir_ = keep;
+      keep_ = true;
+    } else {
+      dir_ = fs::temp_directory_path() / ("lumira-render-check-" + std::to_string(getpid()));
+    }
+    here_ = true;
+  }
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+    if (!dir_.empty() && !keep_) fs::remove_all(dir_);
+  }
+
+  DrawList frameList() const {
+    DrawList list;
+    list.windowSize = window_->drawableSize();
+    list.clearColor = Color::rgba8(25, 25, 50);
+    return list;
+  }
+
+  Image shot(const char* name) {
+    const fs::path png = dir_ / "shots" / name;
+    EXPECT_TRUE(renderer_->capture(png));
+    auto img = loadPng(png);
+    EXPECT_TRUE(img.has_value()) << IMG_GetError();
+    return img.value_or(Image{});
+  }
+
+  bool here_ = false;
+  bool keep_ = false;
+  Engine engine_{{{}, {}, 7}};
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  fs::path dir_;
+};
+
+TEST_F(RenderCheck, PanelRadialFillAndText) {
+  if (!here_) return;
+  DrawList list = frameList();
+  DrawCmd panel = rect(DrawCmd::Kind::Panel, 40, 40, 240, 160, Color::rgba8(230, 77, 51));
+  panel.radius = 24;
+  panel.borderWidth = 4;
+  panel.border = Color::rgba8(255, 255, 255);
+  panel.shadow = 10;
+  list.cmds.push_back(panel);
+  DrawCmd pie = rect(DrawCmd::Kind::Sprite, 300, 40, 420, 160, Color::rgba8(50, 200, 80));
+  pie.fill = FillMethod::Radial360;
+  pie.fillAmount = 0.25f;
+  pie.fillOrigin = 2;  // from the top, clockwise: the top-right quarter
+  list.cmds.push_back(pie);
+  list.cmds.push_back(rect(DrawCmd::Kind::Panel, 30, 190, 610, 300, Color::rgba8(250, 250, 250)));
+  DrawCmd label = rect(DrawCmd::Kind::Text, 40, 200, 600, 290, Color::rgba8(0, 0, 0));
+  label.text = "Hello ✓";
+  label.fontSize = 48;
+  label.vAlign = VAlign::Middle;
+  list.cmds.push_back(label);
+
+  renderer_->draw(list);
+  const Image img = shot("first.png");
+  ASSERT_EQ(img.w, 640);
+  ASSERT_EQ(img.h, 360);
+
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < img.rgba.size(); i += 4)
+    colours.insert(img.rgba[i] << 16 | img.rgba[i + 1] << 8 | img.rgba[i + 2]);
+  EXPECT_GT(colours.size(), 8u) << "the frame looks blank";
+
+  EXPECT_TRUE(near(img.at(5, 5), 25, 25, 50));
+  EXPECT_TRUE(near(img.at(140, 100), 230, 77, 51)) << "panel centre";
+  EXPECT_TRUE(near(img.at(140, 42), 255, 255, 255)) << "panel border";
+  EXPECT_TRUE(near(img.at(41, 41), 25, 25, 50, 12)) << "rounded corner left open";
+  EXPECT_LT(img.at(140, 163)[2], 45) << "soft shadow below the panel";
+
+  EXPECT_TRUE(near(img.at(390, 70), 50, 200, 80)) << "filled quarter";
+  for (auto [x, y] : {std::pair{330, 70}, {330, 130}, {390, 130}})
+    EXPECT_TRUE(near(img.at(x, y), 25, 25, 50)) << "unfilled at " << x << "," << y;
+
+  const float hello = renderer_->measureText("", 48, "Hello ", 0).x;
+  const float all = renderer_->measureText("", 48, "Hello ✓", 0).x;
+  const int x0 = 40, xCheck = 40 + static_cast<int>(hello), x1 = 40 + static_cast<int>(all) + 2;
+  EXPECT_GT(darkPixels(img, x0, 200, xCheck, 290), 200) << "no text drawn";
+  EXPECT_GT(darkPixels(img, xCheck, 200, x1, 290), 40) << "no check mark drawn";
+  EXPECT_EQ(darkPixels(img, x1 + 4, 200, 600, 290), 0) << "ink beyond the measured width";
+
+  // After the swap the frame is drawn again for the screenshot: same pixels.
+  renderer_->present();
+  const Image again = shot("after-present.png");
+  EXPECT_EQ(again.rgba, img.rgba);
+}
+
+class OnePicture : public AssetLocator {
+ public:
+  explicit OnePicture(fs::path p) : path_(std::move(p)) {}
+  std::optional<fs::path> find(AssetKind kind, const std::string& name) const override {
+    if (kind == AssetKind::Texture && name == "halves") return path_;
+    return std::nullopt;
+  }
+
+ private:
+  fs::path path_;
+};
+
+TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
+  if (!here_) return;
+  // A 2×1 picture: red left, blue right.
+  fs::create_directories(dir_);
+  const fs::path pic = dir_ / "halves.png";
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  const uint8_t px[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+  std::memcpy(s->pixels, px, 8);
+  ASSERT_EQ(IMG_SavePNG(s, pic.string().c_str()), 0);
+  SDL_FreeSurface(s);
+  engine_.provide<AssetLocator>(std::make_shared<OnePicture>(pic));
+
+  DrawList list = frameList();
+  list.clearColor = Color::rgba8(255, 255, 255);
+  DrawCmd whole = rect(DrawCmd::Kind::Sprite, 0, 0, 200, 100, Color{});
+  whole.sprite = "halves";
+  list.cmds.push_back(whole);
+  DrawCmd right = rect(DrawCmd::Kind::Sprite, 220, 0, 420, 100, Color{});
+  right.sprite = "halves";
+  right.uv = {0.75f, 0, 1, 1};
+  list.cmds.push_back(right);
+  DrawCmd faded = rect(DrawCmd::Kind::Sprite, 0, 120, 200, 220, Color{1, 1, 1, 0.5f});
+  faded.sprite = "halves";
+  list.cmds.push_back(faded);
+  DrawCmd missing = rect(DrawCmd::Kind::Sprite, 220, 120, 420, 220, Color::rgba8(0, 160, 0));
+  missing.sprite = "no-such-picture";
+  missing.fill = FillMethod::Horizontal;
+  missing.fillAmount = 0.5f;
+  list.cmds.push_back(missing);
+  DrawCmd bottomUp = rect(DrawCmd::Kind::Sprite, 440, 120, 540, 320, Color::rgba8(0, 0, 0));
+  bottomUp.fill = FillMethod::Vertical;
+  bottomUp.fillAmount = 0.25f;
+  list.cmds.push_back(bottomUp);
+
+  renderer_->draw(list);
+  const Image img = shot("pictures.png");
+  ASSERT_EQ(img.w, 640);
+  EXPECT_TRUE(near(img.at(20, 50), 255, 0, 0));
+  EXPECT_TRUE(near(img.at(180, 50), 0, 0, 255));
+  EXPECT_TRUE(near(img.at(240, 50), 0, 0, 255)) << "uv picks the right half";
+  EXPECT_TRUE(near(img.at(20, 170), 255, 128, 128)) << "half opacity over white";
+  EXPECT_TRUE(near(img.at(260, 170), 0, 160, 0)) << "missing picture: plain tinted quad";
+  EXPECT_TRUE(near(img.at(380, 170), 255, 255, 255)) << "horizontal fill stops at half";
+  EXPECT_TRUE(near(img.at(490, 300), 0, 0, 0)) << "vertical fill grows from the bottom";
+  EXPECT_TRUE(near(img.at(490, 200), 255, 255, 255));
+}
+
+}  // namespace
+}  // namespace eng::render
