@@ -1,0 +1,52 @@
+#pragma once
+// Sound clips decoded to 16-bit PCM, and the library that finds them by name and keeps
+// each one decoded once.
+//
+//   eng::assets::ClipLibrary clips(catalog);        // any AssetLocator
+//   auto clip = clips.get("acerto");                // nullptr (logged once) when unusable
+//   clip->length();                                 // seconds
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/asset_locator.h"
+
+namespace eng::assets {
+
+struct Clip {
+  std::string name;
+  int64_t frames = 0;  // samples per channel
+  int channels = 0;
+  int rate = 0;                  // frames per second
+  std::vector<int16_t> samples;  // interleaved, frames * channels values
+
+  double length() const { return rate > 0 ? double(frames) / rate : 0.0; }
+};
+
+// Decodes a sound file (WAV, Ogg Vorbis, FLAC, ...). Nothing, with the reason in error,
+// when the file cannot be read or holds no sound.
+std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string* error);
+
+class ClipLibrary {
+ public:
+  explicit ClipLibrary(std::shared_ptr<const AssetLocator> locator = nullptr);
+
+  // The clip of that name, decoded on first use; nullptr when the locator has no such
+  // clip or it does not decode (logged once per name).
+  std::shared_ptr<const Clip> get(const std::string& name);
+  // Makes name refer to clip (tests and clips made in code); replaces a cached one.
+  void insert(const std::string& name, std::shared_ptr<const Clip> clip);
+  // Forgets decoded clips (files are read again on next use).
+  void clear();
+
+ private:
+  std::shared_ptr<const AssetLocator> locator_;
+  std::map<std::string, std::shared_ptr<const Clip>> cache_;
+  std::set<std::string> failed_;
+};
+
+}  // namespace eng::assets
