@@ -170,16 +170,14 @@ def build(manifest_path, out_dir, cache_dir, npm_dir, jobs=2, log=print):
 
     cache_dir.mkdir(parents=True, exist_ok=True)
     hasher = FileHasher(cache_dir / "file-hashes.json")
+    problems = produce.source_problems(manifest.entries, ctx, manifest)
+    if problems:
+        raise BuildError("\n".join(problems))
     keys = {}
     for e in manifest.entries:
         src = produce.source_file(e, ctx)
-        if src is not None and not src.is_file():
-            problems.append(produce.missing_source_message(e, ctx, manifest))
-            continue
         keys[(e.kind, e.name)] = entry_key(e, hasher.hash(src) if src else None, manifest.speech)
     hasher.save()
-    if problems:
-        raise BuildError("\n".join(problems))
 
     state_path = out_dir / STATE_FILE
     old_state = _read_json(state_path, {})

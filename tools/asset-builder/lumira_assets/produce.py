@@ -4,6 +4,7 @@ Every external program is run with an argument list, never through a shell, so t
 and file names from the manifest cannot change what runs.
 """
 
+import json
 import shlex
 import shutil
 import subprocess
@@ -51,18 +52,58 @@ def source_file(entry, ctx):
     return None
 
 
-def missing_source_message(entry, ctx, manifest):
-    pkg = entry.package
-    path = source_file(entry, ctx)
-    if pkg and "debian" in pkg:
-        return (f"{entry.kind} '{entry.name}': {path} not found: install the Debian package "
-                f"'{pkg['debian']}' (scripts/setup installs it)")
-    if pkg:
-        spec = f"{pkg['npm']}@{manifest.npm_pins[pkg['npm']]}"
-        return (f"{entry.kind} '{entry.name}': {path} not found: install the npm package "
-                f"{spec} with 'npm install --prefix {ctx.npm_dir} {spec}' "
-                f"(scripts/setup installs it)")
-    return f"{entry.kind} '{entry.name}': {path} not found"
+def _debian_installed(package):
+    # dpkg keeps a file list for every installed package.
+    return Path(f"/var/lib/dpkg/info/{package}.list").exists() or any(
+        Path("/var/lib/dpkg/info").glob(f"{package}:*.list"))
+
+
+def _npm_version(ctx, package):
+    try:
+        with open(ctx.npm_dir / "node_modules" / package / "package.json", encoding="utf-8") as f:
+            return json.load(f).get("version")
+    except (OSError, ValueError):
+        return None
+
+
+def source_problems(entries, ctx, manifest):
+    """Messages for entries whose source file is missing, one per package where it can."""
+    missing = {}  # (registry, package) -> [entry, ...]
+    problems = []
+    npm_checked = {}
+    for e in entries:
+        pkg = e.package
+        if pkg and "npm" in pkg:
+            name = pkg["npm"]
+            if name not in npm_checked:
+                npm_checked[name] = _npm_version(ctx, name)
+                want = manifest.npm_pins[name]
+                have = npm_checked[name]
+                spec = f"{name}@{want}"
+                fix = f"'npm install --prefix {ctx.npm_dir} {spec}' (scripts/setup runs it)"
+                if have is None:
+                    problems.append(f"npm package {spec} is not installed in "
+                                    f"{ctx.npm_dir / 'node_modules'}: run {fix}")
+                elif have != want:
+                    problems.append(f"npm package {name} is at {have}, the manifest pins "
+                                    f"{want}: run {fix}")
+            if npm_checked[name] != manifest.npm_pins[name]:
+                continue  # reported once for the package
+        src = source_file(e, ctx)
+        if src is None or src.is_file():
+            continue
+        if pkg and "debian" in pkg and not _debian_installed(pkg["debian"]):
+            missing.setdefault(("debian", pkg["debian"]), []).append(e)
+        else:
+            where = (f"package '{pkg.get('debian') or pkg.get('npm')}' has no {src}"
+                     if pkg else f"{src} not found")
+            problems.append(f"{e.kind} '{e.name}': {where}: check the file in the manifest")
+    for (_, package), users in sorted(missing.items()):
+        names = ", ".join(f"{e.kind} '{e.name}'" for e in users[:4])
+        more = f" and {len(users) - 4} more" if len(users) > 4 else ""
+        problems.append(f"the Debian package '{package}' is not installed (needed for "
+                        f"{names}{more}): scripts/setup installs it")
+    return problems
 
 
 def _convert_args(entry):

@@ -180,6 +180,41 @@ class MissingSourcesTest(Scratch):
         self.assertIn(str(self.npm), message)
         self.assertFalse((self.out / "catalog.json").exists())
 
+    def install_npm(self, name, version, files=()):
+        root = self.npm / "node_modules" / name
+        root.mkdir(parents=True)
+        (root / "package.json").write_text(json.dumps({"name": name, "version": version}))
+        for f in files:
+            (root / f).write_text(SVG.format(colour="0f0"))
+
+    def test_npm_package_at_another_version_or_without_the_file(self):
+        entry = {"name": "dog", "kind": "sprite", "licence": "CC-BY-4.0",
+                 "package": {"npm": "@pics/svg", "file": "dog.svg"}}
+        path = self.write_manifest([entry], npm={"@pics/svg": "1.2.3"})
+        self.install_npm("@pics/svg", "1.0.0", files=["dog.svg"])
+        with self.assertRaises(BuildError) as err:
+            self.build(path)
+        self.assertIn("@pics/svg is at 1.0.0, the manifest pins 1.2.3", str(err.exception))
+
+        path = self.write_manifest([entry], npm={"@pics/svg": "1.0.0"})
+        (self.npm / "node_modules" / "@pics/svg" / "dog.svg").unlink()
+        with self.assertRaises(BuildError) as err:
+            self.build(path)
+        self.assertIn("sprite 'dog'", str(err.exception))
+        self.assertIn("check the file", str(err.exception))
+
+    def test_one_message_per_missing_debian_package(self):
+        path = self.write_manifest([
+            {"name": f"n{i}", "kind": "font", "licence": "OFL-1.1",
+             "package": {"debian": "fonts-nowhere", "file": f"/usr/share/nowhere/{i}.ttf"}}
+            for i in range(6)])
+        with self.assertRaises(BuildError) as err:
+            self.build(path)
+        lines = str(err.exception).splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertIn("font 'n0'", lines[0])
+        self.assertIn("and 2 more", lines[0])
+
     def test_missing_program_names_its_package(self):
         path = self.write_manifest([{"name": "c", "kind": "audio", "generate": "click"}])
         with no_programs(), self.assertRaises(BuildError) as err:
