@@ -236,6 +236,10 @@ Theme Theme::builtIn() {
       {"toggleBox", {t.colors["white"], 8, 2.5f, t.colors["primary"], 0}},
       {"toggleCheck", {t.colors["primary"], 5, 0, none, 0}},
       {"blocker", {t.colors["scrim"], 0, 0, none, 0}}};
+  t.button.normal = hex("#FFFFFF");
+  t.button.highlighted = hex("#F0F0F0");
+  t.button.pressed = hex("#D6D6D6");
+  t.button.disabled = hex("#D1D1D18C");
   t.caret = navy;
   t.selection = hex("#3E9FE059");
   t.focusRing = t.colors["primary"];

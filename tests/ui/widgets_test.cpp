@@ -1,0 +1,226 @@
+#include <fstream>
+
+#include "core/asset_locator.h"
+#include "ui/canvas.h"
+#include "ui/grid_layout.h"
+#include "ui/image.h"
+#include "ui/panel.h"
+#include "ui/query.h"
+#include "ui/rect_transform.h"
+#include "ui/sprite_size.h"
+#include "ui/text.h"
+#include "ui/theme.h"
+#include "ui/toggle.h"
+#include "ui_fixture.h"
+
+namespace uitest {
+namespace {
+
+using eng::render::DrawCmd;
+using eng::ui::Toggle;
+
+class WidgetsTest : public UiTest {};
+
+TEST_F(WidgetsTest, ToggleFlipsOnClickAndShowsItsMark) {
+  loadScene(canvasWith(R"([ { "template": "Ui/Toggle", "name": "Sound" } ])"));
+  auto& t = comp<Toggle>("Canvas/Sound");
+  std::vector<bool> heard;
+  t.onChanged.add([&](const bool& on) { heard.push_back(on); });
+  int bound = 0;
+  t.onValueChanged.add([&] { ++bound; });
+  const eng::GameObject& check = obj("Canvas/Sound/Box/Check");
+
+  step();
+  EXPECT_TRUE(drawnBy(check).empty()) << "off: no mark";
+  // Pressing the label side of the row toggles too.
+  auto row = eng::ui::rectOnScreen(obj("Canvas/Sound"));
+  tap({row->max.x - 10, row->center().y});
+  EXPECT_TRUE(t.isOn);
+  EXPECT_EQ(drawnBy(check).size(), 1u);
+  EXPECT_TRUE(eng::ui::click(engine, obj("Canvas/Sound/Box")));
+  EXPECT_FALSE(t.isOn);
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  EXPECT_EQ(bound, 2);
+
+  t.setIsOnWithoutNotify(true);
+  t.setIsOn(true);
+  EXPECT_EQ(heard.size(), 2u) << "no change, no news";
+  t.interactable = false;
+  tap(eng::ui::screenCenter(obj("Canvas/Sound")));
+  EXPECT_TRUE(t.isOn);
+}
+
+TEST_F(WidgetsTest, GridPlacesCellsFromItsStartCorner) {
+  loadScene(canvasWith(R"([
+    { "name": "Grid", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+        "anchoredPosition": [100, 100], "sizeDelta": [400, 300] },
+      "components": [ { "type": "GridLayoutGroup", "cellSize": [100, 50], "spacing": [10, 20],
+                        "padding": [5, 0, 8, 0], "constraint": "fixedColumnCount",
+                        "constraintCount": 2 } ],
+      "children": [ { "name": "C0", "rect": {} }, { "name": "C1", "rect": {} },
+                    { "name": "Off", "active": false, "rect": {} },
+                    { "name": "C2", "rect": {} }, { "name": "C3", "rect": { "pivot": [0, 1] } },
+                    { "name": "C4", "rect": {} } ] }
+  ])"));
+  // The grid's top-left is at window (100, 720 - 400) = (100, 320).
+  const Vec2 origin{100 + 5, 320 + 8};
+  auto topLeft = [&](const char* name) {
+    return eng::ui::rectOnScreen(obj(std::string("Canvas/Grid/") + name))->min;
+  };
+  struct Cell {
+    const char* name;
+    int col, row;
+  } upperLeft[] = {{"C0", 0, 0}, {"C1", 1, 0}, {"C2", 0, 1}, {"C3", 1, 1}, {"C4", 0, 2}};
+  for (auto& c : upperLeft)
+    EXPECT_EQ(topLeft(c.name), origin + Vec2(c.col * 110, c.row * 70)) << c.name;
+  EXPECT_EQ(eng::ui::rectOnScreen(obj("Canvas/Grid/C3"))->max - topLeft("C3"), Vec2(100, 50));
+
+  auto& grid = comp<eng::ui::GridLayoutGroup>("Canvas/Grid");
+  grid.startCorner = "lower-right";
+  Cell lowerRight[] = {{"C0", 1, 2}, {"C1", 0, 2}, {"C2", 1, 1}, {"C3", 0, 1}, {"C4", 1, 0}};
+  for (auto& c : lowerRight)
+    EXPECT_EQ(topLeft(c.name), origin + Vec2(c.col * 110, c.row * 70)) << c.name;
+
+  // Flexible: as many columns as fit in 400 - 5 units (three), centred block.
+  grid.startCorner = "upper-left";
+  grid.constraint = "flexible";
+  grid.padding = {0, 0, 0, 0};
+  grid.childAlignment = "top-center";
+  const float left = 100 + (400 - (3 * 100 + 2 * 10)) / 2.f;
+  EXPECT_EQ(topLeft("C2"), Vec2(left + 220, 320));
+  EXPECT_EQ(topLeft("C3"), Vec2(left, 320 + 70));
+}
+
+TEST_F(WidgetsTest, DrawListFollowsHierarchyAndSiblingOrder) {
+  loadScene(R"([
+    { "name": "Over", "components": [ { "type": "Canvas", "sortOrder": 1 } ], "children": [
+      { "name": "Toast", "rect": {}, "components": [ { "type": "Panel" } ] } ] },
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Back", "rect": {}, "components": [ { "type": "Image" } ],
+        "children": [ { "name": "Inner", "rect": {}, "components": [ { "type": "Text", "text": "hi" } ] } ] },
+      { "name": "Front", "rect": {}, "components": [ { "type": "Image" } ] },
+      { "name": "Hidden", "active": false, "rect": {}, "components": [ { "type": "Image" } ] },
+      { "name": "Clear", "rect": {}, "components": [ { "type": "Image", "color": "#FFFFFF00" } ] },
+      { "name": "Empty", "rect": {}, "components": [ { "type": "Image", "fillMethod": "radial", "fillAmount": 0 } ] },
+      { "name": "Faded", "rect": {}, "components": [ { "type": "CanvasGroup", "alpha": 0 } ],
+        "children": [ { "name": "Child", "rect": {}, "components": [ { "type": "Image" } ] } ] },
+      { "name": "Half", "rect": {}, "components": [ { "type": "CanvasGroup", "alpha": 0.5 } ],
+        "children": [ { "name": "Child", "rect": {}, "components": [ { "type": "Image", "color": "#FFFFFF80" } ] } ] }
+    ] } ])");
+  auto order = [&] {
+    std::vector<std::string> names;
+    for (auto& c : draw->cmds) names.push_back(c.source->path());
+    return names;
+  };
+  step();
+  EXPECT_EQ(order(), (std::vector<std::string>{"Canvas/Back", "Canvas/Back/Inner", "Canvas/Front",
+                                               "Canvas/Half/Child", "Over/Toast"}));
+  EXPECT_NEAR(draw->cmds[3].tint.a, 0.5f * 128 / 255, 1e-3f);
+  EXPECT_EQ(draw->windowSize, Vec2(1280, 720));
+
+  obj("Canvas/Front").setSiblingIndex(0);
+  obj("Over").get<eng::ui::Canvas>()->sortOrder = -1;
+  step();
+  EXPECT_EQ(order(), (std::vector<std::string>{"Over/Toast", "Canvas/Front", "Canvas/Back",
+                                               "Canvas/Back/Inner", "Canvas/Half/Child"}));
+}
+
+TEST_F(WidgetsTest, CommandsScaleWithTheCanvas) {
+  ui->setWindowSize({2560, 1440});
+  loadScene(canvasWith(R"([
+    { "name": "Card", "rect": { "sizeDelta": [200, 100] },
+      "components": [ { "type": "Panel", "radius": 10, "borderWidth": 2, "shadow": 6 } ] },
+    { "name": "Caption", "rect": { "sizeDelta": [200, 40] },
+      "components": [ { "type": "Text", "text": "Olá", "style": "caption", "alignment": "bottom-right" } ] }
+  ])"));
+  step();
+  const DrawCmd& card = *drawnBy(obj("Canvas/Card")).at(0);
+  EXPECT_EQ(card.kind, DrawCmd::Kind::Panel);
+  EXPECT_FLOAT_EQ(card.radius, 20);
+  EXPECT_FLOAT_EQ(card.borderWidth, 4);
+  EXPECT_FLOAT_EQ(card.shadow, 12);
+  EXPECT_EQ(card.corners[0], Vec2(1280 - 200, 720 - 100));
+  EXPECT_EQ(card.corners[2], Vec2(1280 + 200, 720 + 100));
+
+  const DrawCmd& caption = *drawnBy(obj("Canvas/Caption")).at(0);
+  EXPECT_EQ(caption.text, "Olá");
+  EXPECT_EQ(caption.font, "andika");
+  EXPECT_FLOAT_EQ(caption.fontSize, 2 * eng::ui::Theme::current().text("caption")->size);
+  EXPECT_EQ(caption.hAlign, eng::render::HAlign::Right);
+  EXPECT_EQ(caption.vAlign, eng::render::VAlign::Bottom);
+}
+
+TEST(TextAlignment, ParsesEitherWordOrder) {
+  using eng::render::HAlign;
+  using eng::render::VAlign;
+  struct Case {
+    const char* text;
+    HAlign h;
+    VAlign v;
+    bool ok;
+  } cases[] = {
+      {"middle-center", HAlign::Center, VAlign::Middle, true},
+      {"top-left", HAlign::Left, VAlign::Top, true},
+      {"right bottom", HAlign::Right, VAlign::Bottom, true},
+      {"left", HAlign::Left, VAlign::Middle, true},
+      {"upper-right", HAlign::Right, VAlign::Top, true},
+      {"sideways", HAlign::Center, VAlign::Middle, false},
+  };
+  for (const auto& c : cases) {
+    HAlign h;
+    VAlign v;
+    EXPECT_EQ(eng::ui::parseAlignment(c.text, h, v), c.ok) << c.text;
+    EXPECT_EQ(h, c.h) << c.text;
+    EXPECT_EQ(v, c.v) << c.text;
+  }
+}
+
+// Finds sprites as <dir>/<name>.png.
+class FolderLocator : public eng::AssetLocator {
+ public:
+  explicit FolderLocator(fs::path d) : dir(std::move(d)) {}
+  std::optional<fs::path> find(eng::AssetKind, const std::string& name) const override {
+    const fs::path p = dir / (name + ".png");
+    return fs::exists(p) ? std::optional<fs::path>(p) : std::nullopt;
+  }
+  fs::path dir;
+};
+
+void writePngHeader(const fs::path& p, uint32_t w, uint32_t h) {
+  const unsigned char bytes[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                   'I', 'H', 'D', 'R', uint8_t(w >> 24), uint8_t(w >> 16),
+                                   uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 24),
+                                   uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TEST_F(WidgetsTest, NativeSizeComesFromThePngHeader) {
+  const fs::path sprites = dir / "sprites";
+  fs::create_directories(sprites);
+  writePngHeader(sprites / "plane.png", 300, 1200);
+  std::ofstream(sprites / "fake.png") << "GIF89a not a png at all";
+  engine.provide<eng::AssetLocator>(std::make_shared<FolderLocator>(sprites));
+  loadScene(canvasWith(R"([
+    { "name": "Plane", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1] },
+      "components": [ { "type": "Image", "sprite": "plane" } ] },
+    { "name": "Fit", "rect": { "sizeDelta": [400, 400] },
+      "components": [ { "type": "Image", "sprite": "plane", "preserveAspect": true } ] }
+  ])"));
+  EXPECT_EQ(eng::ui::pngSize(sprites / "plane.png"), Vec2(300, 1200));
+  EXPECT_EQ(eng::ui::pngSize(sprites / "fake.png"), std::nullopt);
+  EXPECT_EQ(eng::ui::pngSize(sprites / "missing.png"), std::nullopt);
+
+  comp<eng::ui::Image>("Canvas/Plane").setNativeSize();
+  auto r = eng::ui::rectOnScreen(obj("Canvas/Plane"));
+  EXPECT_EQ(r->max - r->min, Vec2(300, 1200));
+
+  step();
+  // Kept at 1:4 inside its 400×400 box, centred.
+  const DrawCmd& fit = *drawnBy(obj("Canvas/Fit")).at(0);
+  EXPECT_EQ(fit.corners[0], Vec2(640 - 50, 360 - 200));
+  EXPECT_EQ(fit.corners[2], Vec2(640 + 50, 360 + 200));
+  EXPECT_EQ(fit.sprite, "plane");
+}
+
+}  // namespace
+}  // namespace uitest
