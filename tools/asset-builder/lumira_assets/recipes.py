@@ -58,11 +58,10 @@ SOUNDS = {
         "peak": -4,
         "parts": [
             _note(0, 0.2, ["whitenoise"], 0.005, 0.06, gain=-4,
-                  effects=["bandpass", "1800", "1.0q", "overdrive", "10"]),
-            _note(0.22, 0.32, ["sine", "1020"], 0.006, 0.03,
-                  effects=["bandpass", "1200", "2q"]),
+                  effects=["sinc", "400-3200", "overdrive", "8", "sinc", "300-3400"]),
+            _note(0.22, 0.32, ["sine", "1020"], 0.006, 0.03),
             _note(0.6, 0.09, ["whitenoise"], 0.002, 0.05, gain=-6,
-                  effects=["bandpass", "1800", "1.0q"]),
+                  effects=["sinc", "400-3200"]),
         ],
     },
     # Right answer: a quick rising major arpeggio.
