@@ -68,7 +68,7 @@ void AudioSource::stop() {
 bool AudioSource::isPlaying() const {
   Engine* e = Engine::currentPtr();
   AudioSystem* s = e ? AudioSystem::of(*e) : nullptr;
-  return s && s->playing(voice_);
+  return s && s->playingFor(this);
 }
 
 double AudioSource::time() const {

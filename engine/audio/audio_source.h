@@ -33,12 +33,13 @@ class AudioSource : public Component {
   // Plays clip from its start, replacing what play() started before.
   void play();
   // Plays another clip over whatever plays, at this source's settings times volumeScale;
-  // not looped, not counted by isPlaying() or time().
+  // never looped, and not what time() follows.
   void playOneShot(const ClipRef& oneShot, float volumeScale = 1);
   void playOneShot(const std::string& clipName) { playOneShot(ClipRef{{clipName}}); }
   // Stops play() and one-shots.
   void stop();
-  // Whether the clip started by play() is still playing.
+  // Whether anything this source started (play() or a one-shot) is still playing, so
+  // "play a one-shot, then wait while isPlaying()" waits for the one-shot.
   bool isPlaying() const;
   // Seconds into the clip started by play() (within the pass, when looping); 0 when stopped.
   double time() const;

@@ -85,6 +85,11 @@ bool AudioSystem::isClipPlaying(const std::string& name) const {
                      [&](const Voice& v) { return v.clip == name && backend_->playing(v.id); });
 }
 
+bool AudioSystem::playingFor(const AudioSource* source) const {
+  return std::any_of(voices_.begin(), voices_.end(),
+                     [&](const Voice& v) { return v.source == source && backend_->playing(v.id); });
+}
+
 void AudioSystem::stop(VoiceId id) {
   if (id == 0) return;
   backend_->stop(id);

@@ -88,6 +88,7 @@ class AudioSystem : public System {
   void stop(VoiceId id);
   void stopOwnedBy(const AudioSource* source);
   bool playing(VoiceId id) const { return id != 0 && backend_->playing(id); }
+  bool playingFor(const AudioSource* source) const;
   double position(VoiceId id) const { return id != 0 ? backend_->position(id) : 0.0; }
   // Copies each source's current settings to its voices and forgets finished voices.
   void sync();

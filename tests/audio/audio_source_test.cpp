@@ -252,6 +252,15 @@ TEST_F(Audio, OneShotsPlayOverAndAreRecorded) {
   s->playOneShot("short");
   s->stop();
   EXPECT_FALSE(audio().isClipPlaying("short")) << "stop() ends one-shots too";
+  EXPECT_FALSE(s->isPlaying());
+
+  auto* bell = source("long", "Bell");
+  bell->playOneShot("short");
+  harness->advance(0.25);
+  EXPECT_TRUE(bell->isPlaying()) << "a one-shot alone counts as playing";
+  EXPECT_EQ(bell->time(), 0.0) << "time() follows play() only";
+  harness->advance(0.1);
+  EXPECT_FALSE(bell->isPlaying());
   audio().clearPlayed();
   EXPECT_TRUE(audio().played().empty());
 }

@@ -53,7 +53,7 @@ def main(argv=None):
     p.add_argument("--manifest", required=True, type=Path)
     p.add_argument("--assets", required=True, type=Path, help="the built asset folder")
     p.add_argument("--sample", type=int, default=24, help="clips to transcribe at most")
-    p.add_argument("--min-clip", type=float, default=0.5,
+    p.add_argument("--min-clip", type=float, default=0.6,
                    help="share of a clip's words that must be heard")
     p.add_argument("--min-total", type=float, default=0.7,
                    help="share of all sampled words that must be heard")

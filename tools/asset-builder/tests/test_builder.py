@@ -280,6 +280,41 @@ class ManifestTest(unittest.TestCase):
         self.assertTrue(all("@" not in v and v[0].isdigit() for v in m.npm_pins.values()))
 
 
+HAVE_RECOGNISER = HAVE_TOOLS and bool(
+    shutil.which("pocketsphinx_continuous") or shutil.which("pocketsphinx")) and Path(
+    "/usr/share/pocketsphinx/model/en-us/cmudict-en-us.dict").is_file()
+
+
+@unittest.skipUnless(HAVE_RECOGNISER, "needs flite, sox and pocketsphinx with its English model")
+class SpeechCheckTest(Scratch):
+    def check(self, path):
+        import io
+        from contextlib import redirect_stdout
+
+        import speech_check
+        out = io.StringIO()
+        with redirect_stdout(out):
+            rc = speech_check.main(["--manifest", str(path), "--assets", str(self.out)])
+        return rc, out.getvalue()
+
+    def test_right_speech_passes_and_swapped_speech_fails(self):
+        path = self.write_manifest([
+            {"name": "airport", "kind": "audio", "speak": "Where is the airport?"},
+            {"name": "garden", "kind": "audio", "speak": "The dog is in the garden."},
+        ])
+        self.build(path)
+        rc, out = self.check(path)
+        self.assertEqual(rc, 0, out)
+        a, b = self.out / "audio" / "airport.wav", self.out / "audio" / "garden.wav"
+        a_bytes, b_bytes = a.read_bytes(), b.read_bytes()
+        a.write_bytes(b_bytes)
+        b.write_bytes(a_bytes)
+        rc, out = self.check(path)
+        self.assertEqual(rc, 1, out)
+        self.assertIn("FAIL airport", out)
+        self.assertIn("FAIL garden", out)
+
+
 class SpeechScoreTest(unittest.TestCase):
     def test_words_heard_in_order(self):
         cases = [
