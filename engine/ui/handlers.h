@@ -12,9 +12,9 @@ class GameObject;
 namespace eng::ui {
 
 struct PointerEvent {
-  Vec2 position;       // the pointer now
-  Vec2 pressPosition;  // where the press began
-  Vec2 delta;          // movement since the last drag event (drags only)
+  Vec2 position;              // the pointer now
+  Vec2 pressPosition;         // where the press began
+  Vec2 delta;                 // movement since the last drag event (drags only)
   GameObject* hit = nullptr;  // the top-most raycast target under the pointer, if any
 };
 

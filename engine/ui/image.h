@@ -14,7 +14,8 @@ class Image : public Graphic {
   SpriteRef sprite;
   std::string fillMethod = "none";  // "none", "horizontal", "vertical", "radial"
   float fillAmount = 1;
-  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3
+  // left
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;

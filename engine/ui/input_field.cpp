@@ -279,7 +279,7 @@ std::vector<float> InputField::caretStops(const UiFrame& tf) const {
   const float width = measureText(font, size, shown).x;
   const Rect& r = tf.rect;
   const render::HAlign h = textComponent->hAlign();
-  const float left = h == render::HAlign::Left     ? r.min.x
+  const float left = h == render::HAlign::Left    ? r.min.x
                      : h == render::HAlign::Right ? r.max().x - width
                                                   : r.center().x - width * 0.5f;
   std::vector<float> stops;
@@ -317,14 +317,16 @@ void InputField::drawOverlay(DrawContext& ctx, double now) {
   };
   if (anchor_ != caret_) {
     const float x0 = stopAt(std::min(anchor_, caret_)), x1 = stopAt(std::max(anchor_, caret_));
-    auto& sel = tctx.add(render::DrawCmd::Kind::Sprite, {{x0, midY - lineH * 0.5f}, {x1 - x0, lineH}});
+    auto& sel =
+        tctx.add(render::DrawCmd::Kind::Sprite, {{x0, midY - lineH * 0.5f}, {x1 - x0, lineH}});
     sel.tint = selectionColor;
     sel.tint.a *= ctx.frame.alpha;
   }
   if (std::fmod(now - blinkStart_, kBlinkPeriod) < kBlinkPeriod * 0.5) {
     const float w = 2.5f;
     const float x = stopAt(caret_);
-    auto& c = tctx.add(render::DrawCmd::Kind::Sprite, {{x - w * 0.5f, midY - lineH * 0.5f}, {w, lineH}});
+    auto& c =
+        tctx.add(render::DrawCmd::Kind::Sprite, {{x - w * 0.5f, midY - lineH * 0.5f}, {w, lineH}});
     c.tint = caretColor;
     c.tint.a *= ctx.frame.alpha;
   }

@@ -29,7 +29,7 @@ class InputField : public Selectable {
   std::string placeholderText;
   Text* textComponent = nullptr;
   Text* placeholder = nullptr;
-  int characterLimit = 0;               // 0: no limit
+  int characterLimit = 0;                // 0: no limit
   std::string contentType = "standard";  // "standard" or "password"
   Color caretColor;
   Color selectionColor;

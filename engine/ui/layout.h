@@ -15,9 +15,9 @@ class Canvas;
 struct UiFrame {
   const Canvas* canvas = nullptr;
   Mat4 toScreen{1};
-  Rect rect;              // the object's rectangle in its own space
-  float pixelScale = 1;   // window pixels per unit of the object's space (vertically)
-  float alpha = 1;        // product of the CanvasGroups above
+  Rect rect;             // the object's rectangle in its own space
+  float pixelScale = 1;  // window pixels per unit of the object's space (vertically)
+  float alpha = 1;       // product of the CanvasGroups above
   bool interactable = true;
   bool blocksRaycasts = true;
 

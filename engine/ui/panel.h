@@ -16,7 +16,7 @@ class Panel : public Graphic {
   float radius = 0;       // canvas units
   float borderWidth = 0;  // canvas units
   Color borderColor{0, 0, 0, 0};
-  float shadow = 0;       // canvas units
+  float shadow = 0;  // canvas units
 
   void reflect(Reflector& r) override;
   void draw(DrawContext& ctx) override;

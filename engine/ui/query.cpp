@@ -32,9 +32,9 @@ bool drawsSomething(const GameObject& obj, const UiFrame& f, Vec2 window) {
   if (f.alpha <= 0) return false;
   for (auto* g : obj.getAll<Graphic>())
     if (g->activeAndEnabled() && g->visible(f.alpha) && onWindow(boxOf(f), window)) return true;
+  arrangeChildren(const_cast<GameObject&>(obj), f);
   for (auto& ch : obj.children()) {
     if (!ch->activeSelf() || ch->destroyed()) continue;
-    arrangeChildren(const_cast<GameObject&>(obj), f);
     if (drawsSomething(*ch, childFrame(f, *ch, false), window)) return true;
   }
   return false;

@@ -22,8 +22,9 @@ void registerComponents() {
   r.add<RawImage>("RawImage");
   r.add<Panel>("Panel");
   r.add<Text>("Text").method("SetText", &Text::setText);
-  r.add<Button>("Button").method("Click", &Button::click).method("SetInteractable",
-                                                                  &Button::setInteractable);
+  r.add<Button>("Button")
+      .method("Click", &Button::click)
+      .method("SetInteractable", &Button::setInteractable);
   r.add<InputField>("InputField")
       .method("SetText", &InputField::setText)
       .method("Focus", &InputField::focus)

@@ -17,13 +17,20 @@ bool parseAlignment(const std::string& s, render::HAlign& h, render::VAlign& v) 
   std::string w;
   bool ok = true;
   while (in >> w) {
-    if (w == "left") h = render::HAlign::Left;
-    else if (w == "center" || w == "centre") h = render::HAlign::Center;
-    else if (w == "right") h = render::HAlign::Right;
-    else if (w == "top" || w == "upper") v = render::VAlign::Top;
-    else if (w == "middle") v = render::VAlign::Middle;
-    else if (w == "bottom" || w == "lower") v = render::VAlign::Bottom;
-    else ok = false;
+    if (w == "left")
+      h = render::HAlign::Left;
+    else if (w == "center" || w == "centre")
+      h = render::HAlign::Center;
+    else if (w == "right")
+      h = render::HAlign::Right;
+    else if (w == "top" || w == "upper")
+      v = render::VAlign::Top;
+    else if (w == "middle")
+      v = render::VAlign::Middle;
+    else if (w == "bottom" || w == "lower")
+      v = render::VAlign::Bottom;
+    else
+      ok = false;
   }
   return ok;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine.h"
+#include "render/renderer.h"
 #include "ui/utf8.h"
 
 namespace eng::ui {
@@ -21,10 +22,13 @@ Vec2 estimateText(float size, const std::string& text) {
   return {0.55f * size * float(widest), 1.2f * size * float(lines)};
 }
 
-Vec2 measureText(const std::string& font, float size, const std::string& text,
-                 float wrapWidth) {
-  if (Engine* e = Engine::currentPtr())
+Vec2 measureText(const std::string& font, float size, const std::string& text, float wrapWidth) {
+  if (Engine* e = Engine::currentPtr()) {
     if (auto* m = e->service<TextMeasurer>()) return m->measure(font, size, text, wrapWidth);
+    // Widths grow in proportion to the size, so canvas units in give canvas units out.
+    if (auto* r = e->service<render::Renderer>())
+      return r->measureText(font, size, text, wrapWidth);
+  }
   return estimateText(size, text);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Text extents for layout decisions the UI makes itself (caret, scrolling a field).
-// The renderer knows the real glyphs: the app provides a TextMeasurer service backed
-// by it; without one, an estimate of 0.55 × size per character is used.
+// Measured by a TextMeasurer service when there is one, else by the Renderer service
+// (the real glyphs), else estimated at 0.55 × size per character (tests, no window).
 #include <string>
 
 #include "core/math.h"
@@ -17,8 +17,7 @@ class TextMeasurer {
 };
 
 // Through the running engine's TextMeasurer, or the estimate.
-Vec2 measureText(const std::string& font, float size, const std::string& text,
-                 float wrapWidth = 0);
+Vec2 measureText(const std::string& font, float size, const std::string& text, float wrapWidth = 0);
 Vec2 estimateText(float size, const std::string& text);
 
 }  // namespace eng::ui

@@ -204,7 +204,7 @@ CurrentTheme& state() {
 Theme Theme::builtIn() {
   Theme t;
   t.font = "andika";
-  t.colors = {{"primary", hex("#3E9FE0")},     {"primaryDark", hex("#2277BE")},
+  t.colors = {{"primary", hex("#3E9FE0")},      {"primaryDark", hex("#2277BE")},
               {"primaryLight", hex("#D6ECFB")}, {"accent", hex("#FFC940")},
               {"accentDark", hex("#E8A413")},   {"navy", hex("#1D2B4F")},
               {"navyMuted", hex("#56647F")},    {"surface", hex("#FFFBF3")},
@@ -225,17 +225,16 @@ Theme Theme::builtIn() {
                   {"input", {26, false, navy}},
                   {"placeholder", {26, false, hex("#56647FB3")}}};
   const Color none{0, 0, 0, 0};
-  t.panelStyles = {
-      {"card", {t.colors["surface"], 22, 0, none, 18}},
-      {"primary", {t.colors["primary"], 16, 0, none, 6}},
-      {"secondary", {t.colors["white"], 16, 2.5f, t.colors["primary"], 4}},
-      {"accent", {t.colors["accent"], 16, 0, none, 6}},
-      {"success", {t.colors["success"], 16, 0, none, 6}},
-      {"error", {t.colors["error"], 16, 0, none, 6}},
-      {"input", {t.colors["white"], 12, 2, t.colors["border"], 0}},
-      {"toggleBox", {t.colors["white"], 8, 2.5f, t.colors["primary"], 0}},
-      {"toggleCheck", {t.colors["primary"], 5, 0, none, 0}},
-      {"blocker", {t.colors["scrim"], 0, 0, none, 0}}};
+  t.panelStyles = {{"card", {t.colors["surface"], 22, 0, none, 18}},
+                   {"primary", {t.colors["primary"], 16, 0, none, 6}},
+                   {"secondary", {t.colors["white"], 16, 2.5f, t.colors["primary"], 4}},
+                   {"accent", {t.colors["accent"], 16, 0, none, 6}},
+                   {"success", {t.colors["success"], 16, 0, none, 6}},
+                   {"error", {t.colors["error"], 16, 0, none, 6}},
+                   {"input", {t.colors["white"], 12, 2, t.colors["border"], 0}},
+                   {"toggleBox", {t.colors["white"], 8, 2.5f, t.colors["primary"], 0}},
+                   {"toggleCheck", {t.colors["primary"], 5, 0, none, 0}},
+                   {"blocker", {t.colors["scrim"], 0, 0, none, 0}}};
   t.button.normal = hex("#FFFFFF");
   t.button.highlighted = hex("#F0F0F0");
   t.button.pressed = hex("#D6D6D6");

@@ -174,7 +174,8 @@ void UiSystem::render(Engine& engine) {
         }
         DrawContext ctx{*list, f, o};
         for (auto& c : o.components())
-          if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->activeAndEnabled() && g->visible(f.alpha))
+          if (auto* g = dynamic_cast<Graphic*>(c.get());
+              g && g->activeAndEnabled() && g->visible(f.alpha))
             g->draw(ctx);
         return true;
       },
@@ -210,9 +211,11 @@ void UiSystem::updateHover(Vec2 p, GameObject* hit) {
   const Handlers before = std::move(hovered_);
   hovered_ = now;
   for (auto& w : before)
-    if (auto c = w.lock(); c && !contains(now, c.get())) each<HoverHandler>({w}, [&](HoverHandler& h) { h.onPointerExit(e); });
+    if (auto c = w.lock(); c && !contains(now, c.get()))
+      each<HoverHandler>({w}, [&](HoverHandler& h) { h.onPointerExit(e); });
   for (auto& w : now)
-    if (!contains(before, w.lock().get())) each<HoverHandler>({w}, [&](HoverHandler& h) { h.onPointerEnter(e); });
+    if (!contains(before, w.lock().get()))
+      each<HoverHandler>({w}, [&](HoverHandler& h) { h.onPointerEnter(e); });
 }
 
 void UiSystem::pointerDown(Vec2 p) {

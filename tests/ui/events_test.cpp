@@ -107,8 +107,7 @@ TEST_F(EventsTest, SwitchedOffButtonsGetNothing) {
     bool blocks;        // whether the press still stops at the button
     bool interactable;  // whether the button still counts as usable
   } cases[] = {
-      {"inactive object", [](EventsTest& t) { t.obj("Canvas/Go").setActive(false); }, false,
-       false},
+      {"inactive object", [](EventsTest& t) { t.obj("Canvas/Go").setActive(false); }, false, false},
       {"not interactable", [](EventsTest& t) { t.comp<Button>("Canvas/Go").interactable = false; },
        true, false},
       {"disabled button", [](EventsTest& t) { t.comp<Button>("Canvas/Go").setEnabled(false); },

@@ -1,4 +1,5 @@
 #include "ui/input_field.h"
+
 #include "ui/query.h"
 #include "ui/text.h"
 #include "ui/utf8.h"

@@ -1,7 +1,8 @@
+#include "ui/layout.h"
+
 #include <glm/gtc/constants.hpp>
 
 #include "ui/canvas.h"
-#include "ui/layout.h"
 #include "ui/query.h"
 #include "ui/rect_transform.h"
 #include "ui_fixture.h"

@@ -85,7 +85,7 @@ class TemplatesTest : public UiTest {};
 
 TEST_F(TemplatesTest, EveryUiTemplateLoadsCleanly) {
   eng::data::FileObjectFactory factory(fs::path(LUMIRA_SOURCE_DIR) / "assets");
-  const std::vector<std::string> names = {"Button", "SecondaryButton", "Panel", "Label",
+  const std::vector<std::string> names = {"Button", "SecondaryButton", "Panel",  "Label",
                                           "Title",  "InputField",      "Toggle", "Blocker"};
   for (const auto& n : names) {
     const fs::path file = factory.templatePath("Ui/" + n);

@@ -86,7 +86,9 @@ class UiTest : public ::testing::Test {
   UiTest() : dir(makeTempDir()), engine(eng::EngineOptions{dir, dir / "data", 7}) {
     eng::ui::registerComponents();
     eng::ComponentRegistry::instance().add<Recorder>("TestRecorder").method("Hit", &Recorder::Hit);
-    eng::ComponentRegistry::instance().add<ClickTarget>("TestClickTarget").method("Hit", &ClickTarget::Hit);
+    eng::ComponentRegistry::instance()
+        .add<ClickTarget>("TestClickTarget")
+        .method("Hit", &ClickTarget::Hit);
     engine.setFactory(std::make_shared<eng::data::FileObjectFactory>(dir));
     ui = &eng::ui::UiSystem::install(engine);
     input = engine.service<eng::Input>();
@@ -134,16 +136,24 @@ class UiTest : public ::testing::Test {
   void steps(int n) {
     for (int i = 0; i < n; ++i) step();
   }
-  void press(Vec2 p) { step([&](eng::Input& in) { in.pointerDown(p); }); }
-  void moveTo(Vec2 p) { step([&](eng::Input& in) { in.pointerMove(p); }); }
-  void release(Vec2 p) { step([&](eng::Input& in) { in.pointerUp(p); }); }
+  void press(Vec2 p) {
+    step([&](eng::Input& in) { in.pointerDown(p); });
+  }
+  void moveTo(Vec2 p) {
+    step([&](eng::Input& in) { in.pointerMove(p); });
+  }
+  void release(Vec2 p) {
+    step([&](eng::Input& in) { in.pointerUp(p); });
+  }
   void tap(Vec2 p) {
     step([&](eng::Input& in) {
       in.pointerDown(p);
       in.pointerUp(p);
     });
   }
-  void type(const std::string& utf8) { step([&](eng::Input& in) { in.text(utf8); }); }
+  void type(const std::string& utf8) {
+    step([&](eng::Input& in) { in.text(utf8); });
+  }
   // Presses and lets go of a key (with modifiers held meanwhile).
   void key(const std::string& k, std::vector<std::string> held = {}) {
     step([&](eng::Input& in) {

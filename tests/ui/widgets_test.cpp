@@ -187,10 +187,30 @@ class FolderLocator : public eng::AssetLocator {
 };
 
 void writePngHeader(const fs::path& p, uint32_t w, uint32_t h) {
-  const unsigned char bytes[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                                   'I', 'H', 'D', 'R', uint8_t(w >> 24), uint8_t(w >> 16),
-                                   uint8_t(w >> 8), uint8_t(w), uint8_t(h >> 24),
-                                   uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h)};
+  const unsigned char bytes[24] = {0x89,
+                                   'P',
+                                   'N',
+                                   'G',
+                                   '\r',
+                                   '\n',
+                                   0x1A,
+                                   '\n',
+                                   0,
+                                   0,
+                                   0,
+                                   13,
+                                   'I',
+                                   'H',
+                                   'D',
+                                   'R',
+                                   uint8_t(w >> 24),
+                                   uint8_t(w >> 16),
+                                   uint8_t(w >> 8),
+                                   uint8_t(w),
+                                   uint8_t(h >> 24),
+                                   uint8_t(h >> 16),
+                                   uint8_t(h >> 8),
+                                   uint8_t(h)};
   std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
