@@ -265,6 +265,14 @@ void InputField::prepareDraw() {
     shownTo_ = to;
     textComponent->text = utf8::slice(shown, from, to);
   }
+  // Focus shows in the field's own border, so nothing has to be drawn over the text.
+  if (auto* p = dynamic_cast<Panel*>(target())) {
+    const Theme& theme = Theme::current();
+    if (focused())
+      p->setStateBorder(theme.focusRing, theme.focusRingWidth);
+    else
+      p->clearStateBorder();
+  }
   if (placeholder) {
     placeholder->setShown(text.empty() ? 1.f : 0.f);
     if (!placeholderText.empty()) placeholder->text = placeholderText;
@@ -291,15 +299,6 @@ std::vector<float> InputField::caretStops(const UiFrame& tf) const {
 
 void InputField::drawOverlay(DrawContext& ctx, double now) {
   if (!focused()) return;
-  const Theme& theme = Theme::current();
-  const float px = ctx.frame.pixelScale;
-  auto& ring = ctx.add(render::DrawCmd::Kind::Panel, ctx.frame.rect);
-  ring.tint = {0, 0, 0, 0};
-  ring.border = theme.focusRing;
-  ring.border.a *= ctx.frame.alpha;
-  ring.borderWidth = theme.focusRingWidth * px;
-  if (auto* p = dynamic_cast<Panel*>(target())) ring.radius = p->radius * px;
-
   if (!textComponent || !textComponent->activeAndEnabled()) return;
   auto tf = frameOf(textComponent->object());
   if (!tf) return;

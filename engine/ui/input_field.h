@@ -66,7 +66,7 @@ class InputField : public Selectable {
   void handleKeys(const Input& input, double now);
   // Before the children draw: fills the text and placeholder.
   void prepareDraw();
-  // After the children draw: selection, caret and focus ring.
+  // After the children draw: the selection and the caret.
   void drawOverlay(DrawContext& ctx, double now);
 
  private:

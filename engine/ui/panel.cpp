@@ -34,10 +34,9 @@ void Panel::reflect(Reflector& r) {
   field(r, "shadow", shadow);
 }
 
-bool Panel::visible(float groupAlpha) const {
-  const Color fill = drawColor(groupAlpha);
-  const float factor = stateTint().a * shown() * groupAlpha;
-  return fill.a > 0 || (borderWidth > 0 && borderColor.a * factor > 0);
+void Panel::setStateBorder(Color color, float width) {
+  stateBorder_ = color;
+  stateBorderWidth_ = width;
 }
 
 void Panel::draw(DrawContext& ctx) {
@@ -45,10 +44,12 @@ void Panel::draw(DrawContext& ctx) {
   c.tint = drawColor(ctx.frame.alpha);
   const float px = ctx.frame.pixelScale;
   c.radius = radius * px;
-  c.borderWidth = borderWidth * px;
-  const Color tint = stateTint();
-  c.border = {borderColor.r * tint.r, borderColor.g * tint.g, borderColor.b * tint.b,
-              borderColor.a * tint.a * shown() * ctx.frame.alpha};
+  const bool state = stateBorderWidth_ >= 0;
+  const Color border = state ? stateBorder_ : borderColor;
+  c.borderWidth = (state ? stateBorderWidth_ : borderWidth) * px;
+  // The drawn border's alpha is relative to the command's opacity (tint.a).
+  const Color tint = state ? Color{1, 1, 1, 1} : stateTint();
+  c.border = {border.r * tint.r, border.g * tint.g, border.b * tint.b, border.a};
   c.shadow = shadow * px;
 }
 

@@ -20,10 +20,16 @@ class Panel : public Graphic {
 
   void reflect(Reflector& r) override;
   void draw(DrawContext& ctx) override;
-  // A transparent panel with a border still shows its border.
-  bool visible(float groupAlpha) const override;
+  // The panel's opacity is its colour's alpha: the border and shadow fade with it.
+  // A control may show its state in the border (a focused field) for a while.
+  void setStateBorder(Color color, float width);
+  void clearStateBorder() { stateBorderWidth_ = -1; }
   // Takes the colours and sizes of a theme panel style (false when there is none).
   bool applyStyle(const std::string& name);
+
+ private:
+  Color stateBorder_{0, 0, 0, 0};
+  float stateBorderWidth_ = -1;
 };
 
 }  // namespace eng::ui

@@ -55,7 +55,7 @@ class Theme {
   ButtonTints button;
   Color caret{0.12f, 0.18f, 0.30f, 1};
   Color selection{0.24f, 0.62f, 0.88f, 0.35f};
-  Color focusRing{0.24f, 0.62f, 0.88f, 1};
+  Color focusRing{0.24f, 0.62f, 0.88f, 1};  // a focused field's border
   float focusRingWidth = 3;
 
   // Named colour (white when unknown, with a warning).

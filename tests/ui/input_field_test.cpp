@@ -2,6 +2,7 @@
 
 #include "ui/query.h"
 #include "ui/text.h"
+#include "ui/theme.h"
 #include "ui/utf8.h"
 #include "ui_fixture.h"
 
@@ -132,6 +133,24 @@ TEST_F(InputFieldTest, FocusFollowsPressesAndTab) {
   type("x");
   EXPECT_EQ(ui->focused(), nullptr);
   EXPECT_EQ(name().text, "");
+}
+
+TEST_F(InputFieldTest, FocusShowsInTheFieldsBorder) {
+  const auto& theme = eng::ui::Theme::current();
+  auto border = [&] {
+    auto cmds = drawnBy(obj("Canvas/Name"));
+    return cmds.empty() ? std::pair<eng::Color, float>{}
+                        : std::pair{cmds[0]->border, cmds[0]->borderWidth};
+  };
+  step();
+  EXPECT_EQ(border(),
+            std::pair(theme.panel("input")->borderColor, theme.panel("input")->borderWidth));
+  clickOn("Canvas/Name");
+  EXPECT_EQ(border(), std::pair(theme.focusRing, theme.focusRingWidth));
+  tap({20, 20});
+  steps(20);  // the pressed look fades
+  EXPECT_EQ(border(),
+            std::pair(theme.panel("input")->borderColor, theme.panel("input")->borderWidth));
 }
 
 TEST_F(InputFieldTest, PlaceholderShowsOnlyWhileEmpty) {
