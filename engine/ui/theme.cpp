@@ -211,7 +211,7 @@ Theme Theme::builtIn() {
               {"surfaceAlt", hex("#F4EEE2")},   {"sky", hex("#EAF5FC")},
               {"success", hex("#34B36B")},      {"error", hex("#E4574E")},
               {"border", hex("#D9DFE8")},       {"white", hex("#FFFFFF")},
-              {"shadow", hex("#1D2B4F40")},     {"scrim", hex("#1D2B4F8C")}};
+              {"shadow", hex("#1D2B4F40")},     {"scrim", hex("#1D2B4F73")}};
   t.radii = {{"small", 8}, {"medium", 16}, {"large", 22}};
   t.spacing = {{"xs", 4}, {"s", 8}, {"m", 16}, {"l", 24}, {"xl", 40}};
   const Color navy = t.colors["navy"], muted = t.colors["navyMuted"];

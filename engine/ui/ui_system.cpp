@@ -237,6 +237,13 @@ void UiSystem::pointerDown(Vec2 p) {
 }
 
 void UiSystem::pointerMove(Vec2 p) {
+  // A handler switched off during the press has lost it, even if it comes back.
+  auto gone = [](const std::weak_ptr<Component>& w) {
+    auto c = w.lock();
+    return !c || !c->activeAndEnabled() || c->object().destroyed();
+  };
+  std::erase_if(pressHandlers_, gone);
+  std::erase_if(dragHandlers_, gone);
   GameObject* hit = topHit(nodes(), p);
   updateHover(p, hit);
   if (!down_) return;

@@ -225,6 +225,23 @@ TEST_F(EventsTest, ButtonWithLabelFindsTheTopMostUsableOne) {
   EXPECT_EQ(eng::ui::labelText(obj("Canvas/First")), "Sign in");
 }
 
+TEST_F(EventsTest, AButtonGoneBeforeTheReleaseIsNotClicked) {
+  buttonScene();
+  press(center);
+  engine.destroy(&obj("Canvas/Go"));
+  step();
+  release(center);
+  EXPECT_TRUE(clicks().empty());
+  // And one that reappears under the pointer is not clicked by that old press either.
+  buttonScene();
+  press(center);
+  obj("Canvas/Go").setActive(false);
+  step();
+  obj("Canvas/Go").setActive(true);
+  release(center);
+  EXPECT_TRUE(clicks().empty());
+}
+
 TEST_F(EventsTest, ClickingNothingIsHarmless) {
   loadScene(canvasWith("[]"));
   EXPECT_EQ(ui->click({5, 5}), nullptr);

@@ -208,6 +208,22 @@ TEST_F(InputFieldTest, PressPlacesTheCaretAndLongTextScrolls) {
   EXPECT_GT(shown.size(), 10u);
 }
 
+TEST_F(InputFieldTest, AHeldKeyRepeatsAfterADelayAndStopsWhenLetGo) {
+  clickOn("Canvas/Name");
+  type(std::string(40, 'x'));
+  step([](eng::Input& in) { in.keyDown("backspace"); });
+  EXPECT_EQ(name().text.size(), 39u);
+  steps(20);  // a third of a second: still waiting
+  EXPECT_EQ(name().text.size(), 39u);
+  steps(30);  // half a second more: repeating, about one per 35 ms
+  const size_t held = name().text.size();
+  EXPECT_LT(held, 39u - 8);
+  EXPECT_GT(held, 39u - 20);
+  input->keyUp("backspace");
+  steps(30);
+  EXPECT_EQ(name().text.size(), held);
+}
+
 TEST_F(InputFieldTest, ControlCharactersAndBrokenBytesAreDropped) {
   clickOn("Canvas/Name");
   type("a\x01\tb\xC3(c\xE2\x82");
