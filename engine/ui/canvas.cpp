@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/choice.h"
+
 namespace eng::ui {
 
 void Canvas::reflect(Reflector& r) {
@@ -10,6 +12,7 @@ void Canvas::reflect(Reflector& r) {
   field(r, "match", match);
   field(r, "sortOrder", sortOrder);
   field(r, "renderMode", renderMode);
+  checkChoice("Canvas", "renderMode", renderMode, {"overlay", "camera"});
 }
 
 float Canvas::scaleFor(Vec2 window) const {

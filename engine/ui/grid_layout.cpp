@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "ui/choice.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
 
@@ -16,6 +17,11 @@ void GridLayoutGroup::reflect(Reflector& r) {
   field(r, "startCorner", startCorner);
   field(r, "startAxis", startAxis);
   field(r, "constraint", constraint);
+  checkChoice("GridLayoutGroup", "startCorner", startCorner,
+              {"upper-left", "upper-right", "lower-left", "lower-right"});
+  checkChoice("GridLayoutGroup", "startAxis", startAxis, {"horizontal", "vertical"});
+  checkChoice("GridLayoutGroup", "constraint", constraint,
+              {"flexible", "fixedColumnCount", "fixedRowCount"});
   field(r, "constraintCount", constraintCount);
   field(r, "childAlignment", childAlignment);
 }

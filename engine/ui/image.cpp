@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/log.h"
+#include "ui/choice.h"
 #include "ui/rect_transform.h"
 #include "ui/sprite_size.h"
 
@@ -12,6 +13,8 @@ void Image::reflect(Reflector& r) {
   field(r, "sprite", sprite);
   reflectGraphic(r);
   field(r, "fillMethod", fillMethod);
+  checkChoice("Image", "fillMethod", fillMethod,
+              {"none", "horizontal", "vertical", "radial", "radial360"});
   field(r, "fillAmount", fillAmount);
   field(r, "fillOrigin", fillOrigin);
   field(r, "fillClockwise", fillClockwise);

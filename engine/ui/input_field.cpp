@@ -5,6 +5,7 @@
 
 #include "core/engine.h"
 #include "platform/input.h"
+#include "ui/choice.h"
 #include "ui/graphic.h"
 #include "ui/layout.h"
 #include "ui/panel.h"
@@ -47,6 +48,7 @@ void InputField::reflect(Reflector& r) {
   field(r, "textComponent", textComponent);
   field(r, "placeholder", placeholder);
   field(r, "contentType", contentType);
+  checkChoice("InputField", "contentType", contentType, {"standard", "password"});
   field(r, "caretColor", caretColor);
   field(r, "selectionColor", selectionColor);
   field(r, "onValueChanged", onValueChanged);

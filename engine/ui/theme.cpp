@@ -192,7 +192,7 @@ class Reader {
 
 struct CurrentTheme {
   Theme theme = Theme::builtIn();
-  std::filesystem::path loadedFrom;
+  std::filesystem::path loadedFor;  // the assets folder the theme was read for
 };
 
 CurrentTheme& state() {
@@ -274,9 +274,10 @@ const Theme& Theme::current() {
   CurrentTheme& s = state();
   Engine* e = Engine::currentPtr();
   if (!e || e->options().assetsDir.empty()) return s.theme;
-  const auto file = e->options().assetsDir / "theme.json";
-  if (file == s.loadedFrom) return s.theme;
-  s.loadedFrom = file;
+  // Asked for by every control as it draws: answer without touching the disk.
+  if (e->options().assetsDir == s.loadedFor) return s.theme;
+  s.loadedFor = e->options().assetsDir;
+  const auto file = s.loadedFor / "theme.json";
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     s.theme = builtIn();

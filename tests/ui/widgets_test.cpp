@@ -150,6 +150,20 @@ TEST_F(WidgetsTest, CommandsScaleWithTheCanvas) {
   EXPECT_EQ(caption.vAlign, eng::render::VAlign::Bottom);
 }
 
+TEST_F(WidgetsTest, MisspelledChoicesAreReported) {
+  const std::string scene = canvasWith(R"([
+    { "name": "Bar", "rect": {}, "components": [ { "type": "Image", "fillMethod": "radiall" } ] },
+    { "name": "Pin", "rect": {}, "components": [ { "type": "InputField", "contentType": "pin" } ] },
+    { "name": "Word", "rect": {}, "components": [ { "type": "Text", "style": "titel" } ] }
+  ])");
+  std::ofstream(dir / "scenes" / "Typos.json") << R"({ "objects": )" << scene << "}";
+  ASSERT_TRUE(engine.scenes().loadNow("Typos"));
+  std::string all;
+  for (auto& p : problems) all += p + "\n";
+  for (const char* word : {"'radiall'", "'pin'", "'titel'"})
+    EXPECT_NE(all.find(word), std::string::npos) << word << " in:\n" << all;
+}
+
 TEST(TextAlignment, ParsesEitherWordOrder) {
   using eng::render::HAlign;
   using eng::render::VAlign;
