@@ -200,7 +200,7 @@ std::vector<std::string> FileObjectFactory::checkFile(const fs::path& file) {
   std::string err;
   const Json* j = load(file, &err);
   if (!j) return {err};
-  const bool isScene = file.parent_path().filename() == "scenes" && j->contains("objects");
+  const bool isScene = file.parent_path().filename() == "scenes";
   if (isScene) {
     FileSceneBuild build(*this, file.stem().string(), true);
     // Scene builds report through the log; collect instead.

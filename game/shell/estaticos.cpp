@@ -18,7 +18,7 @@ void Estaticos::reset() {
 
 eng::Routine Estaticos::CARREGA_CENA(std::string Cena) {
   eng::Engine& e = eng::Engine::current();
-  e.instantiate("Load", {0, 0, 0});
+  eng::GameObject* painel = e.instantiate("Load", {0, 0, 0});
   co_await eng::WaitSeconds{0.1};
   eng::GameObject* barra = e.find("CarregaBarra");
   eng::GameObject* aviao = e.find("AviaoBarra");
@@ -32,6 +32,8 @@ eng::Routine Estaticos::CARREGA_CENA(std::string Cena) {
     if (aviao) aviao->localPosition.x = inicioX + COMPRIMENTO_BARRA * p;
     co_await eng::WaitSeconds{0.1};
   }
+  // A scene that can't be loaded would leave the panel up for good.
+  if (carga->failed() && painel) e.destroy(painel);
 }
 
 }  // namespace lumira

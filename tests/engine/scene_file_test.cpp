@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "core/engine.h"
+#include "core/log.h"
+#include "support/recorder.h"
+#include "support/temp_assets.h"
+
+namespace {
+
+using test::Recorder;
+
+class SceneFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Recorder::registerType();
+    test::journal().clear();
+    engine.setFactory(assets.factory());
+    eng::log::setEcho(false);
+  }
+  void TearDown() override { eng::log::setEcho(true); }
+  test::TempAssets assets;
+  eng::Engine engine{{{}, {}, 7}};
+};
+
+TEST_F(SceneFiles, ReadsEveryFieldKindReferencesAndBindings) {
+  assets.templ("Ui/Knob", R"({ "name": "Knob", "components": [ { "type": "Recorder", "label": "knob" } ],
+    "children": [ { "name": "Cap", "components": [ { "type": "Recorder", "label": "cap", "target": "Knob" } ] } ] })");
+  assets.scene("Main", R"({ "objects": [
+    { "name": "Root", "tag": "Player", "position": [1, 2, 3], "scale": [2, 2, 2],
+      "components": [ { "type": "Recorder", "label": "root", "number": 7, "speed": 1.5, "flag": true,
+        "offset": [4, 5, 6], "tint": "#ff800080", "list": [3, 1, 2], "target": "Root/Child",
+        "peer": "./Child", "clip": "click",
+        "steps": [ { "say": "hi", "times": 2 }, { "say": "bye" } ],
+        "onFire": [ { "target": "Root/Child", "component": "Recorder", "method": "Take", "int": 5 },
+                    { "target": "Root/Child", "component": "Recorder", "method": "Say", "string": "olá" },
+                    { "target": "Root/Child", "component": "Recorder", "method": "Ping" } ] } ],
+      "children": [ { "name": "Child", "active": false,
+                      "components": [ { "type": "Recorder", "label": "child" } ] } ] },
+    { "template": "Ui/Knob", "name": "Dial", "position": [0, 9, 0],
+      "overrides": [ { "path": "Cap", "component": "Recorder", "fields": { "number": 3 } } ] }
+  ] })");
+  ASSERT_TRUE(engine.scenes().loadNow("Main"));
+  auto* root = engine.find("Root");
+  ASSERT_NE(root, nullptr);
+  auto* r = root->get<Recorder>();
+  EXPECT_EQ(root->tag(), "Player");
+  EXPECT_EQ(root->localPosition, eng::Vec3(1, 2, 3));
+  EXPECT_EQ(r->number, 7);
+  EXPECT_FLOAT_EQ(r->speed, 1.5f);
+  EXPECT_TRUE(r->flag);
+  EXPECT_EQ(r->offset, eng::Vec3(4, 5, 6));
+  EXPECT_NEAR(r->tint.g, 128 / 255.f, 1e-6);
+  EXPECT_EQ(r->list, (std::vector<int>{3, 1, 2}));
+  auto* child = engine.scene().findAny("Root/Child");
+  EXPECT_EQ(r->target, child);
+  EXPECT_EQ(r->peer, child->get<Recorder>());
+  EXPECT_EQ(r->clip.name, "click");
+  ASSERT_EQ(r->steps.size(), 2u);
+  EXPECT_EQ(r->steps[0].times, 2);
+  EXPECT_EQ(r->steps[1].times, 1);
+  r->onFire.invoke();
+  EXPECT_EQ(child->get<Recorder>()->received, 5);
+  EXPECT_EQ(child->get<Recorder>()->receivedText, "olá");
+  auto* dial = engine.find("Dial");
+  ASSERT_NE(dial, nullptr);
+  EXPECT_EQ(dial->localPosition.y, 9);
+  EXPECT_EQ(dial->child("Cap")->get<Recorder>()->number, 3);
+  EXPECT_EQ(dial->child("Cap")->get<Recorder>()->target, dial) << "template references stay inside it";
+  EXPECT_EQ(child->get<Recorder>()->updates, 0) << "an inactive object gets no updates";
+}
+
+// Every broken file gives one clear message naming the file, the object and the
+// problem, and no scene.
+TEST_F(SceneFiles, BrokenFilesAreReportedNeverLoaded) {
+  struct Case {
+    const char* body;
+    std::vector<const char*> expect;
+  };
+  const std::vector<Case> cases = {
+      {"{ \"objects\": [ { \"name\": \"A\", }\n ] }", {"Bad.json", "line 1", "syntax error"}},
+      {R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [ { "type": "Nope" } ] } ] } ] })",
+       {"Bad.json", "A/B", "unknown component 'Nope'"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "colr": 1 } ] } ] })",
+       {"A", "unknown field 'colr'", "label"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "number": "x" } ] } ] })",
+       {"A", "field 'number'", "integer"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "steps": [ { "say": 3 } ] } ] } ] })",
+       {"A", "steps[0].say", "string"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "target": "A/Ghost" } ] } ] })",
+       {"A", "field 'target'", "no object 'A/Ghost'"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "peer": "B" } ] }, { "name": "B" } ] })",
+       {"A", "field 'peer'", "'B' has no Recorder"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "onFire": [ { "target": "A", "component": "Recorder", "method": "Fly" } ] } ] } ] })",
+       {"A", "no method 'Fly'"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "onFire": [ { "target": "A", "component": "Recorder", "method": "Take", "string": "x" } ] } ] } ] })",
+       {"A", "takes int", "gives string"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "onFire": [ { "target": "B", "component": "Recorder", "method": "Ping" } ] } ] }, { "name": "B" } ] })",
+       {"A", "'B' has no Recorder"}},
+      {R"({ "objects": [ { "template": "Missing", "name": "X" } ] })", {"X", "unknown template 'Missing'"}},
+      {R"({ "objects": [ { "name": "A", "colour": 1 } ] })", {"A", "unknown key 'colour'"}},
+      {R"({ "things": [] })", {"Bad.json", "\"objects\""}},
+  };
+  for (const auto& c : cases) {
+    assets.scene("Bad", c.body);
+    eng::data::FileObjectFactory fresh(assets.assets());
+    const auto errors = fresh.checkFile(fresh.scenePath("Bad"));
+    ASSERT_FALSE(errors.empty()) << c.body;
+    for (const char* e : c.expect)
+      EXPECT_NE(errors.front().find(e), std::string::npos) << errors.front() << "\n  wants: " << e;
+    engine.setFactory(std::make_shared<eng::data::FileObjectFactory>(assets.assets()));
+    EXPECT_FALSE(engine.scenes().loadNow("Bad")) << c.body;
+  }
+}
+
+TEST_F(SceneFiles, AsyncLoadReportsProgressAndReplacesTheOldScene) {
+  std::string objects;
+  for (int i = 0; i < 40; ++i)
+    objects += std::string(i ? "," : "") + R"({ "name": "O)" + std::to_string(i) + R"(" })";
+  assets.scene("Big", R"({ "objects": [ )" + objects + R"( ] })");
+  assets.scene("Old", R"({ "objects": [ { "name": "Keeper", "components": [ { "type": "Recorder", "label": "old" } ] } ] })");
+  ASSERT_TRUE(engine.scenes().loadNow("Old"));
+  engine.frame(0.016f);
+  engine.scenes().setObjectsPerFrame(10);
+  auto op = engine.scenes().loadAsync("Big");
+  std::vector<float> seen;
+  while (!op->done()) {
+    engine.frame(0.016f);
+    seen.push_back(op->progress());
+  }
+  ASSERT_GE(seen.size(), 4u);
+  for (size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
+  EXPECT_LT(seen[seen.size() - 2], 1.f);
+  EXPECT_EQ(seen.back(), 1.f);
+  EXPECT_EQ(engine.scene().name(), "Big");
+  EXPECT_EQ(engine.scene().roots().size(), 40u);
+  EXPECT_EQ(engine.find("Keeper"), nullptr);
+  EXPECT_EQ(test::journal().back(), "old.destroy");
+}
+
+TEST_F(SceneFiles, ObjectsBuiltByALoadWakeOnlyInTheNewScene) {
+  assets.scene("Next", R"({ "objects": [ { "name": "N", "components": [ { "type": "Recorder", "label": "n" } ] } ] })");
+  auto op = engine.scenes().loadAsync("Next");
+  EXPECT_TRUE(test::journal().empty());
+  engine.frame(0.016f);
+  EXPECT_TRUE(op->done());
+  EXPECT_EQ(test::journal(), (std::vector<std::string>{"n.awake", "n.enable"}));
+  engine.frame(0.016f);
+  EXPECT_EQ(test::journal().back(), "n.late");
+}
+
+TEST_F(SceneFiles, ScenesLoadByBuildIndexAndUnknownScenesFail) {
+  assets.scene("First", R"({ "objects": [ { "name": "F" } ] })");
+  engine.scenes().setBuildList({"First", "Second"});
+  engine.scenes().load(0);
+  engine.frame(0.016f);
+  EXPECT_EQ(engine.scene().name(), "First");
+  EXPECT_EQ(engine.scene().buildIndex(), 0);
+  auto op = engine.scenes().loadAsync(1);  // listed but no file
+  EXPECT_TRUE(op->failed());
+  EXPECT_TRUE(engine.scenes().loadAsync(9)->failed());
+  engine.frame(0.016f);
+  EXPECT_EQ(engine.scene().name(), "First");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The app booted headless in the harness, from the real scene files.
+#include "app.h"
+#include "testing/harness.h"
+
+namespace lumira::test {
+
+inline std::filesystem::path assetsDir() { return std::filesystem::path(LUMIRA_SOURCE_DIR) / "assets"; }
+
+struct AppHarnessOptions {
+  bool loadFirstScene = true;
+  std::filesystem::path dataDir;  // empty: a fresh one
+  std::filesystem::path configFile;
+};
+
+class AppHarness : public eng::testing::Harness {
+ public:
+  explicit AppHarness(AppHarnessOptions o = {})
+      : Harness(eng::testing::HarnessOptions{
+            assetsDir(), o.dataDir, 20261223, 1.f / 60.f,
+            [o](eng::Engine& e, const std::filesystem::path& dir) {
+              AppOptions a;
+              a.assetsDir = assetsDir();
+              a.dataDir = dir;
+              a.configFile = o.configFile.empty() ? dir / "settings.json" : o.configFile;
+              a.headless = true;
+              a.loadFirstScene = o.loadFirstScene;
+              boot(e, a);
+            }}) {}
+};
+
+}  // namespace lumira::test
