@@ -19,7 +19,7 @@ class SdlEventTranslator {
  public:
   struct Effects {
     bool quit = false;
-    bool redraw = false;            // exposed or resized: draw even if nothing changed
+    bool redraw = false;  // exposed or resized: draw even if nothing changed
     bool resized = false;
     bool toggleFullscreen = false;  // F11
   };

@@ -27,7 +27,7 @@ struct DrawCmd {
 
   // Sprite: a named picture (empty: plain colour), its UV rectangle, fill.
   std::string sprite;
-  Vec4 uv{0, 0, 1, 1};  // u0, v0, u1, v1
+  Vec4 uv{0, 0, 1, 1};  // u0, v0, u1, v1; (0, 0) is the picture's top-left, v grows down
   FillMethod fill = FillMethod::None;
   float fillAmount = 1;
   int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 1 right, 2 top, 3 left

@@ -1,28 +1,41 @@
 #include "render/draw_list_hash.h"
 
 #include <bit>
+#include <cstring>
 #include <string_view>
 
 namespace eng::render {
 namespace {
 
-// FNV-1a over 32-bit words and bytes: cheap and good enough to tell frames apart.
+// FNV-1a style, a word at a time, with a final mix: cheap and enough to tell frames apart.
 class Hasher {
  public:
-  void word(uint32_t v) {
-    for (int i = 0; i < 4; ++i) byte(static_cast<uint8_t>(v >> (8 * i)));
-  }
+  void word(uint32_t v) { h_ = (h_ ^ v) * 0x100000001b3ull; }
   void f(float v) { word(std::bit_cast<uint32_t>(v == 0.f ? 0.f : v)); }  // -0 == +0
   void v2(Vec2 v) { f(v.x), f(v.y); }
   void color(const Color& c) { f(c.r), f(c.g), f(c.b), f(c.a); }
   void str(std::string_view s) {
     word(static_cast<uint32_t>(s.size()));
-    for (char c : s) byte(static_cast<uint8_t>(c));
+    size_t i = 0;
+    for (; i + 4 <= s.size(); i += 4) {
+      uint32_t w;
+      std::memcpy(&w, s.data() + i, 4);
+      word(w);
+    }
+    uint32_t tail = 0;
+    for (size_t k = 0; i < s.size(); ++i, ++k)
+      tail |= static_cast<uint32_t>(static_cast<uint8_t>(s[i])) << (8 * k);
+    word(tail);
   }
-  uint64_t value() const { return h_; }
+  uint64_t value() const {
+    uint64_t x = h_;  // spread the high bits over the low ones
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    return x;
+  }
 
  private:
-  void byte(uint8_t b) { h_ = (h_ ^ b) * 0x100000001b3ull; }
   uint64_t h_ = 0xcbf29ce484222325ull;
 };
 

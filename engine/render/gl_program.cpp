@@ -6,7 +6,8 @@
 namespace eng::render {
 namespace {
 
-// Sprite: local = 0..1 across the quad; pa = fill method, amount, origin, clockwise;
+// Sprite (and plain, which samples no texture): local = 0..1 across the quad; pa = fill method,
+// amount, origin, clockwise;
 //         pb.xy = quad size in pixels (for antialiased fill edges).
 // Text:   the texture's red channel is coverage.
 // Panel:  local = pixels from the centre; pa = half width, half height, radius,
@@ -78,8 +79,8 @@ float fillDistance() {
 
 void main() {
   float mode = vC.x;
-  if (mode < 0.5) {
-    vec4 c = texture(uTex, vUv) * vColor;
+  if (mode < 0.5 || mode > 2.5) {
+    vec4 c = mode < 0.5 ? texture(uTex, vUv) * vColor : vColor;
     if (vA.x > 0.5) c *= clamp(fillDistance() + 0.5, 0.0, 1.0);
     fragColor = c;
   } else if (mode < 1.5) {
@@ -121,7 +122,8 @@ GLuint compile(GLenum type, const char* body, std::string& error) {
     glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
     std::vector<char> log(static_cast<size_t>(len) + 1);
     glGetShaderInfoLog(s, len, nullptr, log.data());
-    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    error =
+        std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
     glDeleteShader(s);
     return 0;
   }

@@ -19,7 +19,8 @@ struct QuadVertex {
   float mode, shadow;
 };
 
-enum QuadMode { kModeSprite = 0, kModeText = 1, kModePanel = 2 };
+// Panels and plain quads read no texture, so they join whatever batch is open.
+enum QuadMode { kModeSprite = 0, kModeText = 1, kModePanel = 2, kModePlain = 3 };
 
 struct GlProgram {
   GLuint program = 0;

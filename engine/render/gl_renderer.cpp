@@ -15,6 +15,7 @@
 #include "render/font_library.h"
 #include "render/gl_program.h"
 #include "render/png_file.h"
+#include "render/shelf_packer.h"
 
 namespace eng::render {
 namespace {
@@ -57,8 +58,13 @@ struct GlRenderer::Impl {
 
   std::unordered_map<std::string, GLuint> sprites;  // 0: not found (drawn plain)
 
+  // Labels live in one atlas texture (so a frame's text is one batch) unless too big;
+  // those get their own texture and count against the budget.
+  static constexpr int kAtlasSize = 2048;
   struct Label {
-    GLuint tex = 0;
+    GLuint tex = 0;  // own texture; 0 when in the atlas (or nothing to draw)
+    bool inAtlas = false;
+    int x = 0, y = 0;  // in the atlas
     int w = 0, h = 0;
     size_t bytes = 0;
     uint64_t usedFrame = 0;
@@ -68,17 +74,22 @@ struct GlRenderer::Impl {
   std::list<std::string> lru;  // most recently used first
   size_t labelBytes = 0;
   size_t budget = 24u << 20;
+  GLuint atlas = 0;
+  ShelfPacker packer{kAtlasSize};
+  std::vector<uint8_t> padded;
   std::unordered_map<std::string, Vec2> measured;
 
   struct Batch {
     GLuint tex;
     GLint first;
     GLsizei count;
+    bool anyTexture;  // only panels and plain quads so far
   };
   std::vector<QuadVertex> verts;
   std::vector<Batch> batches;
   std::string key;
 
+  Vec2 viewSize{1, 1};
   DrawList last;
   bool hasLast = false;
   bool drawnSincePresent = false;
@@ -88,7 +99,9 @@ struct GlRenderer::Impl {
   Impl(SDL_Window* w, const Engine* e) : window(w), engine(e), fonts(e) {}
 
   ~Impl() {
-    for (auto& [k, l] : labels) glDeleteTextures(1, &l.tex);
+    for (auto& [k, l] : labels)
+      if (l.tex) glDeleteTextures(1, &l.tex);
+    if (atlas) glDeleteTextures(1, &atlas);
     for (auto& [k, t] : sprites)
       if (t) glDeleteTextures(1, &t);
     if (white) glDeleteTextures(1, &white);
@@ -108,6 +121,7 @@ struct GlRenderer::Impl {
     glBindVertexArray(0);
     const uint8_t px[4] = {255, 255, 255, 255};
     white = upload(GL_RGBA8, GL_RGBA, 1, 1, px, false);
+    atlas = upload(GL_R8, GL_RED, kAtlasSize, kAtlasSize, nullptr, false);
     return true;
   }
 
@@ -170,7 +184,8 @@ struct GlRenderer::Impl {
     key.clear();
     key.append(c.font).push_back('\x1f');
     key.append(std::to_string(px)).push_back(c.bold ? 'b' : 'r');
-    key.append(std::to_string(wrapPx)).push_back(static_cast<char>('0' + static_cast<int>(c.hAlign)));
+    key.append(std::to_string(wrapPx))
+        .push_back(static_cast<char>('0' + static_cast<int>(c.hAlign)));
     key.append(std::to_string(c.lineSpacing)).push_back('\x1f');
     key.append(c.text);
     if (auto it = labels.find(key); it != labels.end()) {
@@ -183,39 +198,97 @@ struct GlRenderer::Impl {
     const TextBitmap bmp = fonts.rasterize(style, c.text, static_cast<float>(wrapPx), c.hAlign);
     ++stats.labelsRasterised;
     Label l;
-    if (bmp.width > 0 && bmp.height > 0)
-      l.tex = upload(GL_R8, GL_RED, bmp.width, bmp.height, bmp.coverage.data(), false);
     l.w = bmp.width;
     l.h = bmp.height;
-    l.bytes = bmp.coverage.size() + 64;
     l.usedFrame = frame;
+    if (bmp.width > 0 && bmp.height > 0 && !toAtlas(bmp, l)) {
+      l.tex = upload(GL_R8, GL_RED, bmp.width, bmp.height, bmp.coverage.data(), false);
+      l.bytes = bmp.coverage.size();
+    }
     lru.push_front(key);
     l.lru = lru.begin();
     labelBytes += l.bytes;
     return &(labels[key] = l);
   }
 
+  // Copies the bitmap into the atlas with a blank border (filtering never reads a
+  // neighbour). A full atlas is emptied: what this frame queued so far is drawn first.
+  bool toAtlas(const TextBitmap& bmp, Label& l) {
+    const int pw = bmp.width + 2, ph = bmp.height + 2;
+    if (pw > kAtlasSize || ph > kAtlasSize / 4) return false;
+    auto spot = packer.place(pw, ph);
+    if (!spot) {
+      flush();
+      for (auto it = lru.begin(); it != lru.end();) {
+        auto found = labels.find(*it);
+        if (found->second.inAtlas) {
+          labels.erase(found);
+          it = lru.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      packer.reset();
+      ++stats.textAtlasResets;
+      spot = packer.place(pw, ph);
+      if (!spot) return false;
+    }
+    padded.assign(static_cast<size_t>(pw) * ph, 0);
+    for (int y = 0; y < bmp.height; ++y)
+      std::copy_n(&bmp.coverage[static_cast<size_t>(y) * bmp.width], bmp.width,
+                  &padded[static_cast<size_t>(y + 1) * pw + 1]);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, spot->x, spot->y, pw, ph, GL_RED, GL_UNSIGNED_BYTE,
+                    padded.data());
+    l.inAtlas = true;
+    l.x = spot->x + 1;
+    l.y = spot->y + 1;
+    return true;
+  }
+
+  // Own-texture labels beyond the budget go, least recently used first.
   void evictLabels() {
-    while (labelBytes > budget && !lru.empty()) {
-      auto it = labels.find(lru.back());
-      if (it->second.usedFrame == frame) break;  // everything older is gone already
-      glDeleteTextures(1, &it->second.tex);
-      labelBytes -= it->second.bytes;
-      labels.erase(it);
-      lru.pop_back();
+    auto it = lru.end();
+    while (labelBytes > budget && it != lru.begin()) {
+      --it;
+      auto found = labels.find(*it);
+      if (found->second.usedFrame == frame) break;  // the rest was used this frame
+      if (!found->second.tex) continue;
+      glDeleteTextures(1, &found->second.tex);
+      labelBytes -= found->second.bytes;
+      labels.erase(found);
+      it = lru.erase(it);
     }
   }
 
   void quad(GLuint tex, const Vec2 (&pos)[4], const Vec2 (&uv)[4], const Vec2 (&local)[4],
             const Premul& color, const float (&pa)[4], const float (&pb)[4], int mode,
             float shadow) {
-    if (batches.empty() || batches.back().tex != tex)
-      batches.push_back({tex, static_cast<GLint>(verts.size()), 0});
+    if (tex == 0) {  // reads no texture: any open batch will do
+      if (batches.empty()) batches.push_back({white, static_cast<GLint>(verts.size()), 0, true});
+    } else if (!batches.empty() && batches.back().anyTexture) {
+      batches.back().tex = tex;
+      batches.back().anyTexture = false;
+    } else if (batches.empty() || batches.back().tex != tex) {
+      batches.push_back({tex, static_cast<GLint>(verts.size()), 0, false});
+    }
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder) {
-      QuadVertex v{pos[i].x, pos[i].y, uv[i].x,  uv[i].y,  local[i].x, local[i].y,
-                   color.r,  color.g,  color.b,  color.a,  {pa[0], pa[1], pa[2], pa[3]},
-                   {pb[0], pb[1], pb[2], pb[3]}, static_cast<float>(mode), shadow};
+      QuadVertex v{pos[i].x,
+                   pos[i].y,
+                   uv[i].x,
+                   uv[i].y,
+                   local[i].x,
+                   local[i].y,
+                   color.r,
+                   color.g,
+                   color.b,
+                   color.a,
+                   {pa[0], pa[1], pa[2], pa[3]},
+                   {pb[0], pb[1], pb[2], pb[3]},
+                   static_cast<float>(mode),
+                   shadow};
       verts.push_back(v);
     }
     batches.back().count += 6;
@@ -226,8 +299,7 @@ struct GlRenderer::Impl {
     if (c.tint.a <= 0) return;
     const bool filled = c.fill != FillMethod::None && c.fillAmount < 1;
     if (c.fill != FillMethod::None && c.fillAmount <= 0) return;
-    GLuint tex = c.sprite.empty() ? white : sprite(c.sprite);
-    if (!tex) tex = white;
+    const GLuint tex = c.sprite.empty() ? 0 : sprite(c.sprite);
     const Vec2 uv[4] = {{c.uv.x, c.uv.y}, {c.uv.z, c.uv.y}, {c.uv.z, c.uv.w}, {c.uv.x, c.uv.w}};
     const Vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const float pa[4] = {filled ? static_cast<float>(c.fill) : 0.f, c.fillAmount,
@@ -235,7 +307,7 @@ struct GlRenderer::Impl {
     const float pb[4] = {glm::length(c.corners[1] - c.corners[0]) * scale,
                          glm::length(c.corners[3] - c.corners[0]) * scale, 0, 0};
     const Vec2 pos[4] = {c.corners[0], c.corners[1], c.corners[2], c.corners[3]};
-    quad(tex, pos, uv, local, premul(c.tint), pa, pb, kModeSprite, 0);
+    quad(tex, pos, uv, local, premul(c.tint), pa, pb, tex ? kModeSprite : kModePlain, 0);
   }
 
   void addPanel(const DrawCmd& c) {
@@ -252,7 +324,7 @@ struct GlRenderer::Impl {
     const float pa[4] = {f.w / 2, f.h / 2, std::max(0.f, c.radius), std::max(0.f, c.borderWidth)};
     const Premul b = premul(c.border, c.tint.a);
     const float pb[4] = {b.r, b.g, b.b, b.a};
-    quad(white, pos, uv, local, premul(c.tint), pa, pb, kModePanel, shadow);
+    quad(0, pos, uv, local, premul(c.tint), pa, pb, kModePanel, shadow);
   }
 
   void addText(const DrawCmd& c, float scale) {
@@ -261,7 +333,7 @@ struct GlRenderer::Impl {
     const int px = std::max(1, static_cast<int>(std::lround(c.fontSize * scale)));
     const int wrapPx = c.wrap ? static_cast<int>(std::lround(f.w * scale)) : 0;
     const Label* l = label(c, px, wrapPx);
-    if (!l->tex) return;
+    if (!l->tex && !l->inAtlas) return;
     const float tw = static_cast<float>(l->w) / scale, th = static_cast<float>(l->h) / scale;
     float ox = 0, oy = 0;
     if (c.hAlign == HAlign::Center) ox = (f.w - tw) / 2;
@@ -271,9 +343,39 @@ struct GlRenderer::Impl {
     Vec2 p0 = f.origin + f.ux * ox + f.uy * oy;
     if (f.axisAligned) p0 = glm::round(p0 * scale) / scale;  // texel-exact: crisp glyphs
     const Vec2 pos[4] = {p0, p0 + f.ux * tw, p0 + f.ux * tw + f.uy * th, p0 + f.uy * th};
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const Vec2 local[4] = {uv[0], uv[1], uv[2], uv[3]};
+    if (l->inAtlas) {
+      const float k = 1.f / kAtlasSize;
+      const float u0 = l->x * k, v0 = l->y * k, u1 = (l->x + l->w) * k, v1 = (l->y + l->h) * k;
+      uv[0] = {u0, v0}, uv[1] = {u1, v0}, uv[2] = {u1, v1}, uv[3] = {u0, v1};
+    }
     const float zero[4] = {0, 0, 0, 0};
-    quad(l->tex, pos, uv, uv, premul(c.tint), zero, zero, kModeText, 0);
+    quad(l->inAtlas ? atlas : l->tex, pos, uv, local, premul(c.tint), zero, zero, kModeText, 0);
+  }
+
+  // Draws what is queued.
+  void flush() {
+    if (!verts.empty()) {
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glUseProgram(program.program);
+      glUniform2f(program.viewport, viewSize.x, viewSize.y);
+      glUniform1i(program.texture, 0);
+      glActiveTexture(GL_TEXTURE0);
+      glBindVertexArray(vao);
+      glBindBuffer(GL_ARRAY_BUFFER, vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)),
+                   verts.data(), GL_STREAM_DRAW);
+      for (const Batch& b : batches) {
+        glBindTexture(GL_TEXTURE_2D, b.tex);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats.drawCalls;
+      }
+      glBindVertexArray(0);
+    }
+    verts.clear();
+    batches.clear();
   }
 
   void drawList(const DrawList& list) {
@@ -292,33 +394,23 @@ struct GlRenderer::Impl {
                           : Vec2(static_cast<float>(dw), static_cast<float>(dh));
     const float scale = size.x > 0 ? static_cast<float>(dw) / size.x : 1;
 
+    viewSize = size;
     verts.clear();
     batches.clear();
     for (const DrawCmd& c : list.cmds) {
       switch (c.kind) {
-        case DrawCmd::Kind::Sprite: addSprite(c, scale); break;
-        case DrawCmd::Kind::Panel: addPanel(c); break;
-        case DrawCmd::Kind::Text: addText(c, scale); break;
+        case DrawCmd::Kind::Sprite:
+          addSprite(c, scale);
+          break;
+        case DrawCmd::Kind::Panel:
+          addPanel(c);
+          break;
+        case DrawCmd::Kind::Text:
+          addText(c, scale);
+          break;
       }
     }
-    if (!verts.empty()) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glUseProgram(program.program);
-      glUniform2f(program.viewport, size.x, size.y);
-      glUniform1i(program.texture, 0);
-      glActiveTexture(GL_TEXTURE0);
-      glBindVertexArray(vao);
-      glBindBuffer(GL_ARRAY_BUFFER, vbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)),
-                   verts.data(), GL_STREAM_DRAW);
-      for (const Batch& b : batches) {
-        glBindTexture(GL_TEXTURE_2D, b.tex);
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++stats.drawCalls;
-      }
-      glBindVertexArray(0);
-    }
+    flush();
     evictLabels();
     stats.textCacheBytes = labelBytes;
     stats.textCacheEntries = labels.size();
@@ -377,7 +469,8 @@ Vec2 GlRenderer::measureText(const std::string& font, float size, std::string_vi
   auto& cache = impl_->measured;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() > 4096) cache.clear();
-  const Vec2 m = impl_->fonts.measure(TextStyle{font, px, false, 1}, text, static_cast<float>(wrap));
+  const Vec2 m =
+      impl_->fonts.measure(TextStyle{font, px, false, 1}, text, static_cast<float>(wrap));
   return cache[key] = m;
 }
 

@@ -37,10 +37,11 @@ class GlRenderer : public Renderer {
   bool isNull() const override { return false; }
 
   struct Stats {
-    int drawCalls = 0;        // last frame
-    int quads = 0;            // last frame
-    int labelsRasterised = 0; // last frame (text cache misses)
-    size_t textCacheBytes = 0;
+    int drawCalls = 0;          // last frame
+    int quads = 0;              // last frame
+    int labelsRasterised = 0;   // last frame (text cache misses)
+    int textAtlasResets = 0;    // since start
+    size_t textCacheBytes = 0;  // labels with their own texture
     size_t textCacheEntries = 0;
   };
   const Stats& stats() const;

@@ -1,12 +1,12 @@
 #include "render/render_system.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "render/draw_list_hash.h"
 

@@ -77,7 +77,8 @@ class Breaker {
 
   float measure(size_t b, size_t e) {
     float w = 0;
-    forEachRun(b, e, [&](int f, size_t rb, size_t re) { w += m_.width(f, text_.substr(rb, re - rb)); });
+    forEachRun(b, e,
+               [&](int f, size_t rb, size_t re) { w += m_.width(f, text_.substr(rb, re - rb)); });
     return w;
   }
 

@@ -39,7 +39,7 @@ struct TextLayout {
   std::vector<TextLine> lines;  // at least one, possibly empty
   float width = 0;              // widest line
   float height = 0;
-  float lineStep = 0;           // distance between baselines
+  float lineStep = 0;  // distance between baselines
 };
 
 // wrapWidth <= 0: no wrapping. Runs point into text, which must outlive the layout.

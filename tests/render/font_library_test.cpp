@@ -57,9 +57,12 @@ TEST(FontLibrary, CentredLinesAreAlignedInsideTheBitmap) {
   for (int y = b.height / 2 + 2; y < b.height; ++y)
     for (int x = 0; x < b.width; ++x) {
       const bool ink = b.coverage[static_cast<size_t>(y) * b.width + x] > 128;
-      if (x < b.width / 4) left += ink;
-      else if (x >= b.width * 3 / 4) right += ink;
-      else middle += ink;
+      if (x < b.width / 4)
+        left += ink;
+      else if (x >= b.width * 3 / 4)
+        right += ink;
+      else
+        middle += ink;
     }
   EXPECT_EQ(left, 0);
   EXPECT_EQ(right, 0);

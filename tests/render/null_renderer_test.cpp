@@ -37,7 +37,7 @@ TEST(NullRenderer, MeasuresCodePointsNotBytes) {
     Vec2 expected;
   } cases[] = {
       {"Olá ✓", 20, 0, {5 * 11, 25}},  // 5 code points in 8 bytes
-      {"", 20, 0, {0, 25}},             // an empty field still has a caret height
+      {"", 20, 0, {0, 25}},            // an empty field still has a caret height
       {"one two", 10, 22, {3 * 5.5f, 2 * 12.5f}},
       {"a\nbcd", 10, 0, {3 * 5.5f, 2 * 12.5f}},
   };

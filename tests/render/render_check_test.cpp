@@ -85,9 +85,9 @@ std::optional<Image> loadPng(const fs::path& p) {
   if (std::abs(px[0] - r) <= tolerance && std::abs(px[1] - g) <= tolerance &&
       std::abs(px[2] - b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << int(px[0]) << "," << int(px[1]) << ","
-                                       << int(px[2]) << ") is not (" << r << "," << g << "," << b
-                                       << ")";
+  return ::testing::AssertionFailure()
+         << "pixel (" << int(px[0]) << "," << int(px[1]) << "," << int(px[2]) << ") is not (" << r
+         << "," << g << "," << b << ")";
 }
 
 int darkPixels(const Image& img, int x0, int y0, int x1, int y1) {
@@ -276,6 +276,47 @@ TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
   EXPECT_TRUE(near(img.at(380, 170), 255, 255, 255)) << "horizontal fill stops at half";
   EXPECT_TRUE(near(img.at(490, 300), 0, 0, 0)) << "vertical fill grows from the bottom";
   EXPECT_TRUE(near(img.at(490, 200), 255, 255, 255));
+}
+
+}  // namespace
+}  // namespace eng::render
+
+namespace eng::render {
+namespace {
+
+// More labels in one frame than the text atlas holds: those drawn before it fills up
+// must still show, and a label too tall for the atlas gets its own texture.
+TEST_F(RenderCheck, TextAtlasRefillsWithinAFrame) {
+  if (!here_) return;
+  auto label = [](float x, float y, const std::string& text, float size) {
+    DrawCmd c = rect(DrawCmd::Kind::Text, x, y, x + 2000, y + 600, Color::rgba8(0, 0, 0));
+    c.text = text;
+    c.fontSize = size;
+    c.wrap = false;
+    return c;
+  };
+  DrawList only = frameList();
+  only.clearColor = Color::rgba8(255, 255, 255);
+  only.cmds.push_back(label(10, 10, "First label ✓", 40));
+  renderer_->draw(only);
+  const Image reference = shot("first-only.png");
+
+  DrawList many = only;
+  for (int i = 0; i < 400; ++i)
+    many.cmds.push_back(label(3000, 0, "Off-screen label number " + std::to_string(i), 40));
+  many.cmds.push_back(label(10, 120, "Last ✓", 40));
+  many.cmds.push_back(label(400, 40, "W", 460));
+  const int resets = renderer_->stats().textAtlasResets;
+  renderer_->draw(many);
+  EXPECT_GT(renderer_->stats().textAtlasResets, resets) << "the atlas never filled up";
+  const Image img = shot("many.png");
+  ASSERT_EQ(img.w, reference.w);
+  int diff = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 380; ++x) diff += std::memcmp(img.at(x, y), reference.at(x, y), 3) != 0;
+  EXPECT_EQ(diff, 0) << "the first label changed when the atlas was refilled";
+  EXPECT_GT(darkPixels(img, 10, 120, 200, 190), 200) << "last label missing";
+  EXPECT_GT(darkPixels(img, 400, 40, 640, 360), 5000) << "the tall label is missing";
 }
 
 }  // namespace

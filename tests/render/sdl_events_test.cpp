@@ -50,12 +50,23 @@ class SdlEventsTest : public ::testing::Test {
 
 TEST(SdlKeyName, MapsTheKeysTheAppUses) {
   const std::pair<SDL_Keycode, std::string_view> cases[] = {
-      {SDLK_a, "a"},          {SDLK_z, "z"},           {SDLK_0, "0"},
-      {SDLK_9, "9"},          {SDLK_KP_7, "7"},        {SDLK_KP_0, "0"},
-      {SDLK_RETURN, "return"}, {SDLK_KP_ENTER, "return"}, {SDLK_BACKSPACE, "backspace"},
-      {SDLK_LEFT, "left"},    {SDLK_ESCAPE, "escape"}, {SDLK_LCTRL, "lctrl"},
-      {SDLK_RALT, "ralt"},    {SDLK_F11, "f11"},       {SDLK_SPACE, "space"},
-      {SDLK_F1, ""},          {SDLK_CAPSLOCK, ""},
+      {SDLK_a, "a"},
+      {SDLK_z, "z"},
+      {SDLK_0, "0"},
+      {SDLK_9, "9"},
+      {SDLK_KP_7, "7"},
+      {SDLK_KP_0, "0"},
+      {SDLK_RETURN, "return"},
+      {SDLK_KP_ENTER, "return"},
+      {SDLK_BACKSPACE, "backspace"},
+      {SDLK_LEFT, "left"},
+      {SDLK_ESCAPE, "escape"},
+      {SDLK_LCTRL, "lctrl"},
+      {SDLK_RALT, "ralt"},
+      {SDLK_F11, "f11"},
+      {SDLK_SPACE, "space"},
+      {SDLK_F1, ""},
+      {SDLK_CAPSLOCK, ""},
   };
   for (const auto& [k, name] : cases) EXPECT_EQ(sdlKeyName(k), name) << k;
 }

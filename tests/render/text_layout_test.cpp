@@ -26,13 +26,13 @@ TEST(Utf8, DecodesAndReplacesMalformedBytes) {
     std::string bytes;
     std::vector<char32_t> expected;
   } cases[] = {
-      {"a\xC3\xA9", {'a', 0xE9}},                    // é
-      {"\xE2\x9C\x93", {0x2713}},                    // ✓
-      {"\xF0\x9F\x98\x80", {0x1F600}},               // four bytes
-      {"\xC0\xAF", {0xFFFD}},                         // overlong '/'
-      {"\xE2\x9C", {0xFFFD, 0xFFFD}},                 // cut short
-      {"\xED\xA0\x80", {0xFFFD}},                     // surrogate
-      {"\x80z", {0xFFFD, 'z'}},                       // stray continuation byte
+      {"a\xC3\xA9", {'a', 0xE9}},       // é
+      {"\xE2\x9C\x93", {0x2713}},       // ✓
+      {"\xF0\x9F\x98\x80", {0x1F600}},  // four bytes
+      {"\xC0\xAF", {0xFFFD}},           // overlong '/'
+      {"\xE2\x9C", {0xFFFD, 0xFFFD}},   // cut short
+      {"\xED\xA0\x80", {0xFFFD}},       // surrogate
+      {"\x80z", {0xFFFD, 'z'}},         // stray continuation byte
   };
   for (const Case& c : cases) {
     std::vector<char32_t> got;
@@ -50,11 +50,11 @@ TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {
     std::vector<float> widths;
   } cases[] = {
       {"hello world", 0, {"hello world"}, {110}},
-      {"aa bb cc", 50, {"aa bb", "cc"}, {50, 20}},      // exactly fitting stays on the line
-      {"aa bb", 30, {"aa", "bb"}, {20, 20}},            // the space at a break is dropped
+      {"aa bb cc", 50, {"aa bb", "cc"}, {50, 20}},  // exactly fitting stays on the line
+      {"aa bb", 30, {"aa", "bb"}, {20, 20}},        // the space at a break is dropped
       {"abcdefghij", 35, {"abc", "def", "ghi", "j"}, {30, 30, 30, 10}},
       {"a\n\nb", 0, {"a", "", "b"}, {10, 0, 10}},
-      {"ab \r\n  c", 0, {"ab ", "  c"}, {30, 30}},       // typed spaces count (caret)
+      {"ab \r\n  c", 0, {"ab ", "  c"}, {30, 30}},  // typed spaces count (caret)
       {"x abcdefgh", 40, {"x", "abcd", "efgh"}, {10, 40, 40}},
       {"", 50, {""}, {0}},
   };

@@ -1,0 +1,161 @@
+// Renderer costs. The GL benchmarks need a display: run under `xvfb-run -a`.
+// Startup to the first presented frame is measured by the app itself
+// (RenderSystem::firstPresentSeconds); BM_WindowToFirstFrame covers the part the
+// renderer owns.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/window.h"
+#include "render/draw_list_hash.h"
+#include "render/gl_renderer.h"
+
+namespace {
+
+using namespace eng;
+using namespace eng::render;
+
+DrawCmd quad(DrawCmd::Kind kind, float x, float y, float w, float h, Color tint) {
+  DrawCmd c;
+  c.kind = kind;
+  c.corners[0] = {x, y}, c.corners[1] = {x + w, y};
+  c.corners[2] = {x + w, y + h}, c.corners[3] = {x, y + h};
+  c.tint = tint;
+  return c;
+}
+
+// A busy screen: 200 quads (plain, filled, panels) and 50 labels.
+DrawList busyScreen() {
+  DrawList list;
+  list.windowSize = {1280, 720};
+  for (int i = 0; i < 200; ++i) {
+    const float x = static_cast<float>(i % 20) * 64, y = static_cast<float>(i / 20) * 40;
+    const Color tint{0.2f + 0.003f * i, 0.5f, 0.8f, 0.9f};
+    DrawCmd c = quad(i % 3 == 2 ? DrawCmd::Kind::Panel : DrawCmd::Kind::Sprite, x, y, 60, 36, tint);
+    if (i % 3 == 1) {
+      c.fill = FillMethod::Radial360;
+      c.fillAmount = 0.6f;
+    }
+    if (c.kind == DrawCmd::Kind::Panel) {
+      c.radius = 10;
+      c.borderWidth = 2;
+      c.shadow = 4;
+    }
+    list.cmds.push_back(c);
+  }
+  for (int i = 0; i < 50; ++i) {
+    DrawCmd t = quad(DrawCmd::Kind::Text, static_cast<float>(i % 5) * 256,
+                     400 + static_cast<float>(i / 5) * 32, 250, 30, Color{0, 0, 0, 1});
+    t.text = "Label número " + std::to_string(i) + " ✓";
+    t.fontSize = 22;
+    list.cmds.push_back(t);
+  }
+  return list;
+}
+
+struct Screen {
+  std::unique_ptr<Window> window;
+  std::unique_ptr<GlRenderer> renderer;
+  std::string error;
+};
+
+Screen& screen() {
+  static Screen s = [] {
+    Screen out;
+    WindowOptions o;
+    o.title = "render bench";
+    o.vsync = false;
+    out.window = Window::create(o, &out.error);
+    if (out.window) out.renderer = GlRenderer::create(out.window->sdlWindow(), nullptr, &out.error);
+    return out;
+  }();
+  return s;
+}
+
+void BM_DrawList200Quads50Text(benchmark::State& state) {
+  Screen& s = screen();
+  if (!s.renderer) {
+    state.SkipWithError(("no GL window (run under xvfb-run -a): " + s.error).c_str());
+    return;
+  }
+  const DrawList list = busyScreen();
+  s.renderer->draw(list);  // fills the text cache
+  glFinish();
+  for (auto _ : state) {
+    s.renderer->draw(list);
+    state.PauseTiming();
+    glFinish();  // GPU (llvmpipe) time is not the renderer's CPU cost
+    state.ResumeTiming();
+  }
+  state.counters["drawCalls"] = s.renderer->stats().drawCalls;
+  state.counters["quads"] = s.renderer->stats().quads;
+}
+BENCHMARK(BM_DrawList200Quads50Text)->Unit(benchmark::kMicrosecond);
+
+void BM_Draw50NewLabels(benchmark::State& state) {
+  Screen& s = screen();
+  if (!s.renderer) {
+    state.SkipWithError(("no GL window (run under xvfb-run -a): " + s.error).c_str());
+    return;
+  }
+  DrawList list = busyScreen();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++round;
+    for (auto& c : list.cmds)
+      if (c.kind == DrawCmd::Kind::Text) c.text = "Round " + std::to_string(round) + c.text;
+    state.ResumeTiming();
+    s.renderer->draw(list);
+    state.PauseTiming();
+    glFinish();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Draw50NewLabels)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_HashDrawList(benchmark::State& state) {
+  const DrawList list = busyScreen();
+  for (auto _ : state) benchmark::DoNotOptimize(hashDrawList(list));
+}
+BENCHMARK(BM_HashDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_MeasureTextCached(benchmark::State& state) {
+  Screen& s = screen();
+  if (!s.renderer) {
+    state.SkipWithError(("no GL window (run under xvfb-run -a): " + s.error).c_str());
+    return;
+  }
+  for (auto _ : state)
+    benchmark::DoNotOptimize(s.renderer->measureText("", 24, "Type your name here", 0));
+}
+BENCHMARK(BM_MeasureTextCached);
+
+// Window, context, renderer and one presented frame, from nothing.
+void BM_WindowToFirstFrame(benchmark::State& state) {
+  const DrawList list = busyScreen();
+  for (auto _ : state) {
+    WindowOptions o;
+    o.title = "first frame";
+    std::string error;
+    auto window = Window::create(o, &error);
+    auto renderer = window ? GlRenderer::create(window->sdlWindow(), nullptr, &error) : nullptr;
+    if (!renderer) {
+      state.SkipWithError(("no GL window (run under xvfb-run -a): " + error).c_str());
+      return;
+    }
+    renderer->draw(list);
+    renderer->present();
+    glFinish();
+    state.PauseTiming();
+    renderer.reset();
+    window.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WindowToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
