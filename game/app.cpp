@@ -2,11 +2,19 @@
 
 #include <cstdlib>
 
+#include "assets/catalog.h"
+#include "assets/clip.h"
+#include "audio/audio_source.h"
+#include "audio/audio_system.h"
 #include "core/log.h"
 #include "core/registry.h"
 #include "data/file_factory.h"
 #include "net/http_client.h"
 #include "platform/app_services.h"
+#include "render/null_renderer.h"
+#include "render/render_system.h"
+#include "ui/register.h"
+#include "ui/ui_system.h"
 #include "shell/configuracoes.h"
 #include "shell/estaticos.h"
 #include "shell/start.h"
@@ -40,6 +48,8 @@ const std::vector<std::string>& buildList() {
 }
 
 void registerComponents() {
+  eng::ui::registerComponents();
+  eng::audio::registerAudioComponents();
   auto& r = eng::ComponentRegistry::instance();
   r.add<start>("start");
 }
@@ -87,6 +97,22 @@ void boot(eng::Engine& engine, const AppOptions& o) {
     http.caFile = Configuracoes::caFile;
   engine.provide(std::make_shared<eng::HttpClient>(http));
   engine.addSystem(std::make_shared<NetPump>());
+
+  // Pictures, sounds and fonts made by the asset builder.
+  auto catalog = eng::assets::Catalog::open(o.builtAssetsDir);
+  engine.provide<eng::AssetLocator>(catalog);
+  engine.provide<eng::assets::Catalog>(catalog);
+  auto clips = std::make_shared<eng::assets::ClipLibrary>(catalog);
+  engine.provide(clips);
+  engine.addSystem(std::make_shared<eng::audio::AudioSystem>(
+      clips, o.headless ? eng::audio::BackendChoice::Null : eng::audio::BackendChoice::Auto));
+
+  // The screen: a window's renderer when the caller made one, else the null one.
+  if (!engine.service<eng::render::Renderer>())
+    engine.provide<eng::render::Renderer>(std::make_shared<eng::render::NullRenderer>());
+  eng::ui::UiSystem::install(engine);
+  engine.addSystem(
+      std::make_shared<eng::render::RenderSystem>(*engine.service<eng::render::Renderer>()));
 
   engine.setFactory(std::make_shared<eng::data::FileObjectFactory>(o.assetsDir));
   engine.scenes().setBuildList(buildList());

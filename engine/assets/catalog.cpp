@@ -27,7 +27,8 @@ bool insideFolder(const std::filesystem::path& rel) {
 
 std::shared_ptr<Catalog> Catalog::open(const std::filesystem::path& folder) {
   auto c = std::shared_ptr<Catalog>(new Catalog());
-  c->folder_ = std::filesystem::absolute(folder).lexically_normal();
+  std::error_code ec;
+  c->folder_ = std::filesystem::absolute(folder.empty() ? "." : folder, ec).lexically_normal();
   const auto file = c->folder_ / "catalog.json";
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -42,7 +43,8 @@ std::shared_ptr<Catalog> Catalog::open(const std::filesystem::path& folder) {
 std::shared_ptr<Catalog> Catalog::fromText(const std::string& json,
                                            const std::filesystem::path& folder) {
   auto c = std::shared_ptr<Catalog>(new Catalog());
-  c->folder_ = std::filesystem::absolute(folder).lexically_normal();
+  std::error_code ec;
+  c->folder_ = std::filesystem::absolute(folder.empty() ? "." : folder, ec).lexically_normal();
   c->parse(json);
   if (!c->loaded()) log::error("assets: " + c->error_);
   return c;

@@ -1,8 +1,12 @@
+#include "audio/audio_source.h"
 #include "shell/servicos.h"
 
 namespace lumira {
 
-// Audio sources arrive with the audio module; until then there is nothing to mute.
-void aplicaSom(bool) {}
+void aplicaSom(bool somAtivo) {
+  // Sources created later keep their own mute flag.
+  for (auto* fonte : eng::Engine::current().scene().findAll<eng::audio::AudioSource>())
+    fonte->mute = !somAtivo;
+}
 
 }  // namespace lumira

@@ -21,6 +21,7 @@ class AppHarness : public eng::testing::Harness {
             [o](eng::Engine& e, const std::filesystem::path& dir) {
               AppOptions a;
               a.assetsDir = assetsDir();
+              a.builtAssetsDir = std::filesystem::path(LUMIRA_BINARY_DIR) / "assets-built";
               a.dataDir = dir;
               a.configFile = o.configFile.empty() ? dir / "settings.json" : o.configFile;
               a.headless = true;
