@@ -135,24 +135,37 @@ void UiSystem::beginFrame(Engine& engine) {
   if (InputField* f = focused(); f && !f->isInteractable()) clearFocus();
   auto* input = engine.service<Input>();
   if (!input) return;
-  const Vec2 p = input->pointer();
-  // A release of an earlier press comes first: a new press may follow it in this frame.
-  if (input->pointerReleased() && down_) pointerUp(p);
-  if (input->pointerPressed()) {
-    pointerDown(input->pressPosition());
-    if (!input->pointerHeld())
-      pointerUp(p);
-    else if (p != input->pressPosition())
-      pointerMove(p);
-  } else {
-    pointerMove(p);
-  }
+  pointerFromInput(*input);
   if (InputField* f = focused()) {
     if (input->keyPressed("tab"))
       focusNext(input->key("lshift") || input->key("rshift"));
     else
       f->handleKeys(*input, engine.clock().realTime);
   }
+}
+
+void UiSystem::pointerFromInput(const Input& input) {
+  const Vec2 p = input.pointer();
+  // A release of an earlier press comes first: a new press may follow it in this frame.
+  if (input.pointerReleased() && down_ && fromInput_) pointerUp(p);
+  if (input.pointerPressed()) {
+    pointerDown(input.pressPosition());
+    fromInput_ = true;
+    if (!input.pointerHeld())
+      pointerUp(p);  // pressed and released within the frame
+    else if (p != input.pressPosition())
+      pointerMove(p);
+  } else if (!down_ || fromInput_) {
+    // A press made by hand (scripts) is not moved by the Input pointer.
+    pointerMove(p);
+  }
+}
+
+void UiSystem::endFrame(Engine& engine) {
+  // What happened this frame has been seen: a frame stepped without new input
+  // (a test harness, a script waiting) must not see the same press or text again.
+  if (clearInputAfterFrame)
+    if (auto* input = engine.service<Input>()) input->newFrame();
 }
 
 void UiSystem::render(Engine& engine) {
@@ -229,6 +242,7 @@ void UiSystem::pointerDown(Vec2 p) {
   // A press anywhere but on the focused field ends its editing.
   if (auto f = focus_.lock(); f && !contains(pressHandlers_, f.get())) clearFocus();
   down_ = true;
+  fromInput_ = false;
   dragging_ = false;
   pressPos_ = lastPos_ = p;
   const PointerEvent e = event(p, hit);

@@ -9,8 +9,11 @@
 // objects and disabled components neither draw nor receive anything.
 //
 // Wiring: UiSystem::install(engine) adds it as a system and a service (and an Input
-// and a DrawList service when there are none); the main loop calls setWindowSize
-// whenever the window changes, and feeds Input before each engine.frame().
+// and a DrawList service when there are none); add it before the render system, so
+// the list is filled before it is drawn. The main loop calls setWindowSize whenever
+// the window changes (window pixels, the same space as the pointer) and feeds Input
+// before each engine.frame(). Once a frame is over it starts a new Input frame, so a
+// press or a typed text counts once even where frames are stepped without new input.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +21,10 @@
 #include "core/engine.h"
 #include "ui/handlers.h"
 #include "ui/layout.h"
+
+namespace eng {
+class Input;
+}
 
 namespace eng::ui {
 
@@ -32,9 +39,13 @@ class UiSystem : public System {
   Vec2 windowSize() const { return window_; }
   // Pixels a held pointer moves before a drag begins.
   float dragThreshold = 8;
+  // Starts a new Input frame once a frame is over, so pressed flags and typed text
+  // count once however frames are stepped.
+  bool clearInputAfterFrame = true;
 
   void beginFrame(Engine&) override;
   void render(Engine&) override;
+  void endFrame(Engine&) override;
   void sceneReplaced(Engine&) override;
 
   // ---- what lies where ----
@@ -71,6 +82,7 @@ class UiSystem : public System {
   void walk(bool drawing, const Visit& visit, const Leave& leave);
   void walkObject(GameObject& obj, const UiFrame& frame, bool drawing, const Visit& visit,
                   const Leave& leave);
+  void pointerFromInput(const Input& input);
   GameObject* topHit(const std::vector<Node>& list, Vec2 point) const;
   void updateHover(Vec2 point, GameObject* hit);
   PointerEvent event(Vec2 point, GameObject* hit) const;
@@ -80,6 +92,7 @@ class UiSystem : public System {
   Vec2 window_{1280, 720};
 
   bool down_ = false;
+  bool fromInput_ = false;  // the press came from the Input state, not by hand
   bool dragging_ = false;
   Vec2 pressPos_{0, 0}, lastPos_{0, 0};
   std::vector<std::weak_ptr<Component>> pressHandlers_, dragHandlers_;

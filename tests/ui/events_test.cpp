@@ -242,6 +242,36 @@ TEST_F(EventsTest, AButtonGoneBeforeTheReleaseIsNotClicked) {
   EXPECT_TRUE(clicks().empty());
 }
 
+TEST_F(EventsTest, FramesSteppedWithoutFreshInputDoNotRepeatPresses) {
+  buttonScene();
+  input->newFrame();
+  input->pointerDown(center);
+  input->pointerUp(center);
+  for (int i = 0; i < 5; ++i) engine.frame(1.f / 60);
+  EXPECT_EQ(clicks().size(), 1u);
+
+  input->newFrame();
+  input->pointerDown(center);
+  for (int i = 0; i < 5; ++i) engine.frame(1.f / 60);
+  EXPECT_EQ(clicks().size(), 1u);
+  input->pointerUp(center);
+  for (int i = 0; i < 5; ++i) engine.frame(1.f / 60);
+  EXPECT_EQ(clicks().size(), 2u);
+}
+
+TEST_F(EventsTest, APressMadeByHandOutlivesFrames) {
+  loadScene(canvasWith(R"([
+    { "name": "Piece", "rect": { "sizeDelta": [100, 100] },
+      "components": [ { "type": "Image" }, { "type": "TestRecorder" } ] } ])"));
+  ui->pointerDown({640, 360});
+  steps(3);
+  ui->pointerMove({700, 360});
+  steps(3);
+  ui->pointerUp({700, 360});
+  EXPECT_EQ(comp<Recorder>("Canvas/Piece").events,
+            (std::vector<std::string>{"down", "begin", "drag", "up", "end"}));
+}
+
 TEST_F(EventsTest, ClickingNothingIsHarmless) {
   loadScene(canvasWith("[]"));
   EXPECT_EQ(ui->click({5, 5}), nullptr);

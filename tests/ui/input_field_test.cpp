@@ -224,6 +224,16 @@ TEST_F(InputFieldTest, AHeldKeyRepeatsAfterADelayAndStopsWhenLetGo) {
   EXPECT_EQ(name().text.size(), held);
 }
 
+TEST_F(InputFieldTest, TypedTextCountsOnceHoweverFramesAreStepped) {
+  clickOn("Canvas/Name");
+  input->text("ab");
+  input->keyDown("left");
+  for (int i = 0; i < 5; ++i) engine.frame(1.f / 60);
+  input->keyUp("left");
+  EXPECT_EQ(name().text, "ab");
+  EXPECT_EQ(name().caret(), 1u);
+}
+
 TEST_F(InputFieldTest, ControlCharactersAndBrokenBytesAreDropped) {
   clickOn("Canvas/Name");
   type("a\x01\tb\xC3(c\xE2\x82");
