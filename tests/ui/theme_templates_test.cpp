@@ -1,11 +1,6 @@
 #include <fstream>
 
-#include "ui/button.h"
-#include "ui/input_field.h"
-#include "ui/panel.h"
-#include "ui/query.h"
-#include "ui/text.h"
-#include "ui/theme.h"
+#include "ui/ui.h"
 #include "ui_fixture.h"
 
 namespace uitest {
