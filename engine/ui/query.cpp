@@ -79,6 +79,17 @@ void moveToScreenPoint(GameObject& obj, Vec2 p) {
   obj.localPosition.y = local->y;
 }
 
+void moveByScreenDelta(GameObject& obj, Vec2 delta) {
+  GameObject* parent = obj.parent();
+  if (!parent) return;
+  auto f = frameOf(*parent);
+  if (!f) return;
+  auto from = f->toLocal({0, 0}), to = f->toLocal(delta);
+  if (!from || !to) return;
+  obj.localPosition.x += to->x - from->x;
+  obj.localPosition.y += to->y - from->y;
+}
+
 bool isVisible(const GameObject& obj) {
   if (!obj.activeInHierarchy() || obj.destroyed() || !canvasShown(obj)) return false;
   auto f = frameOf(obj);

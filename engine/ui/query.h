@@ -26,6 +26,9 @@ Vec2 screenCenter(const GameObject& obj);
 std::optional<Vec2> screenToLocal(const GameObject& obj, Vec2 windowPoint);
 // Moves obj so its pivot sits at a window point (through its parent's space).
 void moveToScreenPoint(GameObject& obj, Vec2 windowPoint);
+// Moves obj by a distance in window pixels (a drag's delta), whatever the scale and
+// rotation above it.
+void moveByScreenDelta(GameObject& obj, Vec2 windowDelta);
 
 // Active, under an enabled canvas, not faded out, and it or something under it
 // draws something inside the window.

@@ -167,6 +167,23 @@ TEST_F(EventsTest, DragBeginsPastTheThresholdAndEndsWhereReleased) {
   EXPECT_EQ(comp<Recorder>("Canvas/Slot").dropped, "Piece");
 }
 
+TEST_F(EventsTest, ADraggedPieceKeepsItsGripThroughScaleAndRotation) {
+  loadScene(canvasWith(R"([
+    { "name": "Board", "scale": [1.5, 1.5, 1], "rotation": [0, 0, 30], "rect": { "sizeDelta": [600, 400] },
+      "children": [
+        { "name": "Piece", "rect": { "sizeDelta": [80, 80], "anchoredPosition": [-100, 50] },
+          "components": [ { "type": "Image" }, { "type": "TestRecorder", "follow": true } ] } ] }
+  ])"));
+  const Vec2 start = eng::ui::screenCenter(obj("Canvas/Board/Piece")) + Vec2(10, -5);
+  press(start);
+  moveTo(start + Vec2(30, 40));
+  moveTo(start + Vec2(-120, 90));
+  release(start + Vec2(-150, 100));
+  const Vec2 now = eng::ui::screenCenter(obj("Canvas/Board/Piece")) + Vec2(10, -5);
+  EXPECT_NEAR(now.x, start.x - 150, 0.01f);
+  EXPECT_NEAR(now.y, start.y + 100, 0.01f);
+}
+
 TEST_F(EventsTest, ScriptedDragThroughTheSystem) {
   loadScene(canvasWith(R"([
     { "name": "Piece", "rect": { "sizeDelta": [100, 100] },

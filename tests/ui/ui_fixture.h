@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "render/draw_list.h"
 #include "ui/handlers.h"
+#include "ui/query.h"
 #include "ui/register.h"
 #include "ui/ui_system.h"
 
@@ -41,7 +42,12 @@ class Recorder : public eng::Component,
   void onPointerUp(const eng::ui::PointerEvent&) override { events.push_back("up"); }
   void onPointerClick(const eng::ui::PointerEvent&) override { events.push_back("click"); }
   void onBeginDrag(const eng::ui::PointerEvent& e) override { log("begin", e); }
-  void onDrag(const eng::ui::PointerEvent& e) override { log("drag", e); }
+  void onDrag(const eng::ui::PointerEvent& e) override {
+    log("drag", e);
+    if (follow) eng::ui::moveByScreenDelta(object(), e.delta);
+  }
+  void reflect(eng::Reflector& r) override { eng::field(r, "follow", follow); }
+  bool follow = false;  // moves with the drag
   void onEndDrag(const eng::ui::PointerEvent& e) override { log("end", e); }
   void onDrop(const eng::ui::PointerEvent&, eng::GameObject& dragged) override {
     events.push_back("drop");
