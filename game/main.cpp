@@ -1,14 +1,19 @@
 // lumira2: the app's entry point.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "app.h"
 #include "core/log.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "render/gl_renderer.h"
+#include "render/render_system.h"
 #include "script_runner.h"
+#include "ui/ui_system.h"
 
 namespace {
 
@@ -24,12 +29,16 @@ const char* kUsage =
     "  --server URL         sign-in service address (overrides the settings file)\n"
     "  --ca-file FILE       certificate the sign-in service is trusted with\n"
     "  --headless           no window and no audio device; game time runs as fast as it can\n"
+    "  --windowed           open in a window (the default)\n"
+    "  --fullscreen         open full screen (F11 switches)\n"
+    "  --size WxH           window size (default 1280x720)\n"
     "  --script FILE        run the commands in FILE, exit 0 when all hold\n"
     "  --assets DIR         scene and template folder (default: the built-in one)\n"
     "  --seed N             seed every random generator (repeatable runs)\n";
 
 struct Args {
   lumira::AppOptions app;
+  eng::WindowOptions window;
   std::string script;
   uint64_t seed = 0;
   bool help = false, version = false;
@@ -53,6 +62,19 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
       a.version = true;
     } else if (opt == "--headless") {
       a.app.headless = true;
+    } else if (opt == "--windowed") {
+      a.window.fullscreen = false;
+    } else if (opt == "--fullscreen") {
+      a.window.fullscreen = true;
+    } else if (opt == "--size") {
+      if (!(v = value(i, "--size"))) return false;
+      int w = 0, h = 0;
+      if (std::sscanf(v, "%dx%d", &w, &h) != 2 || w < 320 || h < 240 || w > 16384 || h > 16384) {
+        error = "--size needs WIDTHxHEIGHT, e.g. 1280x720";
+        return false;
+      }
+      a.window.width = w;
+      a.window.height = h;
     } else if (opt == "--data-dir") {
       if (!(v = value(i, "--data-dir"))) return false;
       a.app.dataDir = v;
@@ -118,8 +140,32 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The window outlives the engine: the renderer (an engine service) goes first.
+  std::unique_ptr<eng::Window> window;
+  if (!args.app.headless) {
+    std::string why;
+    window = eng::Window::create(args.window, &why);
+    if (!window) {
+      std::fprintf(stderr, "lumira2: no window (%s); use --headless to run without one\n",
+                   why.c_str());
+      return 1;
+    }
+  }
   eng::Engine engine({args.app.assetsDir, args.app.dataDir, args.seed});
+  if (window) {
+    std::string why;
+    std::shared_ptr<eng::render::Renderer> gl =
+        eng::render::GlRenderer::create(window->sdlWindow(), &engine, &why);
+    if (!gl) {
+      std::fprintf(stderr, "lumira2: the renderer could not start: %s\n", why.c_str());
+      return 1;
+    }
+    engine.provide<eng::render::Renderer>(gl);
+  }
   lumira::boot(engine, args.app);
+  auto* ui = engine.system<eng::ui::UiSystem>();
+  auto* draw = engine.system<eng::render::RenderSystem>();
+  auto* input = engine.service<eng::Input>();
 
   // Headless: fixed steps as fast as the CPU allows. Otherwise real time at 60 Hz.
   constexpr float kStep = 1.f / 60.f;
@@ -129,14 +175,21 @@ int main(int argc, char** argv) {
       script.tick(engine);
       if (script.finished()) break;
     }
-    if (args.app.headless) {
+    if (!window) {
       engine.frame(kStep);
-    } else {
-      std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
-      const auto now = std::chrono::steady_clock::now();
-      engine.frame(std::chrono::duration<float>(now - last).count());
-      last = now;
+      continue;
     }
+    if (!window->pumpEvents(*input)) break;
+    if (ui) ui->setWindowSize(window->drawableSize());
+    if (draw && window->takeRedrawRequest()) draw->requestRedraw();
+    const auto now = std::chrono::steady_clock::now();
+    // A long stall (a dragged window, a debugger) must not become one huge step.
+    const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+    last = now;
+    engine.frame(dt);
+    // Nothing changed on screen: no swap paced this frame, so wait for an event instead
+    // of spinning (a phone's battery matters).
+    if (draw && draw->lastFrameSkipped()) window->waitForEvent(int(kStep * 1000));
   }
   if (script.failed()) {
     std::fprintf(stderr, "lumira2: script failed: %s\n", script.error().c_str());

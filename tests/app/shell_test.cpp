@@ -165,6 +165,7 @@ TEST_F(Loader, BarAndAirplaneFollowTheProgress) {
   eng::GameObject* barra = h.find("CarregaBarra");
   eng::GameObject* aviao = h.find("AviaoBarra");
   ASSERT_TRUE(barra && aviao);
+  h.step(1);  // laid out; the loader moves nothing before its first 0.1 s step
   const float x0 = aviao->localPosition.x, y0 = aviao->localPosition.y;
   float lastScale = 0;
   int steps = 0;
