@@ -17,6 +17,7 @@
 #include "ui/ui_system.h"
 #include "shell/configuracoes.h"
 #include "shell/estaticos.h"
+#include "shell/register.h"
 #include "shell/start.h"
 #include "store/settings_store.h"
 
@@ -52,6 +53,8 @@ void registerComponents() {
   eng::audio::registerAudioComponents();
   auto& r = eng::ComponentRegistry::instance();
   r.add<start>("start");
+  registerShellComponents();
+  registerAnimationComponents();
 }
 
 void resetStatics() {

@@ -1,0 +1,9 @@
+#pragma once
+// Component registration of each part of the app, called by registerComponents().
+
+namespace lumira {
+
+void registerShellComponents();
+void registerAnimationComponents();
+
+}  // namespace lumira

@@ -1,0 +1,8 @@
+#include "shell/register.h"
+
+namespace lumira {
+
+// Screen animation components.
+void registerAnimationComponents() {}
+
+}  // namespace lumira
