@@ -33,6 +33,7 @@ const char* kUsage =
     "  --fullscreen         open full screen (F11 switches)\n"
     "  --size WxH           window size (default 1280x720)\n"
     "  --script FILE        run the commands in FILE, exit 0 when all hold\n"
+    "  --fast               with a window, step game time at full speed (scripts)\n"
     "  --assets DIR         scene and template folder (default: the built-in one)\n"
     "  --seed N             seed every random generator (repeatable runs)\n";
 
@@ -41,7 +42,7 @@ struct Args {
   eng::WindowOptions window;
   std::string script;
   uint64_t seed = 0;
-  bool help = false, version = false;
+  bool help = false, version = false, fast = false;
 };
 
 bool parse(int argc, char** argv, Args& a, std::string& error) {
@@ -62,6 +63,8 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
       a.version = true;
     } else if (opt == "--headless") {
       a.app.headless = true;
+    } else if (opt == "--fast") {
+      a.fast = true;
     } else if (opt == "--windowed") {
       a.window.fullscreen = false;
     } else if (opt == "--fullscreen") {
@@ -184,12 +187,13 @@ int main(int argc, char** argv) {
     if (draw && window->takeRedrawRequest()) draw->requestRedraw();
     const auto now = std::chrono::steady_clock::now();
     // A long stall (a dragged window, a debugger) must not become one huge step.
-    const float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
+    const float dt =
+        args.fast ? kStep : std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
     last = now;
     engine.frame(dt);
     // Nothing changed on screen: no swap paced this frame, so wait for an event instead
     // of spinning (a phone's battery matters).
-    if (draw && draw->lastFrameSkipped()) window->waitForEvent(int(kStep * 1000));
+    if (!args.fast && draw && draw->lastFrameSkipped()) window->waitForEvent(int(kStep * 1000));
   }
   if (script.failed()) {
     std::fprintf(stderr, "lumira2: script failed: %s\n", script.error().c_str());

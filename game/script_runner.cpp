@@ -1,10 +1,16 @@
 #include "script_runner.h"
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/log.h"
+#include "platform/input.h"
+#include "render/renderer.h"
 #include "shell/servicos.h"
+#include "ui/query.h"
+#include "ui/ui_system.h"
 
 namespace lumira {
 
@@ -33,6 +39,41 @@ std::string rest(const ScriptRunner::Line& l, size_t from) {
   std::string out;
   for (size_t i = from; i < l.args.size(); ++i) out += (i > from ? " " : "") + l.args[i];
   return out;
+}
+// An object by name or by a path of names ("Panel/BtnLoga"), active ones first.
+eng::GameObject* object(eng::Engine& e, const std::string& path) {
+  if (auto* o = e.scene().find(path)) return o;
+  return e.scene().findAny(path);
+}
+
+using Step = ScriptRunner::Step;
+
+Step needObject(ScriptRunner::Context& c, eng::GameObject*& out) {
+  out = object(c.engine, c.line.args[1]);
+  if (out) return Step::Done;
+  c.failure = "no object " + c.line.args[1] + " in scene " + c.engine.scene().name();
+  return Step::Failed;
+}
+
+// Canvas units (1280x720 reference, origin bottom-left, y up) to window pixels.
+eng::Vec2 canvasToWindow(eng::Engine& e, eng::Vec2 p) {
+  auto* ui = e.system<eng::ui::UiSystem>();
+  const eng::Vec2 w = ui ? ui->windowSize() : eng::Vec2(1280, 720);
+  const float s = std::exp(0.5f * (std::log(w.x / 1280.f) + std::log(w.y / 720.f)));
+  return {p.x * s, w.y - p.y * s};
+}
+
+eng::Input* input(eng::Engine& e) { return e.service<eng::Input>(); }
+
+// Key names as the scripts spell them, to the names the input state uses.
+std::string keyName(std::string k) {
+  for (auto& ch : k) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+  if (k == "enter") return "return";
+  if (k == "ctrl") return "lctrl";
+  if (k == "alt") return "lalt";
+  if (k == "shift") return "lshift";
+  if (k == "esc") return "escape";
+  return k;
 }
 }  // namespace
 
@@ -111,6 +152,166 @@ ScriptRunner::ScriptRunner() {
     c.engine.requestQuit();
     return Step::Done;
   });
+  addUiCommands();
+}
+
+void ScriptRunner::addUiCommands() {
+  auto clickOn = [](Context& c, eng::GameObject* o) {
+    if (!eng::ui::isVisible(*o)) {
+      c.failure = o->path() + " is not visible";
+      return Step::Failed;
+    }
+    auto* ui = c.engine.system<eng::ui::UiSystem>();
+    const eng::Vec2 at = eng::ui::screenCenter(*o);
+    if (!eng::ui::click(c.engine, *o)) {
+      eng::GameObject* cover = ui ? ui->raycast(at) : nullptr;
+      c.failure = o->path() + " is covered by " + (cover ? cover->path() : "nothing clickable");
+      return Step::Failed;
+    }
+    return Step::Done;
+  };
+  addCommand("click", 1, [clickOn](Context& c) {
+    eng::GameObject* o = nullptr;
+    if (needObject(c, o) == Step::Failed) return Step::Failed;
+    return clickOn(c, o);
+  });
+  addCommand("click-text", 1, [clickOn](Context& c) {
+    const std::string text = rest(c.line, 1);
+    eng::GameObject* o = eng::ui::buttonWithLabel(c.engine, text);
+    if (!o) {
+      c.failure = "no visible, interactable button reads \"" + text + "\"";
+      return Step::Failed;
+    }
+    return clickOn(c, o);
+  });
+  // drag OBJECT X Y: press on the object, move in steps over a few frames, release.
+  addCommand("drag", 3, [](Context& c) {
+    constexpr int kSteps = 10;
+    eng::GameObject* o = nullptr;
+    if (needObject(c, o) == Step::Failed) return Step::Failed;
+    double x = 0, y = 0;
+    try {
+      x = std::stod(c.line.args[2]);
+      y = std::stod(c.line.args[3]);
+    } catch (...) {
+      c.failure = "drag needs canvas coordinates X Y";
+      return Step::Failed;
+    }
+    auto* ui = c.engine.system<eng::ui::UiSystem>();
+    if (!ui) {
+      c.failure = "no user interface";
+      return Step::Failed;
+    }
+    eng::Vec2& from = c.anchor;  // fixed on the first frame
+    const eng::Vec2 to = canvasToWindow(c.engine, {float(x), float(y)});
+    if (c.frames == 0) {
+      from = eng::ui::screenCenter(*o);
+      ui->pointerDown(from);
+      return Step::Continue;
+    }
+    if (c.frames <= kSteps) {
+      ui->pointerMove(from + (to - from) * (float(c.frames) / kSteps));
+      return Step::Continue;
+    }
+    ui->pointerUp(to);
+    return Step::Done;
+  });
+  addCommand("type", 2, [](Context& c) {
+    eng::GameObject* o = nullptr;
+    if (needObject(c, o) == Step::Failed) return Step::Failed;
+    eng::Input* in = input(c.engine);
+    if (c.frames == 0) {
+      if (!eng::ui::click(c.engine, *o)) {
+        c.failure = o->path() + " can't be clicked to type into it";
+        return Step::Failed;
+      }
+      return Step::Continue;
+    }
+    if (c.frames == 1) {
+      if (in) in->text(rest(c.line, 2));
+      return Step::Continue;
+    }
+    return Step::Done;
+  });
+  addCommand("key", 1, [](Context& c) {
+    eng::Input* in = input(c.engine);
+    const std::string k = keyName(c.line.args[1]);
+    if (!in) return Step::Done;
+    if (c.frames == 0) {
+      in->keyDown(k);
+      return Step::Continue;
+    }
+    in->keyUp(k);
+    return Step::Done;
+  });
+  addCommand("hold", 2, [](Context& c) {
+    eng::Input* in = input(c.engine);
+    double s = 0;
+    if (!parseDouble(c.line.args[2], s)) {
+      c.failure = "hold needs a number of seconds";
+      return Step::Failed;
+    }
+    const std::string k = keyName(c.line.args[1]);
+    if (!in) return Step::Done;
+    if (c.engine.clock().time + 1e-9 < c.startTime + s) {
+      if (!in->key(k)) in->keyDown(k);
+      return Step::Continue;
+    }
+    in->keyUp(k);
+    return Step::Done;
+  });
+  addCommand("expect-text", 1, [](Context& c) {
+    eng::GameObject* o = nullptr;
+    if (needObject(c, o) == Step::Failed) return Step::Failed;
+    const std::string want = rest(c.line, 2), got = eng::ui::labelText(*o);
+    if (got == want) return Step::Done;
+    c.failure = o->path() + " reads \"" + got + "\", not \"" + want + "\"";
+    return Step::Failed;
+  });
+  addCommand("expect-visible", 1, [](Context& c) {
+    eng::GameObject* o = nullptr;
+    if (needObject(c, o) == Step::Failed) return Step::Failed;
+    if (eng::ui::isVisible(*o)) return Step::Done;
+    c.failure = o->path() + " is not visible";
+    return Step::Failed;
+  });
+  addCommand("expect-hidden", 1, [](Context& c) {
+    eng::GameObject* o = object(c.engine, c.line.args[1]);
+    if (!o || !eng::ui::isVisible(*o)) return Step::Done;
+    c.failure = o->path() + " is visible";
+    return Step::Failed;
+  });
+  addCommand("expect-interactable", 1, [](Context& c) {
+    eng::GameObject* o = nullptr;
+    if (needObject(c, o) == Step::Failed) return Step::Failed;
+    if (eng::ui::isVisible(*o) && eng::ui::isInteractable(*o)) return Step::Done;
+    c.failure = o->path() + " is not interactable";
+    return Step::Failed;
+  });
+  // A message box is open with this text (its label is "DiaTXT").
+  addCommand("expect-message", 1, [](Context& c) {
+    const std::string want = rest(c.line, 1);
+    std::vector<std::string> open;
+    std::function<void(eng::GameObject&)> walk = [&](eng::GameObject& o) {
+      if (!o.activeSelf()) return;
+      if (o.name() == "DiaTXT" && eng::ui::isVisible(o)) open.push_back(eng::ui::labelText(o));
+      for (auto& ch : o.children()) walk(*ch);
+    };
+    for (auto& r : c.engine.scene().roots()) walk(*r);
+    for (auto& t : open)
+      if (t == want) return Step::Done;
+    c.failure = open.empty() ? "no message box is open"
+                             : "the message box reads \"" + open.front() + "\"";
+    return Step::Failed;
+  });
+  addCommand("screenshot", 1, [](Context& c) {
+    auto* r = c.engine.service<eng::render::Renderer>();
+    // The frame must have been drawn once.
+    if (c.frames == 0) return Step::Continue;
+    if (r && r->capture(rest(c.line, 1))) return Step::Done;
+    c.failure = "could not save the screenshot " + rest(c.line, 1);
+    return Step::Failed;
+  });
 }
 
 void ScriptRunner::addCommand(const std::string& name, int minArgs, Command c) {
@@ -163,7 +364,7 @@ void ScriptRunner::tick(eng::Engine& e) {
       frames_ = 0;
     }
     std::string failure;
-    Context ctx{e, line, startTime_, failure, frames_++};
+    Context ctx{e, line, startTime_, failure, frames_++, anchor_};
     const Step s = commands_[line.args[0]].run(ctx);
     if (s == Step::Continue) return;
     if (s == Step::Failed) {

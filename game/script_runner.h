@@ -7,7 +7,18 @@
 //   expect-pref-string KEY VALUE (the rest of the line; quote to keep spaces at the ends)
 //   log TEXT
 //   quit
+//   click OBJECT                 a press and release at its centre, as a person would
+//   click-text TEXT              the top-most visible, interactable button reading TEXT
+//   drag OBJECT X Y              from its centre to X, Y in canvas units (1280x720, y up)
+//   type OBJECT TEXT             focuses the field and types TEXT
+//   key NAME                     press and release (return, escape, left, a, f11, ...)
+//   hold KEY SECONDS             held down for that long (game time)
+//   expect-text OBJECT TEXT      a label's text, or an input field's
+//   expect-visible OBJECT / expect-hidden OBJECT / expect-interactable OBJECT
+//   expect-message TEXT          a message box showing TEXT is open
+//   screenshot FILE              the window (or the headless frame) as a PNG
 //
+// OBJECT is an object's name or a path of names separated by '/'.
 // Blank lines and lines starting with '#' are skipped. Arguments with spaces go in
 // double quotes.
 #include <functional>
@@ -34,6 +45,7 @@ class ScriptRunner {
     double startTime;     // game time when the command began
     std::string& failure; // set on Failed
     int frames;           // frames since the command began
+    eng::Vec2& anchor;    // a point a command keeps between its frames
   };
   using Command = std::function<Step(Context&)>;
 
@@ -52,6 +64,7 @@ class ScriptRunner {
   static std::vector<std::string> split(const std::string& line, bool* ok);
 
  private:
+  void addUiCommands();
   struct Spec {
     int minArgs;
     Command run;
@@ -62,6 +75,7 @@ class ScriptRunner {
   bool started_ = false;
   double startTime_ = 0;
   int frames_ = 0;
+  eng::Vec2 anchor_{0, 0};
   bool finished_ = false, failed_ = false;
   std::string error_;
   std::string file_ = "script";

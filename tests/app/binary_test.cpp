@@ -74,6 +74,59 @@ TEST_F(Binary, BadScriptsAndOptionsAreRefusedBeforeRunning) {
   EXPECT_NE(r.output.find("integer"), std::string::npos);
 }
 
+// The interface commands against a small screen of the real templates.
+TEST_F(Binary, DrivesTheInterfaceLikeAPerson) {
+  const fs::path assets = dir / "assets";
+  fs::create_directories(assets / "scenes");
+  fs::copy(fs::path(LUMIRA_SOURCE_DIR) / "assets" / "templates", assets / "templates",
+           fs::copy_options::recursive);
+  fs::copy(fs::path(LUMIRA_SOURCE_DIR) / "assets" / "theme.json", assets / "theme.json");
+  std::ofstream(assets / "scenes" / "Splash.json") << R"({ "objects": [
+    { "name": "S", "components": [ { "type": "start", "espera": 0.2, "proximaCena": "Tela" } ] } ] })";
+  std::ofstream(assets / "scenes" / "Tela.json") << R"({ "objects": [
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "template": "Ui/Label", "name": "Titulo", "rect": { "anchoredPosition": [0, 250] },
+        "overrides": [ { "component": "Text", "fields": { "text": "Olá, mundo" } } ] },
+      { "template": "Ui/InputField", "name": "Nome", "rect": { "anchoredPosition": [0, 100] } },
+      { "template": "Ui/Button", "name": "Vai", "rect": { "anchoredPosition": [0, -50] },
+        "overrides": [ { "path": "Label", "component": "Text", "fields": { "text": "Go" } } ] },
+      { "template": "Ui/Button", "name": "Coberto", "rect": { "anchoredPosition": [0, -200] } },
+      { "name": "Tampa", "rect": { "anchoredPosition": [0, -200], "sizeDelta": [400, 120] },
+        "components": [ { "type": "Panel", "color": "#00000022" } ] },
+      { "name": "Escondido", "active": false, "rect": {}, "components": [ { "type": "Panel" } ] }
+    ] } ] })";
+  const fs::path shot = dir / "shots" / "tela.png";
+  const Outcome ok = run(
+      "wait 0.5\n"
+      "expect-scene Tela\n"
+      "expect-text Titulo Olá, mundo\n"
+      "expect-visible Canvas/Vai\n"
+      "expect-interactable Vai\n"
+      "expect-hidden Escondido\n"
+      "type Nome \"José da Silva\"\n"
+      "expect-text Nome José da Silva\n"
+      "key backspace\n"
+      "expect-text Nome José da Silv\n"
+      "click-text Go\n"
+      "hold right 0.25\n"
+      "drag Vai 100 100\n"
+      "screenshot " + shot.string() + "\n",
+      "--assets '" + assets.string() + "'");
+  EXPECT_EQ(ok.code, 0) << ok.output;
+  std::ifstream png(shot, std::ios::binary);
+  char magic[4] = {};
+  png.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+
+  const Outcome covered = run("wait 0.5\nclick Coberto\n", "--assets '" + assets.string() + "'");
+  EXPECT_EQ(covered.code, 1);
+  EXPECT_NE(covered.output.find("covered by Canvas/Tampa"), std::string::npos) << covered.output;
+  const Outcome noBox = run("wait 0.5\nexpect-message Hello\n", "--assets '" + assets.string() + "'");
+  EXPECT_NE(noBox.output.find("no message box is open"), std::string::npos) << noBox.output;
+  const Outcome wrongText = run("wait 0.5\nexpect-text Titulo Hello\n", "--assets '" + assets.string() + "'");
+  EXPECT_NE(wrongText.output.find("reads \"Olá, mundo\""), std::string::npos) << wrongText.output;
+}
+
 TEST_F(Binary, HelpAndVersion) {
   FILE* p = popen((std::string("'") + LUMIRA_APP_EXE + "' --help").c_str(), "r");
   std::string out;
