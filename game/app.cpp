@@ -17,6 +17,8 @@
 #include "ui/ui_system.h"
 #include "shell/configuracoes.h"
 #include "shell/estaticos.h"
+#include "course/register.h"
+#include "players/register.h"
 #include "shell/register.h"
 #include "shell/start.h"
 #include "store/settings_store.h"
@@ -55,11 +57,16 @@ void registerComponents() {
   r.add<start>("start");
   registerShellComponents();
   registerAnimationComponents();
+  registerLoginComponents();
+  registerRosterComponents();
+  registerCourseComponents();
 }
 
 void resetStatics() {
   Estaticos::reset();
   Configuracoes::reset();
+  resetLoginStatics();
+  resetCourseStatics();
 }
 
 fs::path defaultDataDir() {

@@ -1,0 +1,9 @@
+#pragma once
+// Component registration and launch state of the course part, called at boot.
+
+namespace lumira {
+
+void registerCourseComponents();
+void resetCourseStatics();
+
+}  // namespace lumira
