@@ -16,6 +16,7 @@
 #include "ui/register.h"
 #include "ui/ui_system.h"
 #include "shell/configuracoes.h"
+#include "shell/dialogo.h"
 #include "shell/estaticos.h"
 #include "course/register.h"
 #include "players/register.h"
@@ -60,11 +61,14 @@ void registerComponents() {
   registerLoginComponents();
   registerRosterComponents();
   registerCourseComponents();
+  registerMapComponents();
+  registerProgressComponents();
 }
 
 void resetStatics() {
   Estaticos::reset();
   Configuracoes::reset();
+  Dialogo::reset();
   resetLoginStatics();
   resetCourseStatics();
 }

@@ -5,5 +5,7 @@ namespace lumira {
 
 void registerCourseComponents();
 void resetCourseStatics();
+void registerMapComponents();
+void registerProgressComponents();
 
 }  // namespace lumira

@@ -1,0 +1,8 @@
+#include "course/register.h"
+
+namespace lumira {
+
+// Lesson map and task chooser.
+void registerMapComponents() {}
+
+}  // namespace lumira
