@@ -37,7 +37,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
   if (o.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string why;
-  for (bool gles : {false, true}) {
+  for (bool gles : {o.gles, true}) {
     requestContext(gles);
     w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                   o.width, o.height, flags);

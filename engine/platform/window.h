@@ -25,6 +25,7 @@ struct WindowOptions {
   bool resizable = true;
   bool highDpi = true;
   bool vsync = true;
+  bool gles = false;  // ask for OpenGL ES 3.0 straight away (what phones get)
 };
 
 class Window {

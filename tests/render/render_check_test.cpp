@@ -121,9 +121,11 @@ class RenderCheck : public ::testing::Test {
     o.height = 360;
     o.highDpi = false;
     o.resizable = false;
+    o.gles = gles_;
     std::string error;
     window_ = Window::create(o, &error);
     ASSERT_NE(window_, nullptr) << error;
+    ASSERT_EQ(window_->isGles(), gles_);
     renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_, &error);
     ASSERT_NE(renderer_, nullptr) << error;
     // LUMIRA_RENDER_SHOTS=folder keeps the screenshots for a person to look at.
@@ -156,6 +158,9 @@ class RenderCheck : public ::testing::Test {
     return img.value_or(Image{});
   }
 
+  void panelRadialFillAndText();
+
+  bool gles_ = false;
   bool here_ = false;
   bool keep_ = false;
   Engine engine_{{{}, {}, 7}};
@@ -164,8 +169,21 @@ class RenderCheck : public ::testing::Test {
   fs::path dir_;
 };
 
+// The same shader body on OpenGL ES 3 (GLSL ES 300), as on phones.
+class RenderCheckGles : public RenderCheck {
+ protected:
+  RenderCheckGles() { gles_ = true; }
+};
+
 TEST_F(RenderCheck, PanelRadialFillAndText) {
-  if (!here_) return;
+  if (here_) panelRadialFillAndText();
+}
+
+TEST_F(RenderCheckGles, PanelRadialFillAndText) {
+  if (here_) panelRadialFillAndText();
+}
+
+void RenderCheck::panelRadialFillAndText() {
   DrawList list = frameList();
   DrawCmd panel = rect(DrawCmd::Kind::Panel, 40, 40, 240, 160, Color::rgba8(230, 77, 51));
   panel.radius = 24;
