@@ -1,8 +1,12 @@
+#include "core/registry.h"
+#include "shell/dlg_tela.h"
 #include "shell/register.h"
 
 namespace lumira {
 
 // Message box and shared utilities.
-void registerShellComponents() {}
+void registerShellComponents() {
+  eng::ComponentRegistry::instance().add<DlgTela>("DlgTela").method("clicou", &DlgTela::clicou);
+}
 
 }  // namespace lumira

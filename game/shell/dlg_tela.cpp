@@ -1,0 +1,42 @@
+#include "shell/dlg_tela.h"
+
+#include <memory>
+
+#include "core/engine.h"
+#include "shell/dialogo.h"
+
+namespace lumira {
+
+void DlgTela::awake() {
+  if (BYes) BYes->setActive(Dialogo::EVENTO_SIM != nullptr);
+  if (BNo) BNo->setActive(Dialogo::EVENTO_NAO != nullptr);
+  if (BOK) BOK->setActive(Dialogo::EVENTO_SIM == nullptr);
+  if (DiaTXT) DiaTXT->setText(Dialogo::DLG());
+}
+
+void DlgTela::clicou(int onde) {
+  // An answered box is on its way out; a second press in the same frame is not a
+  // second answer.
+  if (respondida_ || object().destroyed()) return;
+  respondida_ = true;
+  std::shared_ptr<eng::Event> resposta;
+  if (onde == 3) resposta = Dialogo::EVENTO_NAO;
+  if (onde == 2) resposta = Dialogo::EVENTO_SIM;
+  if (onde == 1) resposta = Dialogo::EVENTO_OK;
+  // Emptied before the handler runs, so a handler that asks the next question keeps
+  // the slots it sets.
+  Dialogo::EVENTO_SIM.reset();
+  Dialogo::EVENTO_NAO.reset();
+  Dialogo::EVENTO_OK.reset();
+  if (resposta) resposta->invoke();
+  engine().destroy(objectPtr());
+}
+
+void DlgTela::onDestroy() {
+  if (respondida_) return;
+  Dialogo::EVENTO_SIM.reset();
+  Dialogo::EVENTO_NAO.reset();
+  Dialogo::EVENTO_OK.reset();
+}
+
+}  // namespace lumira

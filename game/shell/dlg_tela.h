@@ -1,0 +1,40 @@
+#pragma once
+// The message box of the stored template "Dialogo": shows Dialogo::DLG with OK, or
+// with Yes and No when a question was asked, and passes the answer on to the slots.
+#include "core/component.h"
+#include "ui/text.h"
+
+namespace lumira {
+
+class DlgTela : public eng::Component {
+ public:
+  eng::GameObject* BOK = nullptr;
+  eng::GameObject* BYes = nullptr;
+  eng::GameObject* BNo = nullptr;
+  eng::ui::Text* DiaTXT = nullptr;
+
+  void reflect(eng::Reflector& r) override {
+    field(r, "BOK", BOK);
+    field(r, "BYes", BYes);
+    field(r, "BNo", BNo);
+    field(r, "DiaTXT", DiaTXT);
+  }
+
+  // The box's buttons: 1 OK, 2 yes, 3 no. Invokes that answer's slot (OK only when
+  // one is set), empties all three slots and closes the box. Other values only
+  // empty the slots and close.
+  void clicou(int onde);
+
+ protected:
+  // The box takes its text and buttons as it is created, not at its first frame, so
+  // two boxes opened in one frame each keep their own text and question.
+  void awake() override;
+  // A box that goes unanswered (its scene replaced) takes its question with it, so
+  // the next message doesn't offer a stale Yes and No.
+  void onDestroy() override;
+
+ private:
+  bool respondida_ = false;
+};
+
+}  // namespace lumira
