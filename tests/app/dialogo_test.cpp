@@ -26,8 +26,6 @@ std::shared_ptr<eng::Event> contador(int& n) {
 
 class MessageBox : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(h.loadScene("Splash")); }
-
   // Opens a box and lets the UI lay it out.
   eng::GameObject* abre(const std::string& texto) {
     Dialogo::MENSAGEM(texto);
@@ -67,7 +65,7 @@ TEST_F(MessageBox, PlainMessageShowsItsTextWithOnlyOkAndOkJustCloses) {
   aperta(box, "BOK");
   EXPECT_EQ(caixa(), nullptr);
   EXPECT_TRUE(slotsVazios());
-  EXPECT_EQ(h.sceneName(), "Splash") << "closing the box touches nothing else";
+  EXPECT_EQ(h.engine().scene().roots().size(), 0u) << "the box leaves nothing behind";
 }
 
 TEST_F(MessageBox, BoxCoversTheScreenAndCatchesPressesMeantForWhatIsBelow) {
