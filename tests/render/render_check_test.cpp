@@ -339,3 +339,41 @@ TEST_F(RenderCheck, TextAtlasRefillsWithinAFrame) {
 
 }  // namespace
 }  // namespace eng::render
+
+namespace eng::render {
+namespace {
+
+// A list laid out for half the drawable's size (as on a high-DPI screen) fills the
+// whole window, and its text is rasterised at the drawable's resolution.
+TEST_F(RenderCheck, ListCoordinatesScaleToTheDrawable) {
+  if (!here_) return;
+  DrawList list = frameList();
+  list.windowSize = window_->drawableSize() / 2.f;
+  list.clearColor = Color::rgba8(255, 255, 255);
+  list.cmds.push_back(rect(DrawCmd::Kind::Panel, 20, 20, 120, 80, Color::rgba8(40, 90, 200)));
+  DrawCmd text = rect(DrawCmd::Kind::Text, 150, 20, 300, 80, Color::rgba8(0, 0, 0));
+  text.text = "HH";
+  text.fontSize = 24;
+  list.cmds.push_back(text);
+  renderer_->draw(list);
+  const Image img = shot("scaled.png");
+  EXPECT_TRUE(near(img.at(140, 100), 40, 90, 200));
+  EXPECT_TRUE(near(img.at(250, 100), 255, 255, 255)) << "the panel ends at x = 240";
+  // The same label laid out at full size must give the very same pixels: it is
+  // rasterised at 48 px, not drawn at 24 px and stretched.
+  DrawList full = frameList();
+  full.clearColor = list.clearColor;
+  full.cmds.push_back(rect(DrawCmd::Kind::Text, 300, 40, 600, 160, Color::rgba8(0, 0, 0)));
+  full.cmds.back().text = "HH";
+  full.cmds.back().fontSize = 48;
+  renderer_->draw(full);
+  const Image reference = shot("full-size.png");
+  EXPECT_GT(darkPixels(reference, 290, 0, 640, 200), 300) << "no text drawn";
+  int diff = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 290; x < 640; ++x) diff += std::memcmp(img.at(x, y), reference.at(x, y), 3) != 0;
+  EXPECT_EQ(diff, 0);
+}
+
+}  // namespace
+}  // namespace eng::render
