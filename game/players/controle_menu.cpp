@@ -1,0 +1,286 @@
+#include "players/controle_menu.h"
+
+#include <memory>
+
+#include "audio/audio_source.h"
+#include "audio/audio_system.h"
+#include "core/engine.h"
+#include "players/nome_jogador.h"
+#include "shell/configuracoes.h"
+#include "shell/dialogo.h"
+#include "shell/estaticos.h"
+#include "shell/nomes_player_prefs.h"
+#include "shell/servicos.h"
+#include "store/settings_store.h"
+#include "ui/button.h"
+#include "ui/graphic.h"
+#include "ui/image.h"
+#include "ui/text.h"
+#include "ui/utf8.h"
+
+namespace lumira {
+
+namespace {
+
+// Split on ',' keeping empty parts, so "Ana,Bruno," gives "Ana", "Bruno", "".
+std::vector<std::string> separa(const std::string& s) {
+  std::vector<std::string> partes(1);
+  for (char c : s) {
+    if (c == ',')
+      partes.emplace_back();
+    else
+      partes.back() += c;
+  }
+  return partes;
+}
+
+// One left-to-right pass of ",," -> ",".
+std::string juntaVirgulas(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == ',' && i + 1 < s.size() && s[i + 1] == ',') ++i;
+    out += s[i];
+  }
+  return out;
+}
+
+eng::GameObject* buscaAbaixo(eng::GameObject* raiz, const std::string& nome) {
+  if (!raiz) return nullptr;
+  for (auto& filho : raiz->children()) {
+    if (filho->destroyed()) continue;
+    if (filho->name() == nome) return filho.get();
+    if (auto* achou = buscaAbaixo(filho.get(), nome)) return achou;
+  }
+  return nullptr;
+}
+
+eng::ui::Text* rotulo(eng::GameObject* o) {
+  return o ? o->getInChildren<eng::ui::Text>(true) : nullptr;
+}
+
+void interagivel(eng::GameObject* o, bool sim) {
+  if (auto* b = o ? o->get<eng::ui::Button>() : nullptr) b->setInteractable(sim);
+}
+
+std::string chave3D(const std::string& nome) { return nome + Estaticos::GUARDA_S3D; }
+
+}  // namespace
+
+void ControleMenu::reflect(eng::Reflector& r) {
+  field(r, "Btns", Btns);
+  field(r, "PainelNew", PainelNew);
+  field(r, "Usuario", Usuario);
+  field(r, "levelEasy", levelEasy);
+  field(r, "PainelLoad", PainelLoad);
+  field(r, "Imagens3D", Imagens3D);
+  field(r, "GO_Creditos", GO_Creditos);
+  field(r, "templateConfig", templateConfig);
+  field(r, "esperaBotoes", esperaBotoes);
+}
+
+void ControleMenu::onStart() {
+  Configuracoes::CarregaConf();
+  if (Btns) Btns->setActive(false);
+  startRoutine(mostraBotoes());
+}
+
+eng::Routine ControleMenu::mostraBotoes() {
+  co_await eng::WaitSeconds{esperaBotoes};
+  if (Btns) Btns->setActive(true);
+}
+
+void ControleMenu::ClicouPlayNew(bool Novo) {
+  if (PainelNew) PainelNew->setActive(Novo);
+  tocaSom("ta-ding3");
+}
+
+void ControleMenu::ClicouPlayLoad(bool Novo) {
+  if (PainelLoad) PainelLoad->setActive(Novo);
+  if (auto* t = rotulo(noPainelLoad("Select"))) t->setText(Dialogo::SELECT);
+
+  std::string roster = prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS);
+  if (!roster.empty() && roster.front() == ',') roster.erase(0, 1);
+  const std::vector<std::string> partes = separa(roster);
+
+  const eng::SpriteRef com3D = Imagens3D.size() > 0 ? Imagens3D[0] : eng::SpriteRef{};
+  const eng::SpriteRef sem3D = Imagens3D.size() > 1 ? Imagens3D[1] : eng::SpriteRef{};
+  for (int k = 1; k <= VAGAS; ++k) {
+    eng::GameObject* vaga = noPainelLoad("Usu" + std::to_string(k));
+    eng::GameObject* icone = noPainelLoad("3D" + std::to_string(k));
+    auto* fundo = vaga ? vaga->get<eng::ui::Graphic>() : nullptr;
+    auto* figura = icone ? icone->get<eng::ui::Image>() : nullptr;
+    std::string& nome = nomesVagas_[size_t(k - 1)];
+    nome.clear();
+    if (auto* t = rotulo(vaga)) t->setText(Dialogo::EMPTY);
+    if (fundo) fundo->color = eng::Color{1, 1, 1, 0.5f};
+    if (figura) {
+      figura->sprite = sem3D;
+      figura->color = eng::Color{1, 1, 1, 0.35f};  // an empty slot's icon stays faint
+    }
+    const size_t parte = size_t(k - 1);
+    if (size_t(k) < partes.size() &&
+        eng::ui::utf8::count(partes[parte]) >= size_t(MIN_CARACTERES)) {
+      nome = partes[parte];
+      if (fundo) fundo->color = eng::Color{1, 1, 1, 1};
+      if (auto* t = rotulo(vaga)) t->setText(nome);
+      if (figura) {
+        figura->color = eng::Color{1, 1, 1, 1};
+        if (prefs().getInt(chave3D(nome)) == 1) figura->sprite = com3D;
+      }
+    }
+  }
+  interagivel(noPainelLoad("BdeleteL"), false);
+  interagivel(noPainelLoad("BoKL"), false);
+  tocaSom("ta-ding3");
+}
+
+void ControleMenu::ClicouNew() {
+  const std::string nome = Usuario ? Usuario->text : std::string();
+  const std::vector<std::string> partes =
+      separa(prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS));
+
+  int jogadores = 0;
+  for (const std::string& p : partes)
+    if (!p.empty()) ++jogadores;
+  if (jogadores >= MAX_JOGADORES) {
+    Dialogo::MENSAGEM(USUARIO_DMAIS_DEZ);
+    return;
+  }
+  if (eng::ui::utf8::count(nome) < size_t(MIN_CARACTERES)) {
+    Dialogo::MENSAGEM(Dialogo::USUARIO_PEQUENO);
+    return;
+  }
+  // A comma would split the name into two roster entries.
+  if (nome.find(',') != std::string::npos) {
+    Dialogo::MENSAGEM(NOME_COM_VIRGULA);
+    return;
+  }
+  if (nomeColideComChaves(nome)) {
+    Dialogo::MENSAGEM(NOME_RESERVADO);
+    return;
+  }
+  bool existe = false;
+  for (const std::string& p : partes) {
+    if (p == nome) {
+      Dialogo::MENSAGEM(Dialogo::USUARIO_EXISTE);
+      existe = true;
+      break;
+    }
+  }
+  tocaSom("ta-ding3");
+  if (existe) return;
+
+  Estaticos::USUARIO = nome;
+  prefs().setInt(chave3D(nome), Estaticos::SEM3D ? 0 : 1);
+  Estaticos::USUARIOEMJOGO = nome;
+  prefs().setString(NomesPlayerPrefs::DADOS_USUARIOS,
+                    prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS) + nome + ",");
+  paraMusica();
+  prefs().setInt(NomesPlayerPrefs::level(nome), levelEasy && levelEasy->isOn ? 0 : 1);
+  startRoutine(Estaticos::CARREGA_CENA("Principal"));
+}
+
+void ControleMenu::ClicouEmUmUsuarioParaLoad(int Quem) {
+  if (Quem < 1 || Quem > VAGAS) return;
+  // The slot's own record, not its label: a player may well be called "Empty".
+  const std::string& nome = nomesVagas_[size_t(Quem - 1)];
+  if (nome.empty()) return;
+  interagivel(noPainelLoad("BoKL"), true);
+  interagivel(noPainelLoad("BdeleteL"), true);
+  Estaticos::USUARIOEMJOGO = nome;
+  eng::GameObject* icone = noPainelLoad("3D" + std::to_string(Quem));
+  auto* figura = icone ? icone->get<eng::ui::Image>() : nullptr;
+  Estaticos::SEM3D = figura && Imagens3D.size() > 1 && figura->sprite == Imagens3D[1];
+  if (auto* t = rotulo(noPainelLoad("Select"))) t->setText(Dialogo::SELECTED + nome);
+  tocaSom("click");
+}
+
+void ControleMenu::ClicouOKLoad() {
+  if (PainelLoad) PainelLoad->setActive(false);
+  paraMusica();
+  startRoutine(Estaticos::CARREGA_CENA("Principal"));
+  tocaSom("click");
+}
+
+void ControleMenu::BDeleteLoad() {
+  // The box may outlive this screen; its answer must not reach a destroyed one.
+  std::weak_ptr<eng::Component> eu = weak_from_this();
+  Dialogo::EVENTO_SIM = std::make_shared<eng::Event>();
+  Dialogo::EVENTO_SIM->add([eu] {
+    if (auto c = eu.lock()) static_cast<ControleMenu&>(*c).clicouSm();
+  });
+  Dialogo::EVENTO_NAO = std::make_shared<eng::Event>();
+  Dialogo::EVENTO_NAO->add([eu] {
+    if (auto c = eu.lock()) static_cast<ControleMenu&>(*c).ClicouNao();
+  });
+  Dialogo::MENSAGEM(Dialogo::DELET_USUAIO);
+  tocaSom("click");
+}
+
+void ControleMenu::clicouSm() {
+  const std::string& alvo = Estaticos::USUARIOEMJOGO;
+  std::string resultado;
+  for (const std::string& parte : separa(prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS))) {
+    if (!alvo.empty() && parte == alvo) {
+      prefs().deleteKey(chave3D(parte));
+      limpa(parte);
+    } else {
+      resultado += parte + ",";
+    }
+  }
+  prefs().setString(NomesPlayerPrefs::DADOS_USUARIOS, juntaVirgulas(resultado));
+  ClicouPlayLoad(true);
+  tocaSom("click");
+}
+
+void ControleMenu::ClicouNao() { tocaSom("click"); }
+
+void ControleMenu::limpa(const std::string& name) {
+  eng::SettingsStore& store = prefs();
+  for (int n = 0; n <= 50; ++n) {
+    store.deleteKey(NomesPlayerPrefs::pontos(name, n));
+    store.deleteKey(NomesPlayerPrefs::voo(name, n));
+  }
+  store.deleteKey(NomesPlayerPrefs::jaMostrouFinal(name));
+}
+
+void ControleMenu::ClicouLogout() {
+  prefs().setString(NomesPlayerPrefs::USUARIO, "");
+  tocaSom("click");
+  engine().scenes().load("Inicio");
+}
+
+void ControleMenu::ChamaCreditos() {
+  if (GO_Creditos) GO_Creditos->setActive(true);
+  tocaSom("ta-ding3");
+}
+
+void ControleMenu::fechaCreditos() {
+  if (GO_Creditos) GO_Creditos->setActive(false);
+  tocaSom("click");
+}
+
+void ControleMenu::ChamaConfig() {
+  engine().instantiate(templateConfig, {0, 0, 0});
+  tocaSom("click");
+}
+
+void ControleMenu::Quit() {
+  app().quit();
+  engine().requestQuit();
+}
+
+eng::GameObject* ControleMenu::noPainelLoad(const std::string& name) const {
+  return buscaAbaixo(PainelLoad, name);
+}
+
+void ControleMenu::paraMusica() {
+  eng::GameObject* camera = engine().scene().findAny("Main Camera");
+  if (auto* musica = camera ? camera->get<eng::audio::AudioSource>() : nullptr) musica->stop();
+}
+
+void ControleMenu::tocaSom(const std::string& clip) {
+  if (auto* audio = eng::audio::AudioSystem::of(engine())) audio->playClip(clip);
+}
+
+}  // namespace lumira
