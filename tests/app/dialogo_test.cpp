@@ -1,13 +1,20 @@
 // The message box through the real "Dialogo" template: what it shows, what each
 // answer calls, and how the shared slots behave; the interface texts and languages.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "shell/dialogo.h"
 #include "shell/dlg_tela.h"
 #include "shell/estaticos.h"
+#include "platform/window.h"
+#include "render/gl_renderer.h"
 #include "support/app_harness.h"
 #include "ui/ui.h"
 
@@ -347,6 +354,155 @@ TEST(InterfaceTexts, EveryLaunchStartsWithNoMessageAndEmptySlots) {
   EXPECT_EQ(Dialogo::DLG(), "");
   EXPECT_FALSE(Dialogo::EVENTO_SIM || Dialogo::EVENTO_NAO || Dialogo::EVENTO_OK);
   EXPECT_EQ(Dialogo::DialogosTutos.size(), 14u);
+}
+
+// On a real screen: the box reads centred over a dimmed screen. Without a display the
+// test runs itself again under a private X server; LUMIRA_RENDER_SHOTS=folder keeps
+// the pictures for a person to look at.
+class MessageBoxOnScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display)) {
+      if (std::getenv("LUMIRA_RENDER_CHILD")) FAIL() << "no DISPLAY inside xvfb-run";
+      if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no display and no xvfb-run";
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      const std::string cmd =
+          "xvfb-run -a -s '-screen 0 1280x720x24' env LUMIRA_RENDER_CHILD=1 '" +
+          std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
+          info->test_suite_name() + "." + info->name() + "'";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      rerun = true;
+      return;
+    }
+    eng::WindowOptions o;
+    o.title = "message box";
+    o.resizable = false;
+    o.highDpi = false;
+    std::string error;
+    window = eng::Window::create(o, &error);
+    ASSERT_NE(window, nullptr) << error;
+    const char* keep = std::getenv("LUMIRA_RENDER_SHOTS");
+    pasta = keep && *keep ? std::filesystem::path(keep)
+                          : std::filesystem::temp_directory_path() /
+                                ("lumira-dialogo-" + std::to_string(getpid()));
+    manter = keep && *keep;
+    h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
+        lumira::test::assetsDir(), {}, 7, 1.f / 60.f,
+        [this](eng::Engine& e, const std::filesystem::path& dir) {
+          e.provide<eng::render::Renderer>(
+              std::shared_ptr<eng::render::Renderer>(eng::render::GlRenderer::create(
+                  window->sdlWindow(), &e)));
+          lumira::AppOptions a;
+          a.assetsDir = lumira::test::assetsDir();
+          a.builtAssetsDir = std::filesystem::path(LUMIRA_BINARY_DIR) / "assets-built";
+          a.dataDir = dir;
+          a.configFile = dir / "settings.json";
+          a.headless = true;
+          a.loadFirstScene = false;
+          lumira::boot(e, a);
+        }});
+    eng::Engine& e = h->engine();
+    e.system<eng::ui::UiSystem>()->setWindowSize(window->drawableSize());
+    // A screen for the box to sit over.
+    eng::GameObject* tela = e.createObject("Tela");
+    tela->add<eng::ui::Canvas>();
+    auto* fundo = e.createObject("Fundo", tela)->add<eng::ui::Panel>();
+    fundo->color = eng::Color::rgba8(0xEA, 0xF5, 0xFC);
+    fundo->object().add<eng::ui::RectTransform>()->stretch();
+    e.instantiate("Ui/Title", {}, eng::Quat(1, 0, 0, 0), tela)
+        ->get<eng::ui::RectTransform>()
+        ->anchoredPosition = {0, 290};
+    e.instantiate("Ui/Button", {}, eng::Quat(1, 0, 0, 0), tela)
+        ->get<eng::ui::RectTransform>()
+        ->anchoredPosition = {-440, -290};
+  }
+  void TearDown() override {
+    h.reset();
+    window.reset();
+    if (!manter && !pasta.empty()) std::filesystem::remove_all(pasta);
+  }
+
+  struct Foto {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
+  };
+  Foto foto(const char* nome) {
+    h->step(2);
+    const auto png = pasta / nome;
+    EXPECT_TRUE(h->engine().service<eng::render::Renderer>()->capture(png));
+    Foto f;
+    SDL_Surface* lida = IMG_Load(png.c_str());
+    if (!lida) {
+      ADD_FAILURE() << IMG_GetError();
+      return f;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(lida, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(lida);
+    f.w = s->w;
+    f.h = s->h;
+    f.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(&f.rgba[size_t(y) * size_t(s->w) * 4],
+                  static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                  size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    return f;
+  }
+  // Window pixels of an object's rectangle.
+  eng::ui::ScreenRect onde(const char* caminho) {
+    eng::GameObject* o = h->find(caminho);
+    EXPECT_NE(o, nullptr) << caminho;
+    return o ? eng::ui::rectOnScreen(*o).value_or(eng::ui::ScreenRect{}) : eng::ui::ScreenRect{};
+  }
+  static bool perto(const uint8_t* p, int r, int g, int b, int tol = 10) {
+    return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol;
+  }
+  // Pixels of the navy body text inside a rectangle.
+  static int escuros(const Foto& f, const eng::ui::ScreenRect& r) {
+    int n = 0;
+    for (int y = int(r.min.y); y < int(r.max.y); ++y)
+      for (int x = int(r.min.x); x < int(r.max.x); ++x) {
+        const uint8_t* p = f.at(x, y);
+        n += p[0] + p[1] + p[2] < 3 * 110;
+      }
+    return n;
+  }
+
+  bool rerun = false, manter = false;
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::testing::Harness> h;
+  std::filesystem::path pasta;
+};
+
+TEST_F(MessageBoxOnScreen, PlainMessageAndQuestionReadCentredOverADimmedScreen) {
+  if (rerun) return;
+  Dialogo::MENSAGEM(Dialogo::USUARIO_DMAIS);
+  const Foto plain = foto("dialogo-ok.png");
+  ASSERT_EQ(plain.w, 1280);
+  const auto cartao = onde("Dialogo/Cartao");
+  EXPECT_NEAR(cartao.center().x, 640, 1);
+  EXPECT_NEAR(cartao.center().y, 360, 1);
+  // The screen behind is dimmed, the card is the theme's surface, the text is there.
+  EXPECT_FALSE(perto(plain.at(20, 20), 0xEA, 0xF5, 0xFC)) << "the screen behind is not dimmed";
+  EXPECT_TRUE(perto(plain.at(int(cartao.min.x) + 30, int(cartao.center().y)), 0xFF, 0xFB, 0xF3));
+  EXPECT_GT(escuros(plain, onde("Dialogo/Cartao/DiaTXT")), 500);
+  const auto ok = onde("Dialogo/Cartao/Botoes/BOK");
+  EXPECT_TRUE(perto(plain.at(int(ok.min.x) + 12, int(ok.center().y)), 0x3E, 0x9F, 0xE0));
+  h->call("Dialogo", "DlgTela", "clicou", eng::EventArg::ofInt(1));
+
+  Dialogo::EVENTO_SIM = std::make_shared<eng::Event>();
+  Dialogo::EVENTO_NAO = std::make_shared<eng::Event>();
+  Dialogo::MENSAGEM(Dialogo::LOGOUT);
+  const Foto pergunta = foto("dialogo-sim-nao.png");
+  const auto sim = onde("Dialogo/Cartao/Botoes/BYes");
+  const auto nao = onde("Dialogo/Cartao/Botoes/BNo");
+  EXPECT_TRUE(perto(pergunta.at(int(sim.min.x) + 12, int(sim.center().y)), 0x3E, 0x9F, 0xE0));
+  EXPECT_TRUE(perto(pergunta.at(int(nao.center().x), int(nao.min.y) + 20), 0xFF, 0xFF, 0xFF));
+  EXPECT_NEAR((sim.center().x + nao.center().x) / 2, 640, 1) << "the pair sits centred";
+  EXPECT_GT(escuros(pergunta, onde("Dialogo/Cartao/DiaTXT")), 300);
 }
 
 }  // namespace
