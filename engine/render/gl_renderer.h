@@ -5,8 +5,11 @@
 //
 // Pictures come from the AssetLocator (kind Sprite, then Texture) and are uploaded
 // once; an unknown picture draws as a plain tinted quad. Text is rasterised once per
-// (font, size, bold, text, wrap width, alignment, line spacing) and kept as a texture,
-// least recently used first out beyond a byte budget; colour comes from the tint.
+// (font, size, bold, text, wrap width, alignment, line spacing) into a shared atlas
+// texture, emptied when full; labels too tall for it get their own texture, least
+// recently used first out beyond a byte budget. Colour comes from the tint, so a
+// colour tween re-rasterises nothing. Panels and plain quads need no texture, so a
+// typical screen is one draw call plus one per distinct picture.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -6,6 +6,14 @@
 // presented, unless a redraw was requested (window exposed or resized). After such
 // a skipped frame the main loop may sleep until the next event instead of spinning.
 //
+// The main loop, roughly:
+//   while (window.pumpEvents(input)) {
+//     if (window.takeRedrawRequest()) renderSystem.requestRedraw();
+//     drawList.windowSize = window.drawableSize();
+//     engine.frame(dt);  // the UI fills the list; this system draws and presents
+//     if (renderSystem.lastFrameSkipped()) window.waitForEvent(16);
+//   }
+//
 // A 3D pass will be drawn here before the 2D list once it exists.
 #include <cstdint>
 #include <optional>

@@ -296,12 +296,6 @@ TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
   EXPECT_TRUE(near(img.at(490, 200), 255, 255, 255));
 }
 
-}  // namespace
-}  // namespace eng::render
-
-namespace eng::render {
-namespace {
-
 // More labels in one frame than the text atlas holds: those drawn before it fills up
 // must still show, and a label too tall for the atlas gets its own texture.
 TEST_F(RenderCheck, TextAtlasRefillsWithinAFrame) {
@@ -336,12 +330,6 @@ TEST_F(RenderCheck, TextAtlasRefillsWithinAFrame) {
   EXPECT_GT(darkPixels(img, 10, 120, 200, 190), 200) << "last label missing";
   EXPECT_GT(darkPixels(img, 400, 40, 640, 360), 5000) << "the tall label is missing";
 }
-
-}  // namespace
-}  // namespace eng::render
-
-namespace eng::render {
-namespace {
 
 // A list laid out for half the drawable's size (as on a high-DPI screen) fills the
 // whole window, and its text is rasterised at the drawable's resolution.
