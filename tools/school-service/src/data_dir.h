@@ -11,7 +11,7 @@ namespace school {
 // Name and record of the account every new data dir starts with.
 inline constexpr const char* kDemoName = "demo";
 inline constexpr const char* kDemoRecord =
-    "1001*Demo Student*demo@example.com*English*Lumira 2*L2-A*Main school*2026-01-01*active";
+    "1001*N*Demo Student*1*English*Lumira 2*L2-A*2026-01-01*demo@example.com";
 // The demo password comes from this environment variable, or is "lumira2" when unset.
 inline constexpr const char* kDemoPasswordVariable = "LUMIRA2_SCHOOL_DEMO_PASSWORD";
 

@@ -1,7 +1,8 @@
 // The student record the service hands back on a good sign-in: fields joined
-// with '*'. Field layout of the default record (see README.md):
-//   0 student id, 1 full name, 2 e-mail, 3 course, 4 level, 5 class code,
-//   6 school unit, 7 start date (YYYY-MM-DD), 8 status
+// with '*'. Field layout, the one the app reads (see README.md):
+//   0 student id (number), 1 teacher flag ("S" teacher, "N" student), 2 full name,
+//   3 school unit (number), 4 course, 5 level, 6 class code, 7 start date (YYYY-MM-DD),
+//   8 e-mail
 #pragma once
 
 #include <optional>
@@ -24,7 +25,8 @@ std::optional<std::string> FieldsProblem(const std::vector<std::string>& fields)
 
 std::string JoinRecord(const std::vector<std::string>& fields);
 
-// A plausible record for an account added without fields. `date` is YYYY-MM-DD.
+// A plausible student's record for an account added without fields, in school unit 1.
+// `date` is YYYY-MM-DD.
 std::string DefaultRecord(std::string_view name, int student_id, std::string_view date);
 
 // The student id a new default record gets: one past the largest numeric first

@@ -12,8 +12,8 @@ namespace {
 using testing::RunTool;
 
 std::vector<std::string> Nine(const std::string& first) {
-  return {first,  "Ana Lima", "ana@example.com", "English", "Lumira 2",
-          "L2-C", "North",    "2026-02-01",      "active"};
+  return {first, "N", "Ana Lima", "2", "English", "Lumira 2", "L2-C", "2026-02-01",
+          "ana@example.com"};
 }
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -25,7 +25,7 @@ TEST(Cli, BadUsageExitsWithTwoAndChangesNothing) {
   testing::TempDir dir;
   std::string data = (dir.path() / "data").string();
   std::vector<std::string> starred = Nine("1");
-  starred[6] = "North*South";
+  starred[6] = "L2*C";
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"frobnicate"},
@@ -64,11 +64,10 @@ TEST(Cli, AddListRemove) {
   testing::RunResult list = RunTool(Concat({"list"}, data));
   ASSERT_EQ(list.exit_code, 0) << list.err;
   // Names and records only, by name; the default record counts on from the largest id.
-  EXPECT_EQ(list.out, "José\t2002*José*jos@example.com*English*Lumira 2*L2-A*Main school*" +
-                          TodayUtc() +
-                          "*active\n"
-                          "ana\t2001*Ana Lima*ana@example.com*English*Lumira 2*L2-C*North*"
-                          "2026-02-01*active\n"
+  EXPECT_EQ(list.out, "José\t2002*N*José*1*English*Lumira 2*L2-A*" + TodayUtc() +
+                          "*jos@example.com\n"
+                          "ana\t2001*N*Ana Lima*2*English*Lumira 2*L2-C*2026-02-01*"
+                          "ana@example.com\n"
                           "demo\t" +
                           std::string(kDemoRecord) + "\n");
 

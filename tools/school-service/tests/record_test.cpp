@@ -18,11 +18,11 @@ std::vector<std::string> Split(const std::string& record) {
 
 TEST(Record, DefaultRecordHasTheDocumentedLayout) {
   EXPECT_EQ(DefaultRecord("ana", 1002, "2026-03-04"),
-            "1002*ana*ana@example.com*English*Lumira 2*L2-A*Main school*2026-03-04*active");
+            "1002*N*ana*1*English*Lumira 2*L2-A*2026-03-04*ana@example.com");
   // Names that are no e-mail local part still give a usable address.
-  EXPECT_EQ(Split(DefaultRecord("José Silva", 1003, "2026-03-04"))[2], "jos.silva@example.com");
-  EXPECT_EQ(Split(DefaultRecord("Zoë", 1004, "2026-03-04"))[2], "zo@example.com");
-  EXPECT_EQ(Split(DefaultRecord("日本", 1005, "2026-03-04"))[2], "student1005@example.com");
+  EXPECT_EQ(Split(DefaultRecord("José Silva", 1003, "2026-03-04"))[8], "jos.silva@example.com");
+  EXPECT_EQ(Split(DefaultRecord("Zoë", 1004, "2026-03-04"))[8], "zo@example.com");
+  EXPECT_EQ(Split(DefaultRecord("日本", 1005, "2026-03-04"))[8], "student1005@example.com");
   EXPECT_EQ(Split(DefaultRecord("日本", 1005, "2026-03-04")).size(), kMinRecordFields);
 }
 
