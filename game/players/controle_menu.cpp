@@ -54,8 +54,13 @@ eng::GameObject* buscaAbaixo(eng::GameObject* raiz, const std::string& nome) {
   return nullptr;
 }
 
+// A slot's or header's label: its child "Label" when it has one (a slot also shows
+// its number), else the first text on or below it.
 eng::ui::Text* rotulo(eng::GameObject* o) {
-  return o ? o->getInChildren<eng::ui::Text>(true) : nullptr;
+  if (!o) return nullptr;
+  if (eng::GameObject* label = o->child("Label"))
+    if (auto* t = label->get<eng::ui::Text>()) return t;
+  return o->getInChildren<eng::ui::Text>(true);
 }
 
 void interagivel(eng::GameObject* o, bool sim) {
