@@ -129,8 +129,8 @@ def _build_into_cache(entry, ctx, cache_dir, key):
 def _credits(manifest, entries):
     groups = {}
     for e in entries:
-        if e.source == "package":
-            pkg = e.package
+        if e.source == "package" or e.data:
+            pkg = e.package or e.data
             registry = "debian" if "debian" in pkg else "npm"
             name = pkg[registry]
             author, licence = e.raw.get("credit"), e.raw.get("licence")

@@ -33,6 +33,11 @@ class Entry:
         return self.raw.get("package")
 
     @property
+    def data(self):
+        """The package file a drawn picture is made from (None for other entries)."""
+        return self.raw.get("data")
+
+    @property
     def convert(self):
         return self.raw.get("convert", "")
 
@@ -109,6 +114,12 @@ def parse(text, origin="manifest"):
                 raise ManifestError(f"{where}: 'speak' makes audio from a non-empty text")
         elif not isinstance(raw["generate"], str):
             raise ManifestError(f"{where}: 'generate' names one of our generators")
+        if "data" in raw:
+            if source != "generate":
+                raise ManifestError(f"{where}: only a generator takes 'data'")
+            _check_package(where, raw["data"], npm_pins)
+            if not raw.get("licence"):
+                raise ManifestError(f"{where}: third-party data needs its 'licence'")
         if "convert" in raw and not isinstance(raw["convert"], str):
             raise ManifestError(f"{where}: 'convert' must be a string")
         manifest.entries.append(Entry(name=name, kind=kind, source=source, raw=raw))

@@ -4,6 +4,8 @@ Every external program is run with an argument list, never through a shell, so t
 and file names from the manifest cannot change what runs.
 """
 
+import hashlib
+import importlib
 import json
 import shlex
 import shutil
@@ -40,13 +42,18 @@ class Context:
         return self.npm_dir / "node_modules" / package / file
 
 
+def _package_file(pkg, ctx):
+    if "debian" in pkg:
+        return Path(pkg["file"])
+    return ctx.npm_file(pkg["npm"], pkg["file"])
+
+
 def source_file(entry, ctx):
     """The file an entry is made from (None for speech and synthesized sounds)."""
     if entry.source == "package":
-        pkg = entry.package
-        if "debian" in pkg:
-            return Path(pkg["file"])
-        return ctx.npm_file(pkg["npm"], pkg["file"])
+        return _package_file(entry.package, ctx)
+    if entry.data:
+        return _package_file(entry.data, ctx)
     if entry.source == "generate" and entry.raw["generate"] in recipes.PICTURES:
         return ctx.builder_dir / recipes.PICTURES[entry.raw["generate"]]
     return None
@@ -72,7 +79,7 @@ def source_problems(entries, ctx, manifest):
     problems = []
     npm_checked = {}
     for e in entries:
-        pkg = e.package
+        pkg = e.package or e.data
         if pkg and "npm" in pkg:
             name = pkg["npm"]
             if name not in npm_checked:
@@ -127,10 +134,22 @@ def tools_for(entry):
     return tools
 
 
+def _drawing_code(generator):
+    """Hash of the code that draws a picture, so changing the drawing rebuilds it."""
+    h = hashlib.sha256()
+    here = Path(__file__).resolve().parent
+    for name in (recipes.DRAWN[generator], "projection"):
+        h.update((here / f"{name}.py").read_bytes())
+    return h.hexdigest()
+
+
 def recipe_of(entry):
     """Data besides the entry and its source file that decides the output."""
     if entry.source == "generate":
-        return recipes.SOUNDS.get(entry.raw["generate"])
+        gen = entry.raw["generate"]
+        if gen in recipes.DRAWN:
+            return {"drawing": _drawing_code(gen)}
+        return recipes.SOUNDS.get(gen)
     return None
 
 
@@ -140,11 +159,15 @@ def check_entry(entry):
     if gen is not None:
         kind = recipes.kind_of(gen)
         if kind is None:
-            known = ", ".join(sorted(list(recipes.SOUNDS) + list(recipes.PICTURES)))
+            known = ", ".join(sorted(list(recipes.SOUNDS) + list(recipes.PICTURES) +
+                                     list(recipes.DRAWN)))
             raise BuildError(f"{entry.kind} '{entry.name}': unknown generator '{gen}' "
                              f"(known: {known})")
         if kind != entry.kind:
             raise BuildError(f"{entry.kind} '{entry.name}': generator '{gen}' makes a {kind}")
+        if (gen in recipes.DRAWN) != bool(entry.data):
+            need = "needs its 'data' file" if gen in recipes.DRAWN else "takes no 'data'"
+            raise BuildError(f"{entry.kind} '{entry.name}': generator '{gen}' {need}")
     if entry.kind == "font":
         if Path(entry.package["file"] if entry.package else "").suffix.lower() not in FONT_TYPES:
             raise BuildError(f"font '{entry.name}': needs a .ttf or .otf package file")
@@ -231,6 +254,10 @@ def produce(entry, ctx, work):
         shutil.copyfile(src, out)
         return out, {}
     if entry.kind == "sprite":
+        if entry.source == "generate" and entry.raw["generate"] in recipes.DRAWN:
+            drawing = importlib.import_module(f".{recipes.DRAWN[entry.raw['generate']]}",
+                                              __package__)
+            src = drawing.write_svg(src, work / "drawn.svg")
         if src.suffix.lower() == ".svg":
             out = work / "out.png"
             _run(["rsvg-convert", *_rsvg_size_args(entry), "-f", "png", "-o", str(out),

@@ -82,12 +82,20 @@ SOUNDS = {
 # Pictures we draw ourselves: SVG files next to this package.
 PICTURES = {
     "logo": "art/logo.svg",
+    # The map's medal counter: ten medal places, the first n won (art/make_medals.py).
+    **{f"medals-{n}": f"art/medals-{n}.svg" for n in range(11)},
+}
+
+# Pictures drawn by our code from a data file that the entry names under "data" (a
+# package file, credited like any other): generator -> module with write_svg(data, out).
+DRAWN = {
+    "map-americas": "map_art",
 }
 
 
 def kind_of(generator):
     if generator in SOUNDS:
         return "audio"
-    if generator in PICTURES:
+    if generator in PICTURES or generator in DRAWN:
         return "sprite"
     return None
