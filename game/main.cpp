@@ -43,6 +43,7 @@ struct Args {
   std::string script;
   uint64_t seed = 0;
   bool help = false, version = false, fast = false;
+  bool reportStartup = false;  // print the time to the first presented frame and exit
 };
 
 bool parse(int argc, char** argv, Args& a, std::string& error) {
@@ -63,6 +64,8 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
       a.version = true;
     } else if (opt == "--headless") {
       a.app.headless = true;
+    } else if (opt == "--report-startup") {
+      a.reportStartup = true;
     } else if (opt == "--fast") {
       a.fast = true;
     } else if (opt == "--windowed") {
@@ -154,6 +157,12 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (window) {
+    // The splash's sky colour, so the screen is never black while the first frame is made.
+    window->presentClear(eng::Color::rgba8(0xEA, 0xF5, 0xFC));
+    if (args.reportStartup)
+      std::printf("first frame after %.1f ms\n", eng::render::secondsSinceProcessStart() * 1000.0);
+  }
   eng::Engine engine({args.app.assetsDir, args.app.dataDir, args.seed});
   if (window) {
     std::string why;
@@ -191,6 +200,10 @@ int main(int argc, char** argv) {
         args.fast ? kStep : std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
     last = now;
     engine.frame(dt);
+    if (args.reportStartup && draw && draw->firstPresentSeconds()) {
+      std::printf("first scene frame after %.1f ms\n", *draw->firstPresentSeconds() * 1000.0);
+      break;
+    }
     // Nothing changed on screen: no swap paced this frame, so wait for an event instead
     // of spinning (a phone's battery matters).
     if (!args.fast && draw && draw->lastFrameSkipped()) window->waitForEvent(int(kStep * 1000));

@@ -1,6 +1,7 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "core/log.h"
 
@@ -115,5 +116,13 @@ bool Window::takeRedrawRequest() {
 }
 
 void Window::waitForEvent(int timeoutMs) { SDL_WaitEventTimeout(nullptr, timeoutMs); }
+
+void Window::presentClear(Color c) {
+  const Vec2 px = drawableSize();
+  glViewport(0, 0, GLsizei(px.x), GLsizei(px.y));
+  glClearColor(c.r, c.g, c.b, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_GL_SwapWindow(window_);
+}
 
 }  // namespace eng

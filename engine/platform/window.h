@@ -54,6 +54,9 @@ class Window {
   bool takeRedrawRequest();
   // Sleeps until an event arrives or timeoutMs passes (for frames that drew nothing).
   void waitForEvent(int timeoutMs);
+  // Clears to one colour and shows it at once: the window has its background while
+  // the first real frame is still being prepared (shaders, fonts, pictures).
+  void presentClear(Color c);
 
  private:
   Window() = default;
