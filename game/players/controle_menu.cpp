@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "audio/audio_source.h"
-#include "audio/audio_system.h"
 #include "core/engine.h"
 #include "players/nome_jogador.h"
 #include "shell/configuracoes.h"
@@ -11,6 +10,7 @@
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "shell/servicos.h"
+#include "shell/uteis.h"
 #include "store/settings_store.h"
 #include "ui/button.h"
 #include "ui/graphic.h"
@@ -285,7 +285,7 @@ void ControleMenu::paraMusica() {
 }
 
 void ControleMenu::tocaSom(const std::string& clip) {
-  if (auto* audio = eng::audio::AudioSystem::of(engine())) audio->playClip(clip);
+  startRoutine(Uteis::TocaSom(eng::ClipRef{{clip}}));
 }
 
 }  // namespace lumira

@@ -31,8 +31,8 @@ class ControleMenu : public eng::Component {
   static inline const std::string NOME_RESERVADO =
       "This name is reserved by the app. Please choose another.";
 
-  eng::GameObject* Btns = nullptr;        // main buttons, shown after the first seconds
-  eng::GameObject* PainelNew = nullptr;   // new-player panel
+  eng::GameObject* Btns = nullptr;       // main buttons, shown after the first seconds
+  eng::GameObject* PainelNew = nullptr;  // new-player panel
   eng::ui::InputField* Usuario = nullptr;
   eng::ui::Toggle* levelEasy = nullptr;
   eng::GameObject* PainelLoad = nullptr;  // slots "Usu1".."Usu10", icons "3D1".."3D10"

@@ -27,15 +27,14 @@ bool terminaComMarcaENumero(std::string_view s, std::string_view marca) {
 bool nomeColideComChaves(const std::string& nome) {
   using N = NomesPlayerPrefs;
   const std::string_view fixas[] = {
-      N::LOGADO,   N::USUARIO,    N::CONTADOR,   N::GAME_ESCOLHIDO, N::DIDATICOS_PONTOS,
-      N::SCORE,    N::GAME,       N::JOGOS_ADD,  N::DADOS_ALUNO,    N::POSICAO,
-      N::SOM_ATIVO, N::NOT_ATIVO, N::ERRO,       N::IDIOMA,         N::DADOS_USUARIOS,
-      N::VOO,      N::PRI_ACESSO};
+      N::LOGADO,    N::USUARIO,   N::CONTADOR,  N::GAME_ESCOLHIDO, N::DIDATICOS_PONTOS,
+      N::SCORE,     N::GAME,      N::JOGOS_ADD, N::DADOS_ALUNO,    N::POSICAO,
+      N::SOM_ATIVO, N::NOT_ATIVO, N::ERRO,      N::IDIOMA,         N::DADOS_USUARIOS,
+      N::VOO,       N::PRI_ACESSO};
   if (std::find(std::begin(fixas), std::end(fixas), nome) != std::end(fixas)) return true;
   if (comecaCom(nome, N::LEVEL) || comecaCom(nome, N::JA_MOSTROU_FINAL)) return true;
   return terminaComMarcaENumero(nome, N::DIDATICOS_PONTOS + "_") ||
-         terminaComMarcaENumero(nome, N::VOO + "_") ||
-         terminaComMarcaENumero(nome, N::LIBEROU_AV);
+         terminaComMarcaENumero(nome, N::VOO + "_") || terminaComMarcaENumero(nome, N::LIBEROU_AV);
 }
 
 }  // namespace lumira
