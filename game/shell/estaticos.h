@@ -2,6 +2,7 @@
 // State of the running app that outlives a screen. Memory only: it starts afresh
 // at every launch (reset()) and nothing of it is restored from the store.
 #include <string>
+#include <vector>
 
 #include "core/routine.h"
 #include "flight/aviao.h"
@@ -29,6 +30,7 @@ class Estaticos {
   // Loads scene Cena behind the "Load" panel, whose bar and airplane follow the
   // progress. Start it on the calling screen's component.
   static eng::Routine CARREGA_CENA(std::string Cena);
+  static std::vector<std::string> CarregaTitulos();
 
   // Back to the launch state.
   static void reset();

@@ -1,0 +1,26 @@
+#pragma once
+// The tester screen ("GameTeste"): in place of an exercise, the tester types a number
+// of points and reports it for the current task, as an exercise would at its end.
+#include <optional>
+#include <string>
+
+#include "core/component.h"
+#include "ui/input_field.h"
+
+namespace lumira {
+
+class GameTeste : public eng::Component {
+ public:
+  eng::ui::InputField* Pontos = nullptr;
+
+  void reflect(eng::Reflector& r) override;
+
+  // Reports the typed points; a text that is not a whole number does nothing.
+  void Clicou();
+
+  // A whole number written as an optional sign and decimal digits, nothing else
+  // (no spaces, no fraction), that fits in an int.
+  static std::optional<int> inteiro(const std::string& texto);
+};
+
+}  // namespace lumira

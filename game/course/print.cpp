@@ -1,0 +1,116 @@
+#include "course/print.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "core/engine.h"
+#include "course/score.h"
+#include "render/renderer.h"
+#include "shell/configuracoes.h"
+#include "shell/estaticos.h"
+#include "shell/servicos.h"
+
+namespace lumira {
+
+namespace {
+
+constexpr int LICAO_SEM_TAREFA_2 = 5;
+
+void escreve(eng::ui::Text* rotulo, const std::string& texto) {
+  if (rotulo) rotulo->setText(texto);
+}
+
+}  // namespace
+
+std::string dataPorExtenso(eng::LocalDate d) {
+  static constexpr std::array<const char*, 12> meses = {
+      "January", "February", "March",     "April",   "May",      "June",
+      "July",    "August",   "September", "October", "November", "December"};
+  const char* mes = d.month >= 1 && d.month <= 12 ? meses[size_t(d.month - 1)] : "";
+  return std::to_string(d.day) + " " + mes + " " + std::to_string(d.year);
+}
+
+void Print::reflect(eng::Reflector& r) {
+  field(r, "Pontos", Pontos);
+  field(r, "Nome", Nome);
+  field(r, "Total", Total);
+  field(r, "BoxSave", BoxSave);
+  field(r, "TextSave", TextSave);
+  field(r, "Data", Data);
+  field(r, "Medalhas", Medalhas);
+  field(r, "ContaMedalhas", ContaMedalhas);
+}
+
+void Print::onStart() {
+  total = 0;
+  escreve(Nome, Estaticos::USUARIOEMJOGO);
+  auto rotulo = [&](int i) { return size_t(i) < Pontos.size() ? Pontos[size_t(i)] : nullptr; };
+  int medalhas = 0;
+  for (int L = 1; L <= 10; ++L) {
+    const int t1 = MelhorPontos(L), t2 = MelhorPontos(L + 10);
+    escreve(rotulo(L), std::to_string(t1));
+    if (L == LICAO_SEM_TAREFA_2) {
+      escreve(rotulo(L + 10), "-");
+    } else {
+      escreve(rotulo(L + 10), std::to_string(t2));
+      total += t1 + t2;
+    }
+    const bool ganhou = GanhouMedalha(L, t1, t2);
+    medalhas += ganhou;
+    if (size_t(L) < Medalhas.size() && Medalhas[size_t(L)]) Medalhas[size_t(L)]->setActive(ganhou);
+  }
+  escreve(Total, std::to_string(total));
+  escreve(ContaMedalhas, std::to_string(medalhas));
+  escreve(Data, dataPorExtenso(app().localDate()));
+  if (BoxSave) BoxSave->setActive(false);
+}
+
+std::string Print::NomeSeguro(const std::string& nome) {
+  std::string seguro;
+  for (size_t i = 0; i < nome.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(nome[i]);
+    const bool recusado = c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(char(c)) !=
+                                                      std::string_view::npos;
+    if (c == '.') {
+      // A run of dots ("..", "...") could climb out of the folder; one dot is harmless,
+      // except first, where it would hide the file.
+      size_t fim = i;
+      while (fim < nome.size() && nome[fim] == '.') ++fim;
+      seguro += fim - i > 1 || seguro.empty() ? '_' : '.';
+      i = fim - 1;
+    } else {
+      seguro += recusado ? '_' : char(c);
+    }
+  }
+  return seguro;
+}
+
+std::string Print::CaminhoArquivo(const std::string& jogador, eng::LocalDate dia) {
+  return Configuracoes::CAMINHO_SAVE + "/" + NomeSeguro(jogador) + "_" + std::to_string(dia.day) +
+         "-" + std::to_string(dia.month) + "-" + std::to_string(dia.year) + ".png";
+}
+
+void Print::Salve() {
+  std::error_code ec;
+  std::filesystem::create_directories(Configuracoes::CAMINHO_SAVE, ec);
+  if (ec) return;  // no folder: the save ends silently
+  startRoutine(salva(CaminhoArquivo(Estaticos::USUARIOEMJOGO, app().localDate())));
+}
+
+eng::Routine Print::salva(std::string caminho) {
+  // The whole frame as it was drawn, before the confirmation box covers it.
+  co_await eng::EndOfFrame{};
+  auto* tela = engine().service<eng::render::Renderer>();
+  if (!tela || !tela->capture(caminho)) co_return;
+  if (BoxSave) BoxSave->setActive(true);
+  escreve(TextSave, caminho);
+}
+
+void Print::voltaSave() {
+  if (BoxSave) BoxSave->setActive(false);
+}
+
+void Print::Volta() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }
+
+}  // namespace lumira

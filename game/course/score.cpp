@@ -1,0 +1,72 @@
+#include "course/score.h"
+
+#include "core/engine.h"
+#include "shell/estaticos.h"
+#include "shell/nomes_player_prefs.h"
+#include "shell/servicos.h"
+#include "store/settings_store.h"
+
+namespace lumira {
+
+namespace {
+
+int tarefaAtual() {
+  return Estaticos::GAME_ATUAL == 2 ? Estaticos::LESSON_ESCOLHIDA + 10
+                                    : Estaticos::LESSON_ESCOLHIDA;
+}
+
+// Lesson 5 shows only its first task.
+constexpr int LICAO_DE_UMA_TAREFA = 5;
+
+}  // namespace
+
+int MelhorPontos(int n) {
+  return prefs().getInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, n));
+}
+
+bool GanhouMedalha(int lesson, int melhorTarefa1, int melhorTarefa2) {
+  const int melhor = lesson == LICAO_DE_UMA_TAREFA ? melhorTarefa1 : melhorTarefa2;
+  return melhor >= PONTOS_PARA_PASSAR;
+}
+
+void ChamaScore(int pontos) {
+  const int n = tarefaAtual();
+  if (MelhorPontos(n) < pontos)
+    prefs().setInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, n), pontos);
+  Estaticos::PontosAtual = pontos;
+  eng::Engine::current().instantiate("Score", {0, 0, 0});
+}
+
+void Score::reflect(eng::Reflector& r) {
+  field(r, "Medalha", Medalha);
+  field(r, "Meldalhas", Meldalhas);
+  field(r, "Pontos", Pontos);
+  field(r, "TryAgain", TryAgain);
+  field(r, "Bvoo", Bvoo);
+}
+
+void Score::onStart() {
+  const int L = Estaticos::LESSON_ESCOLHIDA;
+  const int t = Estaticos::GAME_ATUAL;
+  const bool passou = MelhorPontos(tarefaAtual()) >= PONTOS_PARA_PASSAR;
+  if (Pontos) Pontos->setText(std::to_string(Estaticos::PontosAtual));
+
+  // The task that earns the lesson's medal: task 2, or task 1 of the one-task lesson.
+  const bool tarefaDaMedalha = t == 2 || (t == 1 && L == LICAO_DE_UMA_TAREFA);
+  const bool medalha = passou && tarefaDaMedalha && !Estaticos::SEM3D;
+  if (Medalha) {
+    Medalha->object().setActive(medalha);
+    if (medalha && L >= 1 && static_cast<size_t>(L) < Meldalhas.size()) {
+      Medalha->sprite = Meldalhas[size_t(L)];
+      Medalha->setNativeSize();
+    }
+  }
+  if (Bvoo) Bvoo->setActive(medalha);
+  if (TryAgain) TryAgain->setActive(!passou);
+}
+
+void Score::BOk() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }
+
+void Score::BVoo() { startRoutine(Estaticos::CARREGA_CENA("EscolhaNave")); }
+
+}  // namespace lumira

@@ -1,0 +1,49 @@
+#pragma once
+// Points of a task and the result panel.
+//
+// Points go from 0 to 10 per attempt; a task is passed with a best of 7 or more. The
+// best of each task is stored per player under NomesPlayerPrefs::pontos(player, n),
+// n = lesson for task 1 and lesson + 10 for task 2; it only ever grows.
+#include <string>
+#include <vector>
+
+#include "core/component.h"
+#include "ui/image.h"
+#include "ui/text.h"
+
+namespace lumira {
+
+inline constexpr int PONTOS_PARA_PASSAR = 7;
+
+// The end of every exercise: keeps pontos as the current task's best when higher,
+// sets Estaticos::PontosAtual and opens the "Score" panel over the exercise.
+void ChamaScore(int pontos);
+
+// Best points of the current player in task n (0 when never played).
+int MelhorPontos(int n);
+
+// Whether a lesson's medal and flight are earned with these bests: task 2 passed,
+// except lesson 5, which has no task 2 and earns them with task 1.
+bool GanhouMedalha(int lesson, int melhorTarefa1, int melhorTarefa2);
+
+// The result panel ("Score" template).
+class Score : public eng::Component {
+ public:
+  eng::ui::Image* Medalha = nullptr;
+  std::vector<eng::SpriteRef> Meldalhas;  // by lesson, 1..10; [0] unused
+  eng::ui::Text* Pontos = nullptr;        // the attempt's points
+  eng::GameObject* TryAgain = nullptr;    // shown while the task is not passed
+  eng::GameObject* Bvoo = nullptr;        // the fly button
+
+  void reflect(eng::Reflector& r) override;
+
+  // Back to the map.
+  void BOk();
+  // To the airplane chooser.
+  void BVoo();
+
+ protected:
+  void onStart() override;
+};
+
+}  // namespace lumira

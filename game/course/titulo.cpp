@@ -1,0 +1,76 @@
+#include "course/titulo.h"
+
+#include "core/engine.h"
+#include "shell/configuracoes.h"
+#include "shell/estaticos.h"
+
+namespace lumira {
+
+namespace {
+
+// Piece i of a "pt|en|es" text; "" when there is no such piece.
+std::string pedaco(const std::string& s, int i) {
+  size_t inicio = 0;
+  for (int k = 0; k < i; ++k) {
+    inicio = s.find('|', inicio);
+    if (inicio == std::string::npos) return "";
+    ++inicio;
+  }
+  return s.substr(inicio, s.find('|', inicio) - inicio);
+}
+
+}  // namespace
+
+std::string maiusculas(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+bool Titulo::EhTestador(const std::string& nome) {
+  return !Configuracoes::codigoTestador.empty() &&
+         maiusculas(nome) == maiusculas(Configuracoes::codigoTestador);
+}
+
+void Titulo::reflect(eng::Reflector& r) {
+  field(r, "TxtTop", TxtTop);
+  field(r, "Enunciado", Enunciado);
+}
+
+void Titulo::onStart() {
+  Titulos = Estaticos::CarregaTitulos();
+  ColocaEnunciado();
+}
+
+void Titulo::ColocaEnunciado() {
+  const int L = Estaticos::LESSON_ESCOLHIDA;
+  const int t = Estaticos::GAME_ATUAL;
+  if (TxtTop)
+    TxtTop->setText(maiusculas("Lesson") + " " + std::to_string(L) + " " + maiusculas("Task") +
+                    " " + std::to_string(t));
+  if (!Enunciado) return;
+  const int n = NumeroDaTarefa(L, t);
+  // Lesson 0 (the tutorial flight) has no tasks: nothing to show rather than the placeholder.
+  const bool existe = n >= 1 && static_cast<size_t>(n) < Titulos.size();
+  Enunciado->setText(existe ? maiusculas(pedaco(Titulos[size_t(n)], Estaticos::IDIOMA)) : "");
+}
+
+void Titulo::ClicouVai() {
+  if (EhTestador(Estaticos::USUARIOEMJOGO)) {
+    startRoutine(Estaticos::CARREGA_CENA("GameTeste"));
+    return;
+  }
+  const int n = NumeroDaTarefa(Estaticos::LESSON_ESCOLHIDA, Estaticos::GAME_ATUAL);
+  startRoutine(Estaticos::CARREGA_CENA("Game" + std::to_string(n)));
+}
+
+void Titulo::ClicouCancela(eng::GameObject* TiraEste) {
+  if (TiraEste) engine().destroy(TiraEste);
+}
+
+void Titulo::TrocaIdioma(int qual) {
+  Estaticos::IDIOMA = qual;
+  ColocaEnunciado();
+}
+
+}  // namespace lumira
