@@ -1,5 +1,7 @@
 // The message box through the real "Dialogo" template: what it shows, what each
 // answer calls, and how the shared slots behave; the interface texts and languages.
+#include "shell/dialogo.h"
+
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,11 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "shell/dialogo.h"
-#include "shell/dlg_tela.h"
-#include "shell/estaticos.h"
 #include "platform/window.h"
 #include "render/gl_renderer.h"
+#include "shell/dlg_tela.h"
+#include "shell/estaticos.h"
 #include "support/app_harness.h"
 #include "ui/ui.h"
 
@@ -162,7 +163,8 @@ TEST_F(MessageBox, ButtonsFollowWhichSlotsAreSetEvenWithoutListeners) {
     auto cartao = eng::ui::rectOnScreen(*box->child("Cartao"));
     std::vector<eng::ui::ScreenRect> mostrados;
     for (const char* b : {"BYes", "BOK", "BNo"})
-      if (visivel(box, b)) mostrados.push_back(*eng::ui::rectOnScreen(*box->child(std::string("Cartao/Botoes/") + b)));
+      if (visivel(box, b))
+        mostrados.push_back(*eng::ui::rectOnScreen(*box->child(std::string("Cartao/Botoes/") + b)));
     for (size_t i = 0; i < mostrados.size(); ++i) {
       EXPECT_GE(mostrados[i].min.x, cartao->min.x);
       EXPECT_LE(mostrados[i].max.x, cartao->max.x);
@@ -368,10 +370,10 @@ class MessageBoxOnScreen : public ::testing::Test {
       if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no display and no xvfb-run";
       const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      const std::string cmd =
-          "xvfb-run -a -s '-screen 0 1280x720x24' env LUMIRA_RENDER_CHILD=1 '" +
-          std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
-          info->test_suite_name() + "." + info->name() + "'";
+      const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LUMIRA_RENDER_CHILD=1 '" +
+                              std::filesystem::read_symlink("/proc/self/exe").string() +
+                              "' --gtest_filter='" + info->test_suite_name() + "." + info->name() +
+                              "'";
       EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
       rerun = true;
       return;
@@ -389,11 +391,13 @@ class MessageBoxOnScreen : public ::testing::Test {
                                 ("lumira-dialogo-" + std::to_string(getpid()));
     manter = keep && *keep;
     h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
-        lumira::test::assetsDir(), {}, 7, 1.f / 60.f,
+        lumira::test::assetsDir(),
+        {},
+        7,
+        1.f / 60.f,
         [this](eng::Engine& e, const std::filesystem::path& dir) {
-          e.provide<eng::render::Renderer>(
-              std::shared_ptr<eng::render::Renderer>(eng::render::GlRenderer::create(
-                  window->sdlWindow(), &e)));
+          e.provide<eng::render::Renderer>(std::shared_ptr<eng::render::Renderer>(
+              eng::render::GlRenderer::create(window->sdlWindow(), &e)));
           lumira::AppOptions a;
           a.assetsDir = lumira::test::assetsDir();
           a.builtAssetsDir = std::filesystem::path(LUMIRA_BINARY_DIR) / "assets-built";

@@ -1,5 +1,7 @@
 // The shared utilities: one-shot sounds with their completion event, and the shuffles
 // of items, answers and screen positions.
+#include "shell/uteis.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,13 +15,12 @@
 #include "audio/audio_system.h"
 #include "core/component.h"
 #include "shell/randomizar.h"
-#include "shell/uteis.h"
 #include "support/app_harness.h"
 
 namespace {
 
-using lumira::Randomizar;
 using lumira::RandomizaArray;
+using lumira::Randomizar;
 using lumira::Uteis;
 using lumira::test::AppHarness;
 
