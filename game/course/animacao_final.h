@@ -1,0 +1,36 @@
+#pragma once
+// The closing screen (scene "CenaFinal"): after a while of celebration it types
+// "CONGRATULATIONS" one letter at a time, then offers the way back to the map.
+#include <string>
+
+#include "core/component.h"
+#include "ui/text.h"
+
+namespace lumira {
+
+class AnimacaoFinal : public eng::Component {
+ public:
+  eng::ui::Text* CampoTxt = nullptr;  // empty in the scene file
+  eng::GameObject* Btnfinal = nullptr;
+  std::string texto = "CONGRATULATIONS";
+
+  static constexpr double ESPERA = 18.0;       // seconds before the first letter
+  static constexpr double POR_LETRA = 0.2;     // seconds before each letter
+
+  void reflect(eng::Reflector& r) override {
+    field(r, "CampoTxt", CampoTxt);
+    field(r, "Btnfinal", Btnfinal);
+    field(r, "texto", texto);
+  }
+
+  // Back to the map, without the loading panel.
+  void Voltar();
+
+ protected:
+  void onStart() override;
+
+ private:
+  eng::Routine anima();
+};
+
+}  // namespace lumira

@@ -1,0 +1,67 @@
+#include "course/config.h"
+
+#include <memory>
+
+#include "core/engine.h"
+#include "course/som_solto.h"
+#include "shell/configuracoes.h"
+#include "shell/dialogo.h"
+#include "shell/servicos.h"
+#include "shell/uteis.h"
+#include "ui/image.h"
+
+namespace lumira {
+
+void Config::onStart() { mostraSom(); }
+
+void Config::mostraSom() {
+  const size_t i = Configuracoes::SOM_ATIVO ? 0 : 1;
+  if (ObjSom && i < ImagensSons.size())
+    if (auto* img = ObjSom->get<eng::ui::Image>()) img->sprite = ImagensSons[i];
+  if (TxtSom) TxtSom->setText(Configuracoes::SOM_ATIVO ? "On" : "Off");
+}
+
+void Config::clique() { startRoutine(Uteis::TocaSom(SomClique)); }
+
+void Config::Fecha() {
+  if (Tela) engine().destroy(Tela);
+  // The panel goes at the end of this frame, and a sound started here would go with it.
+  tocaSolto(engine(), SomClique);
+}
+
+void Config::ClicouAvaliar() {
+  app().openUrl(app().platformName() == "Android" ? Configuracoes::urlAvaliarAndroid
+                                                  : Configuracoes::urlAvaliarIOS);
+  clique();
+}
+
+void Config::ClicouSom() {
+  Configuracoes::ATIVA_SOM();
+  mostraSom();
+  clique();
+}
+
+void Config::ClicouLogout() {
+  // The box may outlive the panel (its scene replaced): the answer then reaches nobody.
+  std::weak_ptr<eng::Component> eu = weak_from_this();
+  auto responde = [eu](void (Config::*handler)()) {
+    return [eu, handler] {
+      if (auto c = eu.lock()) (static_cast<Config*>(c.get())->*handler)();
+    };
+  };
+  Dialogo::EVENTO_SIM = std::make_shared<eng::Event>();
+  Dialogo::EVENTO_SIM->add(responde(&Config::clicouSm));
+  Dialogo::EVENTO_NAO = std::make_shared<eng::Event>();
+  Dialogo::EVENTO_NAO->add(responde(&Config::ClicouNao));
+  Dialogo::MENSAGEM(Dialogo::LOGOUT);
+  clique();
+}
+
+void Config::clicouSm() {
+  prefs().deleteAll();
+  engine().scenes().load(0);
+}
+
+void Config::ClicouNao() { clique(); }
+
+}  // namespace lumira

@@ -1,0 +1,47 @@
+#pragma once
+// The settings panel (stored template "Config", opened over the roster screen): the sound
+// switch, the store page to rate the app, and the logout that erases everything the app
+// stored on the device.
+#include <vector>
+
+#include "core/component.h"
+#include "ui/text.h"
+
+namespace lumira {
+
+class Config : public eng::Component {
+ public:
+  std::vector<eng::SpriteRef> ImagensSons;  // 0 sound on, 1 sound off
+  eng::GameObject* Tela = nullptr;          // the panel's root
+  eng::GameObject* ObjSom = nullptr;        // the sound button; its Image shows the state
+  eng::ui::Text* TxtSom = nullptr;          // optional: "On" / "Off" beside the button
+  eng::ClipRef SomClique{{"click"}};
+
+  void reflect(eng::Reflector& r) override {
+    field(r, "ImagensSons", ImagensSons);
+    field(r, "Tela", Tela);
+    field(r, "ObjSom", ObjSom);
+    field(r, "TxtSom", TxtSom);
+    field(r, "SomClique", SomClique);
+  }
+
+  void Fecha();
+  // The app's page in the Android store on Android, the iOS one everywhere else.
+  void ClicouAvaliar();
+  void ClicouSom();
+  // Asks Dialogo::LOGOUT as a yes/no question answered by clicouSm / ClicouNao.
+  void ClicouLogout();
+  // Erases every stored key (players, progress, roster, account, sound) and starts the
+  // app again from the splash, so the next start is a first launch.
+  void clicouSm();
+  void ClicouNao();
+
+ protected:
+  void onStart() override;
+
+ private:
+  void mostraSom();
+  void clique();
+};
+
+}  // namespace lumira

@@ -1,0 +1,69 @@
+#include "course/help.h"
+
+#include <string>
+
+#include "core/engine.h"
+#include "shell/dialogo.h"
+#include "shell/estaticos.h"
+
+namespace lumira {
+
+namespace {
+constexpr int IDIOMA_INGLES = 1;
+
+void preenche(const std::vector<eng::ui::Text*>& rotulos, size_t primeiroTexto) {
+  const auto& textos = Dialogo::DialogosTutos;
+  for (size_t k = 0; k < rotulos.size(); ++k)
+    if (rotulos[k] && primeiroTexto + k < textos.size())
+      rotulos[k]->setText(Dialogo::traduz(textos[primeiroTexto + k]));
+}
+}  // namespace
+
+void Help::onStart() {
+  Dialogo::CarregaTutos();
+  mostraTela(0);
+}
+
+void Help::mostraTela(int tela) {
+  TelaAtual = tela;
+  for (size_t k = 0; k < TelasTuto.size(); ++k)
+    if (TelasTuto[k]) TelasTuto[k]->setActive(int(k) == TelaAtual);
+  if (BtnVolta) BtnVolta->setActive(TelaAtual > 0);
+  if (BtnTroca) BtnTroca->setActive(TelaAtual < NUM_TELAS - 1);
+  if (TxtPagina)
+    TxtPagina->setText(std::to_string(TelaAtual + 1) + " / " + std::to_string(NUM_TELAS));
+  preencheTextos();
+}
+
+void Help::preencheTextos() {
+  Estaticos::IDIOMA = IDIOMA_INGLES;
+  if (TelaAtual == 0) preenche(TxtParte1, 1);
+  if (TelaAtual == 1) preenche(TxtParte2, 6);
+}
+
+void Help::ClicouHelp() {
+  if (!ObjetoFelp) return;
+  const bool abre = !ObjetoFelp->activeSelf();
+  ObjetoFelp->setActive(abre);
+  engine().clock().timeScale = abre ? 0.f : 1.f;
+  parouTempo_ = abre;
+}
+
+void Help::onDestroy() {
+  if (parouTempo_) engine().clock().timeScale = 1.f;
+}
+
+void Help::ClicouTroca() {
+  if (TelaAtual < NUM_TELAS - 1) mostraTela(TelaAtual + 1);
+}
+
+void Help::ClicouVolta() {
+  if (TelaAtual > 0) mostraTela(TelaAtual - 1);
+}
+
+void Help::TrocaIdioma(int qual) {
+  Estaticos::IDIOMA = qual;
+  preencheTextos();
+}
+
+}  // namespace lumira

@@ -1,0 +1,115 @@
+#include "course/lista_creditos.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "assets/catalog.h"
+#include "core/engine.h"
+#include "core/log.h"
+
+namespace lumira {
+
+namespace {
+std::string texto(const nlohmann::json& j, const char* chave) {
+  auto it = j.find(chave);
+  return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string plural(int n, const std::string& um, const std::string& varios) {
+  return std::to_string(n) + " " + (n == 1 ? um : varios);
+}
+
+// "5 pictures, 2 sounds" from the source's asset list.
+std::string oQueUsa(const nlohmann::json& fonte) {
+  std::map<std::string, int> porTipo;
+  if (auto a = fonte.find("assets"); a != fonte.end() && a->is_array())
+    for (const auto& item : *a)
+      if (item.is_object()) ++porTipo[texto(item, "kind")];
+  std::string s;
+  auto junta = [&s](const std::string& parte) { s += (s.empty() ? "" : ", ") + parte; };
+  if (int n = porTipo["sprite"]) junta(plural(n, "picture", "pictures"));
+  if (int n = porTipo["audio"]) junta(plural(n, "sound", "sounds"));
+  if (int n = porTipo["font"]) junta(plural(n, "font", "fonts"));
+  return s;
+}
+
+std::string registro(const std::string& r) {
+  if (r == "debian") return "Debian";
+  return r;
+}
+}  // namespace
+
+std::vector<LinhaCredito> lerCreditos(const std::string& json) {
+  std::vector<LinhaCredito> linhas;
+  const auto j = nlohmann::json::parse(json, nullptr, false);
+  if (!j.is_object()) return linhas;
+  auto fontes = j.find("sources");
+  if (fontes == j.end() || !fontes->is_array()) return linhas;
+  for (const auto& f : *fontes) {
+    if (!f.is_object()) continue;
+    const std::string pacote = texto(f, "package");
+    const std::string versao = texto(f, "version");
+    const std::string reg = registro(texto(f, "registry"));
+    std::string detalhe = pacote + (versao.empty() ? "" : " " + versao);
+    if (!reg.empty()) detalhe += " (" + reg + ")";
+    detalhe += " \u00b7 " + texto(f, "licence");
+    if (const std::string usa = oQueUsa(f); !usa.empty()) detalhe += " \u00b7 " + usa;
+    std::string autor = texto(f, "author");
+    if (autor.empty()) autor = pacote;
+    linhas.push_back({autor, detalhe});
+  }
+  return linhas;
+}
+
+std::vector<LinhaCredito> lerCreditosDe(const std::filesystem::path& arquivo) {
+  std::ifstream in(arquivo);
+  if (!in) return {};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return lerCreditos(ss.str());
+}
+
+void ListaCreditos::awake() {
+  if (auto* catalogo = engine().service<eng::assets::Catalog>())
+    creditos_ = lerCreditosDe(catalogo->folder() / "credits.json");
+  if (creditos_.empty()) eng::log::error("credits.json is missing or empty beside the assets");
+  mostra(0);
+}
+
+int ListaCreditos::paginas() const {
+  const int porPagina = std::max<int>(1, int(Linhas.size()));
+  return std::max(1, (int(creditos_.size()) + porPagina - 1) / porPagina);
+}
+
+void ListaCreditos::mostra(int pagina) {
+  pagina_ = std::clamp(pagina, 0, paginas() - 1);
+  const size_t inicio = size_t(pagina_) * Linhas.size();
+  for (size_t k = 0; k < Linhas.size(); ++k) {
+    if (!Linhas[k]) continue;
+    const size_t i = inicio + k;
+    const bool tem = i < creditos_.size();
+    eng::ui::Text* detalhe = k < Detalhes.size() ? Detalhes[k] : nullptr;
+    Linhas[k]->object().setActive(tem);
+    if (detalhe) {
+      detalhe->object().setActive(tem);
+      detalhe->setText(tem ? creditos_[i].detalhe : "");
+      Linhas[k]->setText(tem ? creditos_[i].autor : "");
+    } else {
+      Linhas[k]->setText(tem ? creditos_[i].texto() : "");
+    }
+  }
+  if (BtnAnterior) BtnAnterior->setActive(pagina_ > 0);
+  if (BtnProxima) BtnProxima->setActive(pagina_ < paginas() - 1);
+  if (TxtPagina) {
+    TxtPagina->object().setActive(paginas() > 1);
+    TxtPagina->setText(std::to_string(pagina_ + 1) + " / " + std::to_string(paginas()));
+  }
+}
+
+void ListaCreditos::Proxima() { mostra(pagina_ + 1); }
+void ListaCreditos::Anterior() { mostra(pagina_ - 1); }
+
+}  // namespace lumira

@@ -1,0 +1,61 @@
+#pragma once
+// The credits list: every third-party source of the app's pictures, sounds and fonts
+// with its author and licence, as the asset builder recorded them in credits.json
+// beside the built assets. Shown a page at a time in a fixed set of labels.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/component.h"
+#include "ui/text.h"
+
+namespace lumira {
+
+// One source as a two-line entry: who made it, then the package, licence and what the
+// app takes from it ("SIL International" / "fonts-sil-andika (Debian) · OFL-1.1 · 2 fonts").
+struct LinhaCredito {
+  std::string autor;
+  std::string detalhe;
+  std::string texto() const { return autor + "\n" + detalhe; }
+};
+
+// The entries of a credits.json text; empty when it isn't one.
+std::vector<LinhaCredito> lerCreditos(const std::string& json);
+std::vector<LinhaCredito> lerCreditosDe(const std::filesystem::path& arquivo);
+
+class ListaCreditos : public eng::Component {
+ public:
+  std::vector<eng::ui::Text*> Linhas;  // the labels of one page, top to bottom
+  // Optional second label of each line for the details; without them a line's label
+  // holds both rows of the entry.
+  std::vector<eng::ui::Text*> Detalhes;
+  eng::GameObject* BtnAnterior = nullptr;
+  eng::GameObject* BtnProxima = nullptr;
+  eng::ui::Text* TxtPagina = nullptr;  // "1 / 2"
+
+  void reflect(eng::Reflector& r) override {
+    field(r, "Linhas", Linhas);
+    field(r, "Detalhes", Detalhes);
+    field(r, "BtnAnterior", BtnAnterior);
+    field(r, "BtnProxima", BtnProxima);
+    field(r, "TxtPagina", TxtPagina);
+  }
+
+  void Proxima();
+  void Anterior();
+
+  int pagina() const { return pagina_; }
+  int paginas() const;
+  const std::vector<LinhaCredito>& creditos() const { return creditos_; }
+
+ protected:
+  void awake() override;
+
+ private:
+  void mostra(int pagina);
+
+  std::vector<LinhaCredito> creditos_;
+  int pagina_ = 0;
+};
+
+}  // namespace lumira
