@@ -23,6 +23,7 @@
 #include "shell/register.h"
 #include "shell/start.h"
 #include "store/settings_store.h"
+#include "tween/tween_system.h"
 
 namespace lumira {
 
@@ -125,6 +126,7 @@ void boot(eng::Engine& engine, const AppOptions& o) {
   if (!engine.service<eng::render::Renderer>())
     engine.provide<eng::render::Renderer>(std::make_shared<eng::render::NullRenderer>());
   eng::ui::UiSystem::install(engine);
+  eng::tween::TweenSystem::install(engine);
   engine.addSystem(
       std::make_shared<eng::render::RenderSystem>(*engine.service<eng::render::Renderer>()));
 

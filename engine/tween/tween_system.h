@@ -1,0 +1,77 @@
+#pragma once
+// The tween service: starts tweens and moves every running one on once per frame.
+//
+//   auto& tweens = eng::tween::TweenSystem::install(engine);   // once, at boot
+//   auto* tweens = eng::tween::TweenSystem::of(engine);       // anywhere later
+//   tweens->scaleLocal(obj, {2, 2, 1}, 0.3f)->setEase(eng::tween::Ease::OutBack);
+//   co_await eng::until(tweens->moveWorld(obj, {640, 360, 0}, 1));  // inside a routine
+//
+// Timing. Tweens step at the start of each frame, before components and routines run,
+// with the frame's game dt (or its real dt for real-time tweens). A tween made during a
+// frame takes its first step in the next one, so its elapsed time is the time since it
+// was made; its start values are read at that first step (after its delay). So when a
+// routine starts a new tween on a property as the old one ends, the old one has already
+// written its end and the new one starts from whatever the routine set.
+//
+// A tween of an object stops quietly (no completion) once the object is destroyed. A
+// replaced scene takes every tween with it.
+#include <memory>
+#include <vector>
+
+#include "core/engine.h"
+#include "core/math.h"
+#include "tween/tween.h"
+
+namespace eng::tween {
+
+class TweenSystem : public System {
+ public:
+  explicit TweenSystem(Engine& engine) : engine_(engine) {}
+  // Adds the system and its service to the engine (again: returns the one there is).
+  static TweenSystem& install(Engine& engine);
+  // The installed one, or nullptr.
+  static TweenSystem* of(Engine& engine);
+
+  // A tween of any floats: end holds the values to reach; get reads the current ones
+  // when the tween starts; set writes each step. target (may be nullptr) is the object
+  // the tween belongs to: killed with it, paused and killed by it.
+  std::shared_ptr<Tween> to(GameObject* target, float duration, std::vector<float> end,
+                            Tween::Getter get, Tween::Setter set);
+  // One float from a fixed start to an end.
+  std::shared_ptr<Tween> value(GameObject* target, float from, float to, float duration,
+                               std::function<void(float)> set);
+
+  std::shared_ptr<Tween> moveLocal(GameObject* obj, Vec3 to, float duration);
+  std::shared_ptr<Tween> moveWorld(GameObject* obj, Vec3 to, float duration);
+  std::shared_ptr<Tween> scaleLocal(GameObject* obj, Vec3 to, float duration);
+  // Turns to Euler angles (degrees) by interpolating each angle from the object's current
+  // angles as read back from its rotation, without wrapping: (0,0,0) to (0,0,360) is one
+  // full turn, and a target of -90 from a current 0 turns the short way. Read-back
+  // angles lie in -180..180 (x in -90..90).
+  std::shared_ptr<Tween> rotateWorld(GameObject* obj, Vec3 eulerDegrees, float duration);
+  std::shared_ptr<Tween> rotateLocal(GameObject* obj, Vec3 eulerDegrees, float duration);
+
+  // By target: every tween made for obj (not its children).
+  void killTweensOf(const GameObject* obj, bool complete = false);
+  void pauseTweensOf(const GameObject* obj);
+  void resumeTweensOf(const GameObject* obj);
+  // Tweens still running (not done) for obj; nullptr: all of them.
+  size_t running(const GameObject* obj = nullptr) const;
+  void killAll();
+
+  void beginFrame(Engine& engine) override;
+  void sceneReplaced(Engine& engine) override;
+
+ private:
+  struct Entry {
+    std::shared_ptr<Tween> tween;
+    const GameObject* target;  // for lookups only, never dereferenced
+    uint64_t madeInFrame;
+  };
+  std::shared_ptr<Tween> add(std::shared_ptr<Tween> t, GameObject* target);
+
+  Engine& engine_;
+  std::vector<Entry> tweens_;
+};
+
+}  // namespace eng::tween
