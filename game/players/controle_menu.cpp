@@ -116,6 +116,7 @@ void ControleMenu::ClicouPlayLoad(bool Novo) {
     auto* figura = icone ? icone->get<eng::ui::Image>() : nullptr;
     std::string& nome = nomesVagas_[size_t(k - 1)];
     nome.clear();
+    marcaVaga(k, false);
     if (auto* t = rotulo(vaga)) t->setText(Dialogo::EMPTY);
     if (fundo) fundo->color = eng::Color{1, 1, 1, 0.5f};
     if (figura) {
@@ -197,6 +198,7 @@ void ControleMenu::ClicouEmUmUsuarioParaLoad(int Quem) {
   auto* figura = icone ? icone->get<eng::ui::Image>() : nullptr;
   Estaticos::SEM3D = figura && Imagens3D.size() > 1 && figura->sprite == Imagens3D[1];
   if (auto* t = rotulo(noPainelLoad("Select"))) t->setText(Dialogo::SELECTED + nome);
+  for (int k = 1; k <= VAGAS; ++k) marcaVaga(k, k == Quem);
   tocaSom("click");
 }
 
@@ -277,6 +279,10 @@ void ControleMenu::Quit() {
 
 eng::GameObject* ControleMenu::noPainelLoad(const std::string& name) const {
   return buscaAbaixo(PainelLoad, name);
+}
+
+void ControleMenu::marcaVaga(int k, bool marcada) {
+  if (eng::GameObject* marca = noPainelLoad("Marca" + std::to_string(k))) marca->setActive(marcada);
 }
 
 void ControleMenu::paraMusica() {

@@ -71,6 +71,8 @@ class ControleMenu : public eng::Component {
 
   eng::Routine mostraBotoes();
   eng::GameObject* noPainelLoad(const std::string& name) const;
+  // The optional ring "Marca" + k that shows which slot is selected.
+  void marcaVaga(int k, bool marcada);
   void paraMusica();
   void tocaSom(const std::string& clip);
 

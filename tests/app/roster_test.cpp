@@ -305,7 +305,10 @@ TEST(Roster, DeletionRebuildsTheRosterString) {
     EXPECT_FALSE(t.ativo("BoKL"));
     EXPECT_FALSE(t.ativo("BdeleteL"));
     EXPECT_EQ(t.cabecalho(), "Select user");
-    for (int k = 1; k <= 10; ++k) EXPECT_NE(t.vaga(k), c.apagado);
+    for (int k = 1; k <= 10; ++k) {
+      EXPECT_NE(t.vaga(k), c.apagado);
+      EXPECT_FALSE(t.visivel("Marca" + std::to_string(k)));
+    }
   }
 }
 
@@ -468,6 +471,8 @@ TEST(Roster, SelectingAFilledSlotEnablesPlayAndDeleteAndSetsTheMode) {
   t.clica("Usu1");
   EXPECT_EQ(t.cabecalho(), "Selected: Aline");
   EXPECT_FALSE(Estaticos::SEM3D);
+  for (int k = 1; k <= 10; ++k)
+    EXPECT_EQ(t.visivel("Marca" + std::to_string(k)), k == 1) << "only the selected slot is marked";
 
   // A player may be called like the empty-slot label and still be picked.
   t.clica("Usu3");
