@@ -1,0 +1,94 @@
+#include "course/escolha_game.h"
+
+#include "content/cidades.h"
+#include "core/engine.h"
+#include "course/progresso.h"
+#include "shell/dialogo.h"
+#include "shell/estaticos.h"
+#include "shell/nomes_player_prefs.h"
+#include "shell/servicos.h"
+#include "ui/button.h"
+
+namespace lumira {
+
+namespace {
+void ponhaRotulo(eng::GameObject* botao, const std::string& texto) {
+  if (!botao) return;
+  if (auto* t = botao->get<eng::ui::Text>()) {
+    t->setText(texto);
+    return;
+  }
+  for (auto& filho : botao->children())
+    if (auto* t = filho->get<eng::ui::Text>()) {
+      t->setText(texto);
+      return;
+    }
+}
+void ativa(eng::GameObject* o, bool sim) {
+  if (o) o->setActive(sim);
+}
+}  // namespace
+
+void EscolhaGame::mostra(size_t i, const std::vector<eng::GameObject*>& lista, bool sim) {
+  if (i < lista.size()) ativa(lista[i], sim);
+}
+
+void EscolhaGame::liberaTarefa2(bool sim) {
+  if (BtnsGames.size() < 2 || !BtnsGames[1]) return;
+  if (auto* b = BtnsGames[1]->get<eng::ui::Button>()) b->setInteractable(sim);
+}
+
+void EscolhaGame::onStart() {
+  Titulos = descricoesCidades();
+  const int L = Estaticos::LESSON_ESCOLHIDA;
+  // A lesson number from outside the route shows the map's start rather than nothing.
+  const size_t i = L >= 0 && L < NUM_CIDADES ? size_t(L) : 0;
+  if (CampoDescricaoCidade) CampoDescricaoCidade->setText(Titulos[i]);
+  if (TxtTop)
+    TxtTop->setText(Dialogo::LESSON + " " + std::to_string(L) + " - " + NOMES_CIDADES[i]);
+  if (Cidade && i < Cidades.size()) Cidade->sprite = Cidades[i];
+  ativa(BTuto, L == 0);
+
+  if (L == 0) {
+    for (size_t k = 0; k < 2; ++k) {
+      mostra(k, BtnsGames, false);
+      mostra(k, Checks, false);
+    }
+    if (!Estaticos::SEM3D) ativa(BtVoo, false);
+    if (TxtTop) TxtTop->setText("TUTORIAL - MIAMI");
+    return;
+  }
+
+  for (size_t k = 0; k < 2; ++k)
+    if (k < BtnsGames.size()) ponhaRotulo(BtnsGames[k], Dialogo::TASK + " " + std::to_string(k + 1));
+  liberaTarefa2(false);
+  mostra(0, Checks, false);
+  mostra(1, Checks, false);
+  ativa(BtVoo, false);
+
+  const std::string& jogador = Estaticos::USUARIOEMJOGO;
+  if (Estaticos::SEM3D) prefs().setInt(NomesPlayerPrefs::voo(jogador, L), 1);
+  if (progresso::passou(jogador, L)) {
+    liberaTarefa2(true);
+    mostra(0, Checks, true);
+  }
+  if (Estaticos::SEM3D) liberaTarefa2(true);
+  if (!progresso::temTarefa2(L)) mostra(1, BtnsGames, false);
+
+  if (!progresso::liberaVoo(jogador, L)) return;
+  if (progresso::temTarefa2(L)) mostra(1, Checks, true);
+  if (!Estaticos::SEM3D) ativa(BtVoo, true);
+}
+
+void EscolhaGame::clicou(int quem) {
+  Estaticos::GAME_ATUAL = quem;
+  engine().instantiate(templateTitulo, {0, 0, 0});
+  engine().destroy(objectPtr());
+}
+
+void EscolhaGame::Cancela() { engine().destroy(objectPtr()); }
+
+void EscolhaGame::Voa() { startRoutine(Estaticos::CARREGA_CENA("EscolhaNave")); }
+void EscolhaGame::ChamaTutorial() { startRoutine(Estaticos::CARREGA_CENA("Tutorial")); }
+
+}  // namespace lumira

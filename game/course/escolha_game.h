@@ -1,0 +1,55 @@
+#pragma once
+// The task chooser of one lesson (stored template "EscolhaGame"), opened over the map:
+// the city's picture and description, task 1, task 2 once task 1 is passed (always
+// without 3D), and the lesson's flight once its tasks are passed.
+#include <string>
+#include <vector>
+
+#include "core/component.h"
+#include "ui/image.h"
+#include "ui/text.h"
+
+namespace lumira {
+
+class EscolhaGame : public eng::Component {
+ public:
+  eng::ui::Text* TxtTop = nullptr;
+  std::vector<eng::GameObject*> BtnsGames;  // task 1, task 2 (each with a label)
+  std::vector<eng::GameObject*> Checks;     // task 1 passed, task 2 passed
+  eng::GameObject* BtVoo = nullptr;
+  eng::GameObject* BTuto = nullptr;
+  eng::ui::Text* CampoDescricaoCidade = nullptr;
+  eng::ui::Image* Cidade = nullptr;
+  std::vector<eng::SpriteRef> Cidades;  // by lesson 0..10
+  std::string templateTitulo = "Titulo";  // the task's instruction panel
+  // City descriptions by lesson, filled as the chooser starts.
+  std::vector<std::string> Titulos;
+
+  void reflect(eng::Reflector& r) override {
+    field(r, "TxtTop", TxtTop);
+    field(r, "BtnsGames", BtnsGames);
+    field(r, "Checks", Checks);
+    field(r, "BtVoo", BtVoo);
+    field(r, "BTuto", BTuto);
+    field(r, "CampoDescricaoCidade", CampoDescricaoCidade);
+    field(r, "Cidade", Cidade);
+    field(r, "Cidades", Cidades);
+    field(r, "templateTitulo", templateTitulo);
+  }
+
+  // Opens the instruction panel of task quem (1 or 2) and closes the chooser.
+  void clicou(int quem);
+  void Cancela();
+  // The lesson's flight: the airplane chooser.
+  void Voa();
+  void ChamaTutorial();
+
+ protected:
+  void onStart() override;
+
+ private:
+  void mostra(size_t i, const std::vector<eng::GameObject*>& lista, bool sim);
+  void liberaTarefa2(bool sim);
+};
+
+}  // namespace lumira

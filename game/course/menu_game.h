@@ -1,0 +1,53 @@
+#pragma once
+// The lesson map (scene "Principal"): reveals the route's cities, routes and medals
+// from the current player's progress, opens a lesson's task chooser, and starts the
+// closing animation once everything is done.
+#include <string>
+#include <vector>
+
+#include "core/component.h"
+#include "ui/image.h"
+#include "ui/text.h"
+
+namespace lumira {
+
+class MenuGame : public eng::Component {
+ public:
+  // Map entries and the routes that lead to them, by lesson; index 11 is the start,
+  // always revealed. Index 0 stays as the scene sets it.
+  std::vector<eng::GameObject*> ListaCidades;
+  std::vector<eng::GameObject*> ListaRotas;
+  std::string templateEscolha = "EscolhaGame";  // the task chooser, opened over the map
+  eng::ui::Image* medalha = nullptr;             // shows Meldalhas[revealed entries]
+  std::vector<eng::SpriteRef> Meldalhas;         // indexed from 1
+  eng::ui::Text* Nome = nullptr;
+  eng::GameObject* BtnAnimFinal = nullptr;  // replays the closing animation
+
+  void reflect(eng::Reflector& r) override {
+    field(r, "ListaCidades", ListaCidades);
+    field(r, "ListaRotas", ListaRotas);
+    field(r, "templateEscolha", templateEscolha);
+    field(r, "medalha", medalha);
+    field(r, "Meldalhas", Meldalhas);
+    field(r, "Nome", Nome);
+    field(r, "BtnAnimFinal", BtnAnimFinal);
+  }
+
+  // A city button: opens the task chooser of lesson qual (0 is the tutorial flight,
+  // which players without 3D are not offered).
+  void ChamaJogo(int qual);
+  void Volta();
+  void ChamaTutorial();
+  void ChamaScore();
+  void AnimacaoFinal();
+
+  // Shows the entries and routes reached (all of them without 3D) and the medal.
+  void VejaLiberados();
+
+ protected:
+  // The closing check runs before anything else on the screen.
+  void awake() override;
+  void onStart() override;
+};
+
+}  // namespace lumira

@@ -1,0 +1,38 @@
+#include "course/progresso.h"
+
+#include "shell/nomes_player_prefs.h"
+#include "shell/servicos.h"
+
+namespace lumira::progresso {
+
+int melhor(const std::string& jogador, int n) {
+  return prefs().getInt(NomesPlayerPrefs::pontos(jogador, n));
+}
+
+bool passou(const std::string& jogador, int n) { return melhor(jogador, n) >= NOTA_APROVADO; }
+
+bool vooFeito(const std::string& jogador, int licao) {
+  return prefs().getInt(NomesPlayerPrefs::voo(jogador, licao)) == 1;
+}
+
+bool liberaVoo(const std::string& jogador, int licao) {
+  return temTarefa2(licao) ? passou(jogador, licao + 10) : passou(jogador, licao);
+}
+
+bool completa(const std::string& jogador, int licao) {
+  return passou(jogador, licao) && liberaVoo(jogador, licao) && vooFeito(jogador, licao);
+}
+
+bool tudoFeito(const std::string& jogador, bool sem3d) {
+  for (int licao = 1; licao <= 10; ++licao) {
+    if (sem3d) {
+      if (!passou(jogador, licao)) return false;
+      if (temTarefa2(licao) && !passou(jogador, licao + 10)) return false;
+    } else if (!vooFeito(jogador, licao)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace lumira::progresso

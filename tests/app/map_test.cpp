@@ -1,0 +1,328 @@
+// The lesson map and the task chooser through the real "Principal" scene and
+// "EscolhaGame" template: what a player's stored progress reveals, what the chooser
+// opens, the closing check, and the pins against the map picture's projection.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/cidades.h"
+#include "content/mapa.h"
+#include "course/escolha_game.h"
+#include "course/menu_game.h"
+#include "shell/estaticos.h"
+#include "shell/nomes_player_prefs.h"
+#include "store/settings_store.h"
+#include "support/app_harness.h"
+#include "ui/ui.h"
+
+namespace {
+
+using lumira::EscolhaGame;
+using lumira::Estaticos;
+using lumira::MenuGame;
+using lumira::NomesPlayerPrefs;
+using lumira::test::AppHarness;
+
+// Best points of both tasks and the flight flag of one lesson.
+struct Licao {
+  int tarefa1 = 0, tarefa2 = 0, voo = 0;
+};
+
+class Mapa : public ::testing::Test {
+ protected:
+  void SetUp() override { Estaticos::USUARIOEMJOGO = "Ana"; }
+
+  void grava(int licao, Licao l) {
+    h.store().setInt(NomesPlayerPrefs::pontos("Ana", licao), l.tarefa1);
+    h.store().setInt(NomesPlayerPrefs::pontos("Ana", licao + 10), l.tarefa2);
+    h.store().setInt(NomesPlayerPrefs::voo("Ana", licao), l.voo);
+  }
+  void completaTudo() {
+    for (int l = 1; l <= 10; ++l) grava(l, {10, l == 5 ? 0 : 10, 1});
+  }
+  // Opens the map as the player would find it.
+  MenuGame* abreMapa() {
+    EXPECT_TRUE(h.loadScene("Principal"));
+    h.step();
+    return h.get<MenuGame>("Principal");
+  }
+  // Opens a lesson's chooser from the map and lets it start.
+  EscolhaGame* abreLicao(int licao) {
+    if (!menu) menu = abreMapa();
+    menu->ChamaJogo(licao);
+    h.step();
+    return h.get<EscolhaGame>("EscolhaGame");
+  }
+  bool ativo(eng::GameObject* o) { return o && o->activeInHierarchy(); }
+  bool interagivel(eng::GameObject* o) { return o && eng::ui::isInteractable(*o); }
+
+  AppHarness h{{.loadFirstScene = false}};
+  MenuGame* menu = nullptr;
+};
+
+TEST_F(Mapa, NewPlayerWith3DSeesOnlyTheStartAndTheFirstMedalPicture) {
+  menu = abreMapa();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->ListaCidades.size(), 12u);
+  ASSERT_EQ(menu->ListaRotas.size(), 12u);
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_FALSE(menu->ListaCidades[i]->activeSelf()) << "entry " << i;
+    EXPECT_FALSE(menu->ListaRotas[i]->activeSelf()) << "route " << i;
+    // The city itself stays on the map to be chosen.
+    EXPECT_TRUE(eng::ui::isVisible(*h.find("Canvas/Mapa/Cidades/Cidade" + std::to_string(i))));
+  }
+  EXPECT_TRUE(menu->ListaCidades[11]->activeSelf());
+  EXPECT_TRUE(menu->ListaRotas[11]->activeSelf());
+  EXPECT_TRUE(menu->ListaCidades[0]->activeSelf()) << "index 0 stays as the scene sets it";
+  EXPECT_EQ(menu->medalha->sprite, menu->Meldalhas[1]);
+  EXPECT_EQ(eng::ui::labelText(*h.find("Canvas/Piloto/Nome")), "Ana");
+  EXPECT_FALSE(ativo(menu->BtnAnimFinal));
+  EXPECT_EQ(h.store().getInt("priAcesso"), 1) << "the map loads the settings as it starts";
+}
+
+TEST_F(Mapa, CompleteLessonsRevealTheirEntryRouteAndOneMedalEach) {
+  struct Caso {
+    int licao;
+    Licao l;
+    bool completa;
+  };
+  const std::vector<Caso> casos = {
+      {1, {7, 7, 1}, true},    {2, {6, 10, 1}, false}, {3, {10, 6, 1}, false},
+      {4, {10, 10, 0}, false}, {6, {10, 10, 2}, false},  // a flight counts only as 1
+      {5, {7, 0, 1}, true},    // lesson 5 has no task 2
+      {7, {10, 10, 1}, true},  {10, {6, 0, 1}, false},
+  };
+  int completas = 0;
+  for (auto& c : casos) {
+    grava(c.licao, c.l);
+    completas += c.completa;
+  }
+  menu = abreMapa();
+  for (auto& c : casos) {
+    EXPECT_EQ(menu->ListaCidades[size_t(c.licao)]->activeSelf(), c.completa) << c.licao;
+    EXPECT_EQ(menu->ListaRotas[size_t(c.licao)]->activeSelf(), c.completa) << c.licao;
+  }
+  EXPECT_EQ(menu->medalha->sprite, menu->Meldalhas[size_t(completas + 1)]);
+  EXPECT_EQ(menu->medalha->sprite.name, "medalhas-3") << "three lessons done";
+  auto native = menu->medalha->nativeSize();
+  ASSERT_TRUE(native.has_value());
+  auto* rt = h.get<eng::ui::RectTransform>("Canvas/Medalhas/Imagem");
+  EXPECT_EQ(rt->sizeDelta.x, native->x);
+  EXPECT_EQ(rt->sizeDelta.y, native->y);
+}
+
+TEST_F(Mapa, WithoutFlightsEverythingIsShownAndTheTutorialIsNotOffered) {
+  Estaticos::SEM3D = true;
+  menu = abreMapa();
+  for (int i = 1; i <= 11; ++i) {
+    EXPECT_TRUE(menu->ListaCidades[i]->activeSelf()) << i;
+    EXPECT_TRUE(menu->ListaRotas[i]->activeSelf()) << i;
+  }
+  EXPECT_EQ(menu->medalha->sprite, menu->Meldalhas[1]) << "shown is not reached";
+
+  Estaticos::LESSON_ESCOLHIDA = 4;
+  EXPECT_EQ(abreLicao(0), nullptr);
+  EXPECT_EQ(Estaticos::LESSON_ESCOLHIDA, 4);
+
+  EscolhaGame* e = abreLicao(6);
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(interagivel(e->BtnsGames[1])) << "task 2 is open from the first visit";
+  EXPECT_FALSE(ativo(e->Checks[0]));
+  EXPECT_FALSE(ativo(e->BtVoo));
+  EXPECT_EQ(h.store().getInt("Anavoo_6"), 1) << "opening a lesson counts as its flight";
+  EXPECT_EQ(h.store().getInt("Anavoo_5"), 0);
+}
+
+TEST_F(Mapa, TaskTwoOpensAtSevenPointsInTaskOneAndTheFlightAfterTaskTwo) {
+  struct Caso {
+    bool sem3d;
+    Licao l;
+    bool tarefa2Aberta, check1, check2, voo;
+  };
+  const std::vector<Caso> casos = {
+      {false, {0, 0, 0}, false, false, false, false},
+      {false, {6, 0, 0}, false, false, false, false},
+      {false, {7, 0, 0}, true, true, false, false},
+      {false, {7, 7, 0}, true, true, true, true},
+      {false, {7, 6, 0}, true, true, false, false},
+      {false, {0, 9, 0}, false, false, true, true},  // a task 2 best stands on its own
+      {true, {6, 7, 0}, true, false, true, false},
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << "3D " << !c.sem3d << " task 1 " << c.l.tarefa1
+                                    << " task 2 " << c.l.tarefa2);
+    Estaticos::SEM3D = c.sem3d;
+    grava(3, c.l);
+    EscolhaGame* e = abreLicao(3);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(interagivel(e->BtnsGames[0]));
+    EXPECT_TRUE(ativo(e->BtnsGames[1]));
+    EXPECT_EQ(interagivel(e->BtnsGames[1]), c.tarefa2Aberta);
+    EXPECT_EQ(ativo(e->Checks[0]), c.check1);
+    EXPECT_EQ(ativo(e->Checks[1]), c.check2);
+    EXPECT_EQ(ativo(e->BtVoo), c.voo);
+    EXPECT_FALSE(ativo(e->BTuto));
+    EXPECT_EQ(eng::ui::labelText(*e->BtnsGames[0]), "Task 1");
+    EXPECT_EQ(eng::ui::labelText(*e->BtnsGames[1]), "Task 2");
+    e->Cancela();
+    h.step();
+    EXPECT_EQ(h.find("EscolhaGame"), nullptr);
+  }
+}
+
+TEST_F(Mapa, LessonFiveOffersTaskOneOnlyAndItsFlightOnceTaskOneIsPassed) {
+  for (bool sem3d : {false, true}) {
+    Estaticos::SEM3D = sem3d;
+    grava(5, {6, 10, 0});
+    EscolhaGame* e = abreLicao(5);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(ativo(e->BtnsGames[0]));
+    EXPECT_FALSE(ativo(e->BtnsGames[1])) << "3D " << !sem3d;
+    EXPECT_FALSE(ativo(e->BtVoo)) << "a task 2 best does not stand in for task 1";
+    e->Cancela();
+    h.step();
+
+    grava(5, {7, 0, 0});
+    e = abreLicao(5);
+    EXPECT_FALSE(ativo(e->BtnsGames[1]));
+    EXPECT_TRUE(ativo(e->Checks[0]));
+    EXPECT_EQ(ativo(e->BtVoo), !sem3d);
+    e->Cancela();
+    h.step();
+  }
+}
+
+TEST_F(Mapa, HeaderDescriptionAndPictureFollowTheLesson) {
+  EscolhaGame* e = abreLicao(3);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(eng::ui::labelText(*h.find("EscolhaGame/Cartao/TxtTop")), "Lesson 3 - Bogota");
+  EXPECT_EQ(e->CampoDescricaoCidade->text, lumira::descricoesCidades()[3]);
+  EXPECT_EQ(e->Cidade->sprite.name, "cidade3");
+  ASSERT_EQ(e->Titulos.size(), 12u);
+  EXPECT_EQ(e->Titulos[11], "nada");
+  e->Cancela();
+  h.step();
+
+  e = abreLicao(8);
+  EXPECT_EQ(e->TxtTop->text, "Lesson 8 - Bueno Aires");
+  e->Cancela();
+  h.step();
+
+  e = abreLicao(0);
+  EXPECT_EQ(e->TxtTop->text, "TUTORIAL - MIAMI");
+  EXPECT_EQ(e->CampoDescricaoCidade->text,
+            "It is the second most populous city in Florida, after Jacksonville, and the 44th in "
+            "the country.");
+  EXPECT_TRUE(ativo(e->BTuto));
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_FALSE(ativo(e->BtnsGames[k]));
+    EXPECT_FALSE(ativo(e->Checks[k]));
+  }
+  EXPECT_FALSE(ativo(e->BtVoo));
+}
+
+TEST_F(Mapa, EveryCityButtonOpensItsOwnLessonAndTheChooserCoversTheMap) {
+  menu = abreMapa();
+  for (int licao = 0; licao <= 10; ++licao) {
+    eng::GameObject* botao = h.find("Canvas/Mapa/Cidades/Cidade" + std::to_string(licao));
+    ASSERT_NE(botao, nullptr) << licao;
+    ASSERT_TRUE(eng::ui::click(h.engine(), *botao)) << "city " << licao << " took no press";
+    h.step();
+    EXPECT_EQ(Estaticos::LESSON_ESCOLHIDA, licao);
+    auto* e = h.get<EscolhaGame>("EscolhaGame");
+    ASSERT_NE(e, nullptr) << licao;
+    if (licao == 3) {
+      EXPECT_EQ(e->TxtTop->text, "Lesson 3 - Bogota");
+    }
+    // While the chooser is open, the map under it takes no presses (Mexico City lies
+    // outside the chooser's card, over its blocker only).
+    EXPECT_FALSE(eng::ui::click(h.engine(), *h.find("Canvas/Mapa/Cidades/Cidade1")));
+    EXPECT_EQ(h.find("Load"), nullptr);
+    h.step();
+    ASSERT_TRUE(eng::ui::click(h.engine(), *h.find("EscolhaGame/Cartao/Fechar")));
+    h.step();
+    EXPECT_EQ(h.find("EscolhaGame"), nullptr);
+  }
+}
+
+TEST_F(Mapa, ChoosingATaskSetsItAndClosesTheChooser) {
+  grava(2, {8, 0, 0});
+  EscolhaGame* e = abreLicao(2);
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(eng::ui::click(h.engine(), *e->BtnsGames[1]));
+  h.step();
+  EXPECT_EQ(Estaticos::GAME_ATUAL, 2);
+  EXPECT_EQ(Estaticos::LESSON_ESCOLHIDA, 2);
+  EXPECT_EQ(h.find("EscolhaGame"), nullptr);
+}
+
+TEST_F(Mapa, ClosingAnimationStartsOnceWhenEverythingIsDone) {
+  completaTudo();
+  abreMapa();
+  EXPECT_NE(h.find("Load"), nullptr) << "CenaFinal opens through the loader";
+  EXPECT_EQ(h.store().getInt("jaMostrouFinalAna"), 1);
+  ASSERT_TRUE(h.runUntil([&] { return h.find("Load") == nullptr; }, 3.0));
+
+  // Every later visit offers the replay instead.
+  menu = abreMapa();
+  EXPECT_EQ(h.find("Load"), nullptr);
+  EXPECT_TRUE(ativo(menu->BtnAnimFinal));
+  h.advance(1.0);
+  EXPECT_EQ(h.sceneName(), "Principal");
+  EXPECT_EQ(menu->medalha->sprite.name, "medalhas-10");
+}
+
+TEST_F(Mapa, ClosingCheckWaitsForTheLastFlightOrTheLastTask) {
+  struct Caso {
+    bool sem3d;
+    int vooFaltando;    // 0: none missing
+    int tarefaBaixa;    // a task key at 6; 0: none
+    bool fecha;
+  };
+  const std::vector<Caso> casos = {
+      {false, 7, 0, false},  {false, 5, 0, false}, {false, 0, 13, true},  // 3D looks at flights
+      {true, 0, 13, false},  {true, 0, 5, false},  {true, 7, 0, true},
+      {true, 0, 15, true},   // lesson 5 has no task 2 to wait for
+  };
+  for (auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << "3D " << !c.sem3d << " flight " << c.vooFaltando
+                                    << " task " << c.tarefaBaixa);
+    h.store().deleteAll();
+    Estaticos::SEM3D = c.sem3d;
+    completaTudo();
+    if (c.vooFaltando) h.store().setInt(NomesPlayerPrefs::voo("Ana", c.vooFaltando), 0);
+    if (c.tarefaBaixa) h.store().setInt(NomesPlayerPrefs::pontos("Ana", c.tarefaBaixa), 6);
+    abreMapa();
+    EXPECT_EQ(h.find("Load") != nullptr, c.fecha);
+    EXPECT_EQ(h.store().getInt("jaMostrouFinalAna"), c.fecha ? 1 : 0);
+    h.runUntil([&] { return h.find("Load") == nullptr; }, 3.0);
+  }
+}
+
+TEST_F(Mapa, BackButtonOpensTheMenuThroughTheLoader) {
+  abreMapa();
+  ASSERT_TRUE(eng::ui::click(h.engine(), *h.find("Canvas/Piloto/BtnVolta")));
+  EXPECT_NE(h.find("Load"), nullptr);
+  EXPECT_TRUE(h.runUntil([&] { return h.sceneName() == "Menu"; }, 2.0));
+}
+
+TEST_F(Mapa, PinsSitWhereTheMapPictureDrawsTheirCities) {
+  abreMapa();
+  for (int licao = 0; licao < lumira::NUM_CIDADES; ++licao) {
+    auto* pino = h.get<eng::ui::RectTransform>("Canvas/Mapa/Marcos/Ponto" + std::to_string(licao));
+    ASSERT_NE(pino, nullptr) << licao;
+    const auto p = lumira::mapa::cidade(licao);
+    EXPECT_NEAR(pino->anchoredPosition.x, p.x - lumira::mapa::LARGURA / 2, 0.06) << licao;
+    EXPECT_NEAR(pino->anchoredPosition.y, lumira::mapa::ALTURA / 2 - p.y, 0.06) << licao;
+  }
+  // The projection itself: the picture's top edge, centre line and bottom edge.
+  EXPECT_NEAR(lumira::mapa::projeta({34.0, -77.0}).x, 640, 1e-9);
+  EXPECT_NEAR(lumira::mapa::projeta({34.0, -77.0}).y, 0, 1e-9);
+  EXPECT_NEAR(lumira::mapa::projeta({-57.0, -100.0}).y, 720, 1e-9);
+  // Sao Paulo lies east of Asuncion and both south of Lima.
+  EXPECT_GT(lumira::mapa::cidade(5).x, lumira::mapa::cidade(6).x);
+  EXPECT_GT(lumira::mapa::cidade(6).y, lumira::mapa::cidade(4).y);
+}
+
+}  // namespace
