@@ -1,9 +1,18 @@
+#include "core/registry.h"
+#include "players/aluno.h"
+#include "players/gira.h"
+#include "players/login.h"
 #include "players/register.h"
 
 namespace lumira {
 
 // Sign-in screen and student record.
-void registerLoginComponents() {}
-void resetLoginStatics() {}
+void registerLoginComponents() {
+  auto& r = eng::ComponentRegistry::instance();
+  r.add<Login>("Login").method("BtnLoga", &Login::BtnLoga);
+  r.add<Gira>("Gira");
+}
+
+void resetLoginStatics() { Aluno::reset(); }
 
 }  // namespace lumira

@@ -1,0 +1,93 @@
+#include "players/login.h"
+
+#include "core/engine.h"
+#include "core/log.h"
+#include "net/http_client.h"
+#include "players/aluno.h"
+#include "players/limpa_dados.h"
+#include "shell/configuracoes.h"
+#include "shell/dialogo.h"
+#include "shell/nomes_player_prefs.h"
+#include "shell/servicos.h"
+#include "store/settings_store.h"
+#include "ui/input_field.h"
+
+namespace lumira {
+
+void Login::reflect(eng::Reflector& r) {
+  field(r, "proximaCena", proximaCena);
+  field(r, "Usuario", Usuario);
+  field(r, "Senha", Senha);
+  field(r, "Esconde", Esconde);
+  field(r, "load", load);
+  field(r, "TweenSaida", TweenSaida);
+}
+
+void Login::onStart() {
+  if (prefs().getString(NomesPlayerPrefs::USUARIO).empty()) return;
+  if (eng::GameObject* form = engine().scene().findAny("Login")) form->setActive(false);
+  saindo_ = true;
+  startRoutine(sai(true));
+  Aluno::Carrega();
+}
+
+void Login::BtnLoga() {
+  if (tentando_ || saindo_) return;
+  startRoutine(loga(Usuario ? Usuario->text : "", Senha ? Senha->text : ""));
+}
+
+eng::Routine Login::loga(std::string nome, std::string senha) {
+  tentando_ = true;
+  if (Esconde) Esconde->setActive(true);
+
+  eng::HttpResponse resposta;
+  if (auto* http = engine().service<eng::HttpClient>()) {
+    auto pedido = http->get(
+        Configuracoes::urlServidor + "?" +
+        eng::HttpClient::buildQuery({{"comando", "login"}, {"usuario", nome}, {"senha", senha}}));
+    senha.clear();
+    co_await eng::until(pedido);
+    resposta = pedido->response();
+  } else {
+    resposta.error = true;
+    resposta.errorMessage = "no web client";
+  }
+
+  if (Esconde) Esconde->setActive(false);
+  tentando_ = false;
+
+  if (resposta.error) {
+    eng::log::warn("sign-in: no answer from the service (" + resposta.errorMessage + ")");
+    Dialogo::MENSAGEM(Dialogo::SEM_INTERNET);
+    co_return;
+  }
+  const std::string dados = LimpaDados(resposta.text);
+  if (dados == "0") {
+    Dialogo::MENSAGEM(Dialogo::LOGIN_ERRADO);
+    co_return;
+  }
+  if (dados.empty() || !Aluno::Salva(dados)) {
+    eng::log::warn("sign-in: the service's answer holds no readable student record");
+    Dialogo::MENSAGEM(RESPOSTA_ILEGIVEL);
+    co_return;
+  }
+  prefs().setString(NomesPlayerPrefs::USUARIO, nome);
+  if (TweenSaida) {
+    TweenSaida->setEnabled(true);
+  } else if (eng::GameObject* form = engine().scene().findAny("Login")) {
+    // Without an exit animation the form just goes, so the loading sign stands alone.
+    form->setActive(false);
+  }
+  saindo_ = true;
+  startRoutine(sai(false));
+}
+
+eng::Routine Login::sai(bool esperamesmo) {
+  co_await eng::WaitSeconds{1};
+  if (esperamesmo) co_await eng::WaitSeconds{10};
+  if (load) load->setActive(true);
+  co_await eng::WaitSeconds{4};
+  engine().scenes().load(proximaCena);
+}
+
+}  // namespace lumira

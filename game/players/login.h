@@ -1,0 +1,57 @@
+#pragma once
+// The sign-in screen (scene "Inicio"). A student already signed in passes through
+// after 15 s without seeing the form. Otherwise BtnLoga (the button, or Enter in the
+// password field) asks the school's service about the typed name and password:
+//   no answer or an error status -> "Internet Error"
+//   refused ("0")                -> "Incorrect username or password"
+//   unreadable answer            -> RESPOSTA_ILEGIVEL
+//   a readable record            -> stored with the typed name; the form animates away
+//                                   and proximaCena opens 5 s after the answer.
+// The password is sent once, percent-encoded, and kept nowhere.
+#include <string>
+
+#include "core/component.h"
+#include "core/routine.h"
+
+namespace eng::ui {
+class InputField;
+}
+
+namespace lumira {
+
+class Login : public eng::Component {
+ public:
+  // Shown when the service's page holds no record the app can read.
+  static inline const std::string RESPOSTA_ILEGIVEL =
+      "The school's server sent an answer we could not read. Please try again later.";
+
+  std::string proximaCena = "Menu";
+  eng::ui::InputField* Usuario = nullptr;  // the account name
+  eng::ui::InputField* Senha = nullptr;
+  // Covers the screen while the request runs, so the form can't be sent twice.
+  eng::GameObject* Esconde = nullptr;
+  eng::GameObject* load = nullptr;  // shown for the last seconds before the scene changes
+  // The form's exit animation, played by enabling it.
+  eng::Component* TweenSaida = nullptr;
+
+  void reflect(eng::Reflector& r) override;
+
+  // Starts a sign-in with what the fields hold. Ignored while one is under way or
+  // once the screen is on its way out.
+  void BtnLoga();
+
+  // Whether a sign-in request is under way.
+  bool tentando() const { return tentando_; }
+
+ protected:
+  void onStart() override;
+
+ private:
+  eng::Routine loga(std::string nome, std::string senha);
+  eng::Routine sai(bool esperamesmo);
+
+  bool tentando_ = false;
+  bool saindo_ = false;
+};
+
+}  // namespace lumira
