@@ -316,7 +316,10 @@ TEST(Roster, AfterTheOnlyPlayerGoesTheNextOneTakesSlotOne) {
   Tela t("Aline,");
   t.apaga("Aline");
   ASSERT_EQ(t.roster(), ",");
-  for (int k = 1; k <= 10; ++k) EXPECT_EQ(t.vaga(k), "Empty") << k;
+  for (int k = 1; k <= 10; ++k) {
+    EXPECT_EQ(t.vaga(k), "Empty") << k;
+    EXPECT_FALSE(t.visivel("Marca" + std::to_string(k))) << "the selection went with the player";
+  }
   t.clica("FechaLoad");
   t.cria("Carla");
   EXPECT_EQ(t.roster(), ",Carla,");
