@@ -1,8 +1,14 @@
 // The lesson map and the task chooser through the real "Principal" scene and
 // "EscolhaGame" template: what a player's stored progress reveals, what the chooser
 // opens, the closing check, and the pins against the map picture's projection.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +16,8 @@
 #include "content/mapa.h"
 #include "course/escolha_game.h"
 #include "course/menu_game.h"
+#include "platform/window.h"
+#include "render/gl_renderer.h"
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
@@ -323,6 +331,150 @@ TEST_F(Mapa, PinsSitWhereTheMapPictureDrawsTheirCities) {
   // Sao Paulo lies east of Asuncion and both south of Lima.
   EXPECT_GT(lumira::mapa::cidade(5).x, lumira::mapa::cidade(6).x);
   EXPECT_GT(lumira::mapa::cidade(6).y, lumira::mapa::cidade(4).y);
+}
+
+// On a real screen: the map picture, the pins and the revealed route as a player sees
+// them. Without a display the test runs itself again under a private X server;
+// LUMIRA_RENDER_SHOTS=folder keeps the pictures for a person to look at.
+class MapaNaTela : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display)) {
+      if (std::getenv("LUMIRA_RENDER_CHILD")) FAIL() << "no DISPLAY inside xvfb-run";
+      if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no display and no xvfb-run";
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LUMIRA_RENDER_CHILD=1 '" +
+                              std::filesystem::read_symlink("/proc/self/exe").string() +
+                              "' --gtest_filter='" + info->test_suite_name() + "." + info->name() +
+                              "'";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      rerun = true;
+      return;
+    }
+    eng::WindowOptions o;
+    o.title = "map";
+    o.resizable = false;
+    o.highDpi = false;
+    std::string error;
+    window = eng::Window::create(o, &error);
+    ASSERT_NE(window, nullptr) << error;
+    const char* keep = std::getenv("LUMIRA_RENDER_SHOTS");
+    pasta = keep && *keep ? std::filesystem::path(keep)
+                          : std::filesystem::temp_directory_path() /
+                                ("lumira-mapa-" + std::to_string(getpid()));
+    manter = keep && *keep;
+    std::filesystem::create_directories(pasta);
+    h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
+        lumira::test::assetsDir(),
+        {},
+        7,
+        1.f / 60.f,
+        [this](eng::Engine& e, const std::filesystem::path& dir) {
+          e.provide<eng::render::Renderer>(std::shared_ptr<eng::render::Renderer>(
+              eng::render::GlRenderer::create(window->sdlWindow(), &e)));
+          lumira::AppOptions a;
+          a.assetsDir = lumira::test::assetsDir();
+          a.builtAssetsDir = std::filesystem::path(LUMIRA_BINARY_DIR) / "assets-built";
+          a.dataDir = dir;
+          a.configFile = dir / "settings.json";
+          a.headless = true;
+          a.loadFirstScene = false;
+          lumira::boot(e, a);
+        }});
+    h->engine().system<eng::ui::UiSystem>()->setWindowSize(window->drawableSize());
+    Estaticos::USUARIOEMJOGO = "Ana";
+  }
+  void TearDown() override {
+    h.reset();
+    window.reset();
+    if (!manter && !pasta.empty()) std::filesystem::remove_all(pasta);
+  }
+
+  struct Foto {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(eng::Vec2 p) const {
+      return &rgba[(size_t(p.y) * size_t(w) + size_t(p.x)) * 4];
+    }
+  };
+  Foto foto(const char* nome) {
+    h->step(3);
+    const auto png = pasta / nome;
+    EXPECT_TRUE(h->engine().service<eng::render::Renderer>()->capture(png));
+    Foto f;
+    SDL_Surface* lida = IMG_Load(png.c_str());
+    if (!lida) {
+      ADD_FAILURE() << IMG_GetError();
+      return f;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(lida, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(lida);
+    f.w = s->w;
+    f.h = s->h;
+    f.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(&f.rgba[size_t(y) * size_t(s->w) * 4],
+                  static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                  size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    return f;
+  }
+  // Where a picture point of the map lands in the window.
+  eng::Vec2 noMapa(double x, double y) {
+    const auto r = eng::ui::rectOnScreen(*h->find("Canvas/Mapa/Fundo"));
+    return {float(r->min.x + (r->max.x - r->min.x) * x / lumira::mapa::LARGURA),
+            float(r->min.y + (r->max.y - r->min.y) * y / lumira::mapa::ALTURA)};
+  }
+  eng::Vec2 centro(const std::string& caminho) { return eng::ui::screenCenter(*h->find(caminho)); }
+  // The gold of a won city's ring, the green of the land, the blue of the sea.
+  static bool dourado(const uint8_t* p) { return p[0] > 230 && p[1] > 170 && p[2] < 120; }
+  static bool terra(const uint8_t* p) { return p[1] > p[2] + 20 && p[1] > 180; }
+  static bool mar(const uint8_t* p) { return p[2] > 230 && p[2] > p[0] + 10; }
+
+  std::filesystem::path pasta;
+  bool rerun = false, manter = false;
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::testing::Harness> h;
+};
+
+TEST_F(MapaNaTela, ProgressShowsOnTheMap) {
+  if (rerun) return;
+  const std::string anel = "Canvas/Mapa/Cidades/Cidade3/Conquista/Anel";
+  ASSERT_TRUE(h->loadScene("Principal"));
+  Foto nova = foto("mapa-novo.png");
+  ASSERT_GT(nova.w, 0);
+  EXPECT_TRUE(terra(nova.at(noMapa(860, 330)))) << "the interior of Brazil is land";
+  EXPECT_TRUE(mar(nova.at(noMapa(300, 500)))) << "the Pacific is sea";
+  const auto bogota = lumira::mapa::cidade(3);
+  EXPECT_FALSE(dourado(nova.at(noMapa(bogota.x, bogota.y))));
+
+  for (int l = 1; l <= 5; ++l) {
+    h->store().setInt(NomesPlayerPrefs::pontos("Ana", l), 9);
+    h->store().setInt(NomesPlayerPrefs::pontos("Ana", l + 10), 8);
+    h->store().setInt(NomesPlayerPrefs::voo("Ana", l), 1);
+  }
+  ASSERT_TRUE(h->loadScene("Principal"));
+  Foto meio = foto("mapa-meio.png");
+  EXPECT_TRUE(dourado(meio.at(centro(anel)))) << "a won city wears its gold ring";
+  EXPECT_FALSE(dourado(meio.at(noMapa(lumira::mapa::cidade(8).x, lumira::mapa::cidade(8).y))));
+
+  h->engine().find("Principal")->get<MenuGame>()->ChamaJogo(3);
+  foto("escolha.png");
+
+  for (int l = 6; l <= 10; ++l) {
+    h->store().setInt(NomesPlayerPrefs::pontos("Ana", l), 10);
+    h->store().setInt(NomesPlayerPrefs::pontos("Ana", l + 10), 10);
+    h->store().setInt(NomesPlayerPrefs::voo("Ana", l), 1);
+  }
+  h->store().setInt("jaMostrouFinalAna", 1);
+  ASSERT_TRUE(h->loadScene("Principal"));
+  Foto completo = foto("mapa-completo.png");
+  const auto ba = lumira::mapa::cidade(8);
+  EXPECT_TRUE(dourado(completo.at(noMapa(ba.x, ba.y))) || dourado(completo.at(centro(
+      "Canvas/Mapa/Cidades/Cidade8/Conquista/Anel"))));
+  EXPECT_TRUE(eng::ui::isVisible(*h->find("Canvas/Botoes/BtnAnimFinal")));
 }
 
 }  // namespace

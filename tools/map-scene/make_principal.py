@@ -122,7 +122,7 @@ def route(i):
 
 def start_route():
     miami = city_point(CITIES[0])
-    return curve((miami[0] + 70, -6), miami, 0.12)
+    return curve((miami[0] + 96, 16), miami, 0.12)
 
 
 def city_button(c):
@@ -158,10 +158,12 @@ def city_button(c):
                     {"name": "Estrela", "rect": rect(back, [16, 16]),
                      "components": [{"type": "Image", "sprite": "medal", "preserveAspect": True,
                                      "raycastTarget": False}]},
-                    {"name": "Feito", "rect": rect([badge_x, 0], [26, 26]),
-                     "components": [{"type": "Image", "sprite": "check", "preserveAspect": True,
-                                     "raycastTarget": False}]},
                 ]}
+    if lesson > 0:  # Miami is where every player starts, not a lesson to tick off
+        revealed["children"].append(
+            {"name": "Feito", "rect": rect([badge_x, 0], [26, 26]),
+             "components": [{"type": "Image", "sprite": "check", "preserveAspect": True,
+                             "raycastTarget": False}]})
     return {
         "name": f"Cidade{lesson}",
         "rect": rect(canvas(cx, cy), [width, PILL_H]),
@@ -238,16 +240,18 @@ def scene():
     base = []  # the whole route, faint, so the way ahead reads before it is flown
     for i in range(1, 11):
         base += dashes(f"Base{i}_", route(i), 5, 5, 3, ROUTE_BASE)
+    # The airplane that brings the player in, its nose (up-right in the picture) turned
+    # toward Miami.
     routes = [{"name": "Rota0", "rect": rect(canvas(*start_route()[0]), [34, 34]),
-               "rotation": [0, 0, -80],
+               "rotation": [0, 0, 170],
                "components": [{"type": "Image", "sprite": "airplane", "preserveAspect": True,
                                "raycastTarget": False}]}]
     for i in range(1, 11):
         routes.append({"name": f"Rota{i}", "children": dashes("T", route(i), 8, 5, 4, ROUTE)})
-    routes.append({"name": "Rota11", "children": dashes("T", start_route()[3:], 8, 5, 4, ROUTE,
-                                                         trim=4)})
+    routes.append({"name": "Rota11", "children": dashes("T", start_route(), 8, 5, 4, ROUTE,
+                                                         trim=20)})
     miami = city_point(CITIES[0])
-    start = {"name": "Inicio", "rect": rect(canvas(miami[0] - 38, miami[1] - 4), [58, 22]),
+    start = {"name": "Inicio", "rect": rect(canvas(miami[0] - 50, miami[1]), [62, 22]),
              "components": [{"type": "Panel", "color": "#FFC940", "radius": 11, "shadow": 3,
                              "raycastTarget": False}],
              "children": [{"name": "Texto", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
@@ -303,11 +307,11 @@ def scene():
                             "anchoredPosition": [-20, 20], "sizeDelta": [250, 232]},
                    "children": [
                        button("Ui/Button", "BtnAnimFinal", [0, 80], [250, 64], "Watch the finale",
-                              "AnimacaoFinal", icon="medal", active=False),
+                              "AnimacaoFinal", icon="icone-trofeu", active=False),
                        button("Ui/SecondaryButton", "BtnTutorial", [0, 8], [250, 60],
-                              "How to play", "ChamaTutorial", icon="globe"),
+                              "How to play", "ChamaTutorial", icon="icone-ajuda"),
                        button("Ui/SecondaryButton", "BtnCertificado", [0, -76], [250, 60],
-                              "Certificate", "ChamaScore", icon="check"),
+                              "Certificate", "ChamaScore", icon="icone-certificado"),
                    ]}
     hint = corner("Dica", [0, 0], [20, 20], [300, 52], [
         text("Texto", [0, 0], [272, 40], "Tap a city to open its lesson", "caption",
