@@ -70,8 +70,8 @@ std::string Print::NomeSeguro(const std::string& nome) {
   std::string seguro;
   for (size_t i = 0; i < nome.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(nome[i]);
-    const bool recusado = c < 0x20 || c == 0x7F || std::string_view("/\\:*?\"<>|").find(char(c)) !=
-                                                      std::string_view::npos;
+    const bool recusado = c < 0x20 || c == 0x7F ||
+                          std::string_view("/\\:*?\"<>|").find(char(c)) != std::string_view::npos;
     if (c == '.') {
       // A run of dots ("..", "...") could climb out of the folder; one dot is harmless,
       // except first, where it would hide the file.

@@ -43,6 +43,7 @@ void Score::reflect(eng::Reflector& r) {
   field(r, "Pontos", Pontos);
   field(r, "TryAgain", TryAgain);
   field(r, "Bvoo", Bvoo);
+  field(r, "Parabens", Parabens);
 }
 
 void Score::onStart() {
@@ -63,6 +64,7 @@ void Score::onStart() {
   }
   if (Bvoo) Bvoo->setActive(medalha);
   if (TryAgain) TryAgain->setActive(!passou);
+  if (Parabens) Parabens->setActive(passou);
 }
 
 void Score::BOk() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }

@@ -34,6 +34,7 @@ class Score : public eng::Component {
   eng::ui::Text* Pontos = nullptr;        // the attempt's points
   eng::GameObject* TryAgain = nullptr;    // shown while the task is not passed
   eng::GameObject* Bvoo = nullptr;        // the fly button
+  eng::GameObject* Parabens = nullptr;    // shown once the task is passed
 
   void reflect(eng::Reflector& r) override;
 

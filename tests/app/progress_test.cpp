@@ -1,0 +1,645 @@
+// The instruction panel, the tester screen, points with the result panel and the
+// certificate, through the real templates and scenes.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "course/game_teste.h"
+#include "course/print.h"
+#include "course/score.h"
+#include "course/titulo.h"
+#include "data/file_factory.h"
+#include "platform/app_services.h"
+#include "platform/window.h"
+#include "render/gl_renderer.h"
+#include "shell/configuracoes.h"
+#include "shell/estaticos.h"
+#include "shell/nomes_player_prefs.h"
+#include "store/settings_store.h"
+#include "support/app_harness.h"
+#include "ui/ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lumira::Configuracoes;
+using lumira::Estaticos;
+using lumira::NomesPlayerPrefs;
+using lumira::test::AppHarness;
+
+// The scene files as they are, noting every scene the app asks for, so a load of an
+// exercise that has no file yet can still be checked.
+class Espiao : public eng::ObjectFactory {
+ public:
+  explicit Espiao(std::vector<std::string>& pedidas)
+      : real_(lumira::test::assetsDir()), pedidas_(pedidas) {}
+  bool hasScene(const std::string& name) const override {
+    pedidas_.push_back(name);
+    return real_.hasScene(name);
+  }
+  std::unique_ptr<eng::SceneBuild> beginScene(const std::string& name) override {
+    return real_.beginScene(name);
+  }
+  bool hasTemplate(const std::string& name) const override { return real_.hasTemplate(name); }
+  std::shared_ptr<eng::GameObject> buildTemplate(const std::string& name) override {
+    return real_.buildTemplate(name);
+  }
+
+ private:
+  eng::data::FileObjectFactory real_;
+  std::vector<std::string>& pedidas_;
+};
+
+class Progresso : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.engine().setFactory(std::make_shared<Espiao>(pedidas));
+    Estaticos::USUARIOEMJOGO = "Ana";
+    Estaticos::LESSON_ESCOLHIDA = 3;
+    Estaticos::GAME_ATUAL = 2;
+  }
+
+  bool abre(const std::string& cena) {
+    const bool ok = h.loadScene(cena);
+    h.step();
+    pedidas.clear();
+    return ok;
+  }
+  eng::GameObject* painel(const std::string& nome) {
+    eng::GameObject* p = h.engine().instantiate(nome);
+    h.step();
+    return p;
+  }
+  // Presses through the UI's hit test, as a player would.
+  void aperta(const std::string& caminho) {
+    eng::GameObject* o = h.find(caminho);
+    ASSERT_NE(o, nullptr) << caminho;
+    ASSERT_TRUE(eng::ui::click(h.engine(), *o)) << caminho << " did not take the press";
+    h.step();
+  }
+  std::string texto(const std::string& caminho) {
+    eng::GameObject* o = h.findAny(caminho);
+    return o ? eng::ui::labelText(*o) : "<no " + caminho + ">";
+  }
+  bool visivel(const std::string& caminho) {
+    eng::GameObject* o = h.find(caminho);
+    return o && eng::ui::isVisible(*o);
+  }
+  bool pediu(const std::string& cena) {
+    return std::find(pedidas.begin(), pedidas.end(), cena) != pedidas.end();
+  }
+  int melhor(int n) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", n)); }
+  eng::RecordingAppServices& servicos() {
+    return *dynamic_cast<eng::RecordingAppServices*>(h.engine().service<eng::AppServices>());
+  }
+
+  AppHarness h{{.loadFirstScene = false}};
+  std::vector<std::string> pedidas;
+};
+
+TEST(Instrucoes, TwentyOneEntriesEachTheSameEnglishSentenceThreeTimes) {
+  const auto t = Estaticos::CarregaTitulos();
+  ASSERT_EQ(t.size(), 21u);
+  EXPECT_EQ(t[0], "0000");
+  EXPECT_EQ(t[1], "Click on the right word.|Click on the right word.|Click on the right word.");
+  const std::string e13 = "Choose the correct word(s) to complete the sentences.";
+  EXPECT_EQ(t[13], e13 + "|" + e13 + "|" + e13);
+  EXPECT_NE(t[9].find("clicking on \u2713."), std::string::npos);
+  for (size_t i = 1; i < t.size(); ++i) {
+    const size_t a = t[i].find('|'), b = t[i].find('|', a + 1);
+    ASSERT_NE(b, std::string::npos) << i;
+    EXPECT_EQ(t[i].find('|', b + 1), std::string::npos) << i;
+    EXPECT_EQ(t[i].substr(0, a), t[i].substr(a + 1, b - a - 1)) << i;
+    EXPECT_EQ(t[i].substr(0, a), t[i].substr(b + 1)) << i;
+  }
+  EXPECT_NE(t[11], t[13]) << "right word(s) and correct word(s) are two entries";
+  auto copia = Estaticos::CarregaTitulos();
+  copia[1] = "changed";
+  EXPECT_EQ(Estaticos::CarregaTitulos()[1], t[1]) << "a fresh table at every call";
+}
+
+TEST_F(Progresso, PanelShowsLessonTaskAndInstructionAndGoOpensTheExercise) {
+  ASSERT_TRUE(abre("GameTeste"));
+  ASSERT_NE(painel("Titulo"), nullptr);
+  EXPECT_EQ(texto("Titulo/Cartao/TxtTop"), "LESSON 3 TASK 2");
+  EXPECT_EQ(texto("Titulo/Cartao/Enunciado"),
+            "CHOOSE THE CORRECT WORD(S) TO COMPLETE THE SENTENCES.");
+  // Every slot holds the English text: switching changes nothing visible but is kept.
+  for (auto [botao, idioma] : {std::pair{"BES", 2}, {"BPT", 0}, {"BEN", 1}}) {
+    aperta(std::string("Titulo/Cartao/Idiomas/") + botao);
+    EXPECT_EQ(Estaticos::IDIOMA, idioma);
+    EXPECT_EQ(texto("Titulo/Cartao/Enunciado"),
+              "CHOOSE THE CORRECT WORD(S) TO COMPLETE THE SENTENCES.");
+  }
+  EXPECT_EQ(pedidas, std::vector<std::string>{});
+  aperta("Titulo/Cartao/Botoes/BVai");
+  EXPECT_NE(h.find("Load"), nullptr) << "through the loader";
+  h.advance(0.3);
+  EXPECT_TRUE(pediu("Game13"));
+  EXPECT_FALSE(pediu("GameTeste"));
+}
+
+TEST_F(Progresso, TaskOneOfALessonShowsItsOwnInstructionAndOpensItsOwnScene) {
+  Estaticos::LESSON_ESCOLHIDA = 10;
+  Estaticos::GAME_ATUAL = 1;
+  ASSERT_TRUE(abre("GameTeste"));
+  painel("Titulo");
+  EXPECT_EQ(texto("Titulo/Cartao/TxtTop"), "LESSON 10 TASK 1");
+  EXPECT_EQ(texto("Titulo/Cartao/Enunciado"),
+            "UNSCRAMBLE THE LETTERS TO FORM AN APPROPRIATE WORD TO COMPLETE THE SENTENCE.");
+  aperta("Titulo/Cartao/Botoes/BVai");
+  h.advance(0.3);
+  EXPECT_TRUE(pediu("Game10"));
+  EXPECT_FALSE(pediu("Game20"));
+}
+
+TEST_F(Progresso, CancelTakesThePanelAwayAndLeavesTheScreenBelow) {
+  ASSERT_TRUE(abre("GameTeste"));
+  painel("Titulo");
+  EXPECT_FALSE(eng::ui::click(h.engine(), *h.find("Canvas/Cartao/Clicou"))) << "covered";
+  aperta("Titulo/Cartao/Botoes/BCancela");
+  EXPECT_EQ(h.findAny("Titulo/Cartao"), nullptr);
+  EXPECT_EQ(h.sceneName(), "GameTeste");
+  EXPECT_TRUE(eng::ui::click(h.engine(), *h.find("Canvas/Cartao/Clicou")));
+  EXPECT_TRUE(pedidas.empty());
+}
+
+TEST_F(Progresso, TheTesterCodeInAnyLetterCaseOpensTheTesterScreen) {
+  for (const char* nome : {"QZ58", "qz58", "Qz58", "qZ58"}) {
+    SCOPED_TRACE(nome);
+    Estaticos::USUARIOEMJOGO = nome;
+    ASSERT_TRUE(abre("Menu"));
+    painel("Titulo");
+    aperta("Titulo/Cartao/Botoes/BVai");
+    EXPECT_TRUE(h.runUntil([&] { return h.sceneName() == "GameTeste"; }, 1.0));
+    EXPECT_FALSE(pediu("Game13"));
+  }
+  for (const char* nome : {"QZ58 ", "QZ5", "QZ588", "Ana"}) {
+    SCOPED_TRACE(nome);
+    Estaticos::USUARIOEMJOGO = nome;
+    pedidas.clear();
+    ASSERT_TRUE(abre("Menu"));
+    painel("Titulo");
+    aperta("Titulo/Cartao/Botoes/BVai");
+    h.advance(0.3);
+    EXPECT_TRUE(pediu("Game13"));
+    EXPECT_FALSE(pediu("GameTeste"));
+  }
+  // The code is a setting: another deployment's code, in small letters, is the tester.
+  Configuracoes::codigoTestador = "Ab12";
+  EXPECT_TRUE(lumira::Titulo::EhTestador("AB12"));
+  EXPECT_FALSE(lumira::Titulo::EhTestador("QZ58"));
+  Configuracoes::codigoTestador = "";
+  EXPECT_FALSE(lumira::Titulo::EhTestador("")) << "no code set: nobody is the tester";
+}
+
+TEST(TesterNumber, OnlyAWholeNumberThatFitsIsRead) {
+  using lumira::GameTeste;
+  const std::pair<const char*, std::optional<int>> casos[] = {
+      {"10", 10},
+      {"0", 0},
+      {"12", 12},
+      {"+7", 7},
+      {"-3", -3},
+      {"007", 7},
+      {"abc", {}},
+      {"", {}},
+      {"7.5", {}},
+      {" 7", {}},
+      {"7 ", {}},
+      {"+", {}},
+      {"-", {}},
+      {"+-5", {}},
+      {"--5", {}},
+      {"5a", {}},
+      {"2147483647", 2147483647},
+      {"2147483648", {}},
+      {"-2147483648", -2147483647 - 1},
+      {"99999999999999999999", {}},
+  };
+  for (const auto& [texto, esperado] : casos)
+    EXPECT_EQ(GameTeste::inteiro(texto), esperado) << texto;
+}
+
+TEST_F(Progresso, TesterScreenReportsTypedPointsAndIgnoresWhatIsNotANumber) {
+  ASSERT_TRUE(abre("GameTeste"));
+  EXPECT_EQ(texto("Canvas/Cartao/Titulo"), "Tester");
+  auto* campo = h.get<eng::ui::InputField>("Canvas/Cartao/Pontos");
+  ASSERT_NE(campo, nullptr);
+
+  campo->setText("abc");
+  aperta("Canvas/Cartao/Clicou");
+  EXPECT_EQ(h.find("Score/Cartao"), nullptr);
+  EXPECT_FALSE(h.store().hasKey(NomesPlayerPrefs::pontos("Ana", 13)));
+  EXPECT_EQ(Estaticos::PontosAtual, 0);
+
+  campo->setText("10");
+  aperta("Canvas/Cartao/Clicou");
+  EXPECT_EQ(melhor(13), 10);
+  ASSERT_NE(h.find("Score/Cartao"), nullptr) << "the result panel opens over the tester screen";
+  EXPECT_EQ(h.sceneName(), "GameTeste");
+  EXPECT_EQ(texto("Score/Cartao/Placar/Pontos"), "10");
+  h.engine().destroy(h.find("Score/Cartao")->parent());
+  h.step();
+
+  // The tester may store more than a run can score.
+  campo->setText("12");
+  aperta("Canvas/Cartao/Clicou");
+  EXPECT_EQ(melhor(13), 12);
+  EXPECT_EQ(melhor(3), 0) << "task 2 of lesson 3 only";
+}
+
+class Resultado : public Progresso {
+ protected:
+  // One finished attempt: the panel over a screen, as an exercise leaves it.
+  void tentativa(int pontos) {
+    if (eng::GameObject* velho = h.find("Score/Cartao")) h.engine().destroy(velho->parent());
+    h.step();
+    lumira::ChamaScore(pontos);
+    h.step();
+  }
+  struct Tela {
+    std::string pontos;
+    bool tryAgain, medalha, voo;
+  };
+  Tela tela() {
+    return {texto("Score/Cartao/Placar/Pontos"), visivel("Score/Cartao/TryAgain"),
+            visivel("Score/Cartao/Medalha"), visivel("Score/Cartao/Botoes/Bvoo")};
+  }
+  void SetUp() override {
+    Progresso::SetUp();
+    ASSERT_TRUE(abre("GameTeste"));
+  }
+};
+
+TEST_F(Resultado, BestOnlyGrowsWhileThePanelShowsEachAttempt) {
+  Estaticos::GAME_ATUAL = 1;
+  const struct {
+    int pontos, melhor;
+    bool tryAgain;
+  } passos[] = {{5, 5, true}, {8, 8, false}, {6, 8, false}};
+  for (const auto& p : passos) {
+    SCOPED_TRACE(p.pontos);
+    tentativa(p.pontos);
+    EXPECT_EQ(melhor(3), p.melhor);
+    EXPECT_EQ(Estaticos::PontosAtual, p.pontos);
+    EXPECT_EQ(tela().pontos, std::to_string(p.pontos)) << "the attempt, not the best";
+    EXPECT_EQ(texto("Score/Cartao/Placar/DeDez"), "/ 10");
+    EXPECT_EQ(tela().tryAgain, p.tryAgain);
+  }
+  EXPECT_EQ(melhor(13), 0);
+}
+
+TEST_F(Resultado, PassMarkMedalAndFlightFollowTheTaskTheBestAnd3D) {
+  const struct {
+    int lesson, task;
+    bool sem3d;
+    int antes, pontos;
+    bool tryAgain, medalha;
+  } casos[] = {
+      {3, 1, false, 0, 7, false, false},   // exactly 7 passes; task 1 earns nothing
+      {3, 1, false, 0, 6, true, false},    // 6 does not
+      {3, 1, false, 0, 10, false, false},  // a perfect task 1 still earns nothing
+      {3, 2, false, 0, 9, false, true},    // passed task 2 with 3D
+      {3, 2, true, 0, 9, false, false},    // without 3D: no medal, no flight
+      {3, 2, false, 9, 4, false, true},    // a weaker attempt after a pass: the best counts
+      {3, 2, false, 0, 6, true, false},
+      {5, 1, false, 0, 8, false, true},  // lesson 5 has only its first task
+      {5, 1, true, 0, 8, false, false},
+      {5, 1, false, 0, 6, true, false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << "lesson " << c.lesson << " task " << c.task << " sem3d "
+                                    << c.sem3d << " before " << c.antes << " attempt " << c.pontos);
+    h.store().deleteAll();
+    const int n = c.task == 2 ? c.lesson + 10 : c.lesson;
+    if (c.antes) h.store().setInt(NomesPlayerPrefs::pontos("Ana", n), c.antes);
+    Estaticos::LESSON_ESCOLHIDA = c.lesson;
+    Estaticos::GAME_ATUAL = c.task;
+    Estaticos::SEM3D = c.sem3d;
+    tentativa(c.pontos);
+    const Tela t = tela();
+    EXPECT_EQ(t.pontos, std::to_string(c.pontos));
+    EXPECT_EQ(t.tryAgain, c.tryAgain);
+    EXPECT_EQ(visivel("Score/Cartao/Parabens"), !c.tryAgain);
+    EXPECT_EQ(t.medalha, c.medalha);
+    EXPECT_EQ(t.voo, c.medalha) << "the fly button goes with the medal";
+    if (c.medalha) {
+      auto* img = h.get<eng::ui::Image>("Score/Cartao/Medalha");
+      EXPECT_EQ(img->sprite.name, "medalha" + std::to_string(c.lesson));
+      const auto propria = img->nativeSize();
+      ASSERT_TRUE(propria.has_value());
+      EXPECT_EQ(img->object().get<eng::ui::RectTransform>()->sizeDelta, *propria)
+          << "at the picture's own size";
+    }
+  }
+}
+
+TEST_F(Resultado, NothingIsWrittenForAZeroOnATaskNeverPlayed) {
+  tentativa(0);
+  EXPECT_FALSE(h.store().hasKey(NomesPlayerPrefs::pontos("Ana", 13)));
+  EXPECT_EQ(tela().pontos, "0");
+  EXPECT_TRUE(tela().tryAgain);
+}
+
+TEST_F(Resultado, OkGoesBackToTheMapAndFlyToTheAirplaneChooser) {
+  tentativa(9);
+  aperta("Score/Cartao/Botoes/Bvoo");
+  EXPECT_NE(h.find("Load"), nullptr);
+  h.advance(0.3);
+  EXPECT_TRUE(pediu("EscolhaNave"));
+
+  pedidas.clear();
+  ASSERT_TRUE(abre("GameTeste"));
+  tentativa(3);
+  aperta("Score/Cartao/Botoes/BOk");
+  EXPECT_TRUE(h.runUntil([&] { return h.sceneName() == "Principal"; }, 2.0));
+  EXPECT_FALSE(pediu("EscolhaNave"));
+}
+
+class Certificado : public Progresso {
+ protected:
+  void SetUp() override {
+    Progresso::SetUp();
+    pasta = h.dataDir() / "certificados";
+    Configuracoes::CAMINHO_SAVE = pasta.string() + "/";
+    servicos().dateOverride = {2024, 3, 5};
+  }
+  std::string rotulo(int i) {
+    auto* p = h.get<lumira::Print>("Print");
+    return p && size_t(i) < p->Pontos.size() && p->Pontos[size_t(i)] ? p->Pontos[size_t(i)]->text
+                                                                     : "<none>";
+  }
+  std::vector<std::string> salvos() {
+    std::vector<std::string> nomes;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(pasta, ec)) nomes.push_back(e.path().filename());
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+  }
+  fs::path pasta;
+};
+
+TEST_F(Certificado, ShowsEveryBestTheTotalAndTheDashForLessonFiveTaskTwo) {
+  // Distinct values per task, lesson 5 task 2 included, to see it left out.
+  int esperado = 0, medalhas = 0;
+  for (int n = 1; n <= 20; ++n) {
+    h.store().setInt(NomesPlayerPrefs::pontos("Ana", n), (n * 7) % 11);
+    if (n != 5 && n != 15) esperado += (n * 7) % 11;
+  }
+  for (int L = 1; L <= 10; ++L) medalhas += ((L == 5 ? L : L + 10) * 7) % 11 >= 7;
+  h.store().setInt(NomesPlayerPrefs::pontos("Bruno", 1), 10);  // someone else's
+  ASSERT_TRUE(abre("Print"));
+  EXPECT_EQ(texto("Canvas/Folha/Nome"), "Ana");
+  for (int n = 1; n <= 20; ++n)
+    EXPECT_EQ(rotulo(n), n == 15 ? "-" : std::to_string((n * 7) % 11)) << n;
+  EXPECT_EQ(rotulo(5), "2") << "lesson 5 task 1 is shown";
+  EXPECT_EQ(texto("Canvas/Folha/Total"), std::to_string(esperado));
+  EXPECT_EQ(texto("Canvas/Folha/ContaMedalhas"), std::to_string(medalhas));
+  EXPECT_EQ(texto("Canvas/Folha/Data"), "5 March 2024");
+  for (int L = 1; L <= 10; ++L)
+    EXPECT_EQ(visivel("Canvas/Folha/Licoes/Licao" + std::to_string(L) + "/Medalha"),
+              ((L == 5 ? L : L + 10) * 7) % 11 >= 7)
+        << L;
+  EXPECT_FALSE(visivel("Canvas/BoxSave"));
+
+  // The highest total there can be.
+  for (int n = 1; n <= 20; ++n) h.store().setInt(NomesPlayerPrefs::pontos("Ana", n), 10);
+  ASSERT_TRUE(abre("Print"));
+  EXPECT_EQ(texto("Canvas/Folha/Total"), "180");
+  EXPECT_EQ(texto("Canvas/Folha/ContaMedalhas"), "10");
+}
+
+TEST_F(Certificado, APlayerWhoNeverPlayedHasZerosEverywhere) {
+  Estaticos::USUARIOEMJOGO = "Carla";
+  ASSERT_TRUE(abre("Print"));
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(rotulo(n), n == 15 ? "-" : "0") << n;
+  EXPECT_EQ(texto("Canvas/Folha/Total"), "0");
+  EXPECT_EQ(texto("Canvas/Folha/ContaMedalhas"), "0");
+}
+
+TEST_F(Certificado, FileNameIsThePlayerAndTheDayMadeSafeForAFileName) {
+  Configuracoes::CAMINHO_SAVE = "C:/Lumira 2/";
+  EXPECT_EQ(lumira::Print::CaminhoArquivo("Ana", {2024, 3, 5}), "C:/Lumira 2//Ana_5-3-2024.png");
+  EXPECT_EQ(lumira::Print::CaminhoArquivo("Ana", {2025, 12, 31}),
+            "C:/Lumira 2//Ana_31-12-2025.png");
+  const std::pair<const char*, const char*> nomes[] = {
+      {"Ana", "Ana"},
+      {"Jos\u00e9 Mar\u00eda", "Jos\u00e9 Mar\u00eda"},
+      {"Dr. Who", "Dr. Who"},
+      {"../evil/na\x01me", "__evil_na_me"},
+      {"a\\b/c", "a_b_c"},
+      {".oculto", "_oculto"},
+      {"x...y", "x_y"},
+      {"C:evil", "C_evil"},
+      {"tab\there\x7f", "tab_here_"},
+      {"what?*<>|\"", "what______"},
+  };
+  for (const auto& [nome, seguro] : nomes)
+    EXPECT_EQ(lumira::Print::NomeSeguro(nome), seguro) << nome;
+}
+
+TEST_F(Certificado, SavingWritesOnePictureADayIntoTheFolderAndSaysWhere) {
+  Estaticos::USUARIOEMJOGO = "../evil/na\x01me";
+  ASSERT_TRUE(abre("Print"));
+  aperta("Canvas/BSalve");
+  h.step();
+  ASSERT_EQ(salvos(), std::vector<std::string>{"__evil_na_me_5-3-2024.png"});
+  EXPECT_FALSE(fs::exists(h.dataDir() / "evil")) << "nothing outside the folder";
+  EXPECT_TRUE(visivel("Canvas/BoxSave"));
+  EXPECT_EQ(texto("Canvas/BoxSave/Cartao/TextSave"),
+            pasta.string() + "//__evil_na_me_5-3-2024.png");
+  aperta("Canvas/BoxSave/Cartao/BOkSave");
+  EXPECT_FALSE(visivel("Canvas/BoxSave"));
+
+  aperta("Canvas/BSalve");
+  h.step();
+  EXPECT_EQ(salvos().size(), 1u) << "the same day overwrites";
+  servicos().dateOverride = {2024, 3, 6};
+  h.call("Canvas/BoxSave/Cartao/BOkSave", "Print", "voltaSave");
+  h.call("Print", "Print", "Salve");
+  h.step(2);
+  EXPECT_EQ(salvos(),
+            (std::vector<std::string>{"__evil_na_me_5-3-2024.png", "__evil_na_me_6-3-2024.png"}));
+}
+
+TEST_F(Certificado, AFolderThatCannotBeMadeEndsTheSaveWithoutABox) {
+  fs::create_directories(h.dataDir());
+  std::ofstream(h.dataDir() / "ficheiro") << "x";
+  Configuracoes::CAMINHO_SAVE = (h.dataDir() / "ficheiro" / "sub").string() + "/";
+  ASSERT_TRUE(abre("Print"));
+  aperta("Canvas/BSalve");
+  h.step(2);
+  EXPECT_FALSE(visivel("Canvas/BoxSave"));
+  EXPECT_EQ(texto("Canvas/BoxSave/Cartao/TextSave"), "");
+  EXPECT_EQ(h.find("Dialogo"), nullptr) << "no message either";
+}
+
+TEST_F(Certificado, BackReturnsToTheMap) {
+  ASSERT_TRUE(abre("Print"));
+  aperta("Canvas/BVolta");
+  EXPECT_NE(h.find("Load"), nullptr);
+  EXPECT_TRUE(h.runUntil([&] { return h.sceneName() == "Principal"; }, 2.0));
+}
+
+// On a real screen, through OpenGL: the certificate's picture is the window, and the
+// screens read. Without a display the test runs itself again under a private X
+// server; LUMIRA_RENDER_SHOTS=folder keeps the pictures for a person to look at.
+class ProgressoNaTela : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!(display && *display)) {
+      if (std::getenv("LUMIRA_RENDER_CHILD")) FAIL() << "no DISPLAY inside xvfb-run";
+      if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no display and no xvfb-run";
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LUMIRA_RENDER_CHILD=1 '" +
+                              fs::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
+                              info->test_suite_name() + "." + info->name() + "'";
+      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+      rerun = true;
+      return;
+    }
+    eng::WindowOptions o;
+    o.title = "progress";
+    o.resizable = false;
+    o.highDpi = false;
+    std::string error;
+    window = eng::Window::create(o, &error);
+    ASSERT_NE(window, nullptr) << error;
+    const char* keep = std::getenv("LUMIRA_RENDER_SHOTS");
+    manter = keep && *keep;
+    pasta = manter ? fs::path(keep)
+                   : fs::temp_directory_path() / ("lumira-progress-" + std::to_string(getpid()));
+    h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
+        lumira::test::assetsDir(), {}, 7, 1.f / 60.f, [this](eng::Engine& e, const fs::path& dir) {
+          e.provide<eng::render::Renderer>(std::shared_ptr<eng::render::Renderer>(
+              eng::render::GlRenderer::create(window->sdlWindow(), &e)));
+          lumira::AppOptions a;
+          a.assetsDir = lumira::test::assetsDir();
+          a.builtAssetsDir = fs::path(LUMIRA_BINARY_DIR) / "assets-built";
+          a.dataDir = dir;
+          a.configFile = dir / "settings.json";
+          a.headless = true;
+          a.loadFirstScene = false;
+          lumira::boot(e, a);
+        }});
+    h->engine().system<eng::ui::UiSystem>()->setWindowSize(window->drawableSize());
+  }
+  void TearDown() override {
+    h.reset();
+    window.reset();
+    if (!manter && !pasta.empty()) fs::remove_all(pasta);
+  }
+
+  struct Foto {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]; }
+  };
+  static Foto le(const fs::path& png) {
+    Foto f;
+    SDL_Surface* lida = IMG_Load(png.c_str());
+    if (!lida) {
+      ADD_FAILURE() << png << ": " << IMG_GetError();
+      return f;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(lida, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(lida);
+    f.w = s->w;
+    f.h = s->h;
+    f.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
+    for (int y = 0; y < s->h; ++y)
+      std::memcpy(&f.rgba[size_t(y) * size_t(s->w) * 4],
+                  static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
+                  size_t(s->w) * 4);
+    SDL_FreeSurface(s);
+    return f;
+  }
+  Foto foto(const char* nome) {
+    h->step(2);
+    const auto png = pasta / nome;
+    EXPECT_TRUE(h->engine().service<eng::render::Renderer>()->capture(png));
+    return le(png);
+  }
+  // Pixels of dark text inside an object's rectangle.
+  int escuros(const Foto& f, const char* caminho) {
+    eng::GameObject* o = h->find(caminho);
+    EXPECT_NE(o, nullptr) << caminho;
+    if (!o || f.w == 0) return 0;
+    const auto r = eng::ui::rectOnScreen(*o).value_or(eng::ui::ScreenRect{});
+    int n = 0;
+    for (int y = std::max(0, int(r.min.y)); y < std::min(f.h, int(r.max.y)); ++y)
+      for (int x = std::max(0, int(r.min.x)); x < std::min(f.w, int(r.max.x)); ++x) {
+        const uint8_t* p = f.at(x, y);
+        n += p[0] + p[1] + p[2] < 3 * 140;
+      }
+    return n;
+  }
+
+  bool rerun = false, manter = false;
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::testing::Harness> h;
+  fs::path pasta;
+};
+
+TEST_F(ProgressoNaTela, TheCertificatePictureIsTheWholeWindowAndTheScreensRead) {
+  if (rerun) return;
+  Estaticos::USUARIOEMJOGO = "Ana";
+  for (int n = 1; n <= 20; ++n) h->store().setInt(NomesPlayerPrefs::pontos("Ana", n), 4 + n % 7);
+  Configuracoes::CAMINHO_SAVE = (pasta / "certificados").string() + "/";
+  dynamic_cast<eng::RecordingAppServices*>(h->engine().service<eng::AppServices>())
+      ->dateOverride = {2024, 3, 5};
+  ASSERT_TRUE(h->loadScene("Print"));
+  h->step(2);
+  ASSERT_TRUE(h->call("Print", "Print", "Salve"));
+  h->step(2);
+  const fs::path salvo = pasta / "certificados" / "Ana_5-3-2024.png";
+  ASSERT_TRUE(fs::exists(salvo));
+  const Foto cert = le(salvo);
+  const eng::Vec2 janela = window->drawableSize();
+  EXPECT_EQ(cert.w, int(janela.x));
+  EXPECT_EQ(cert.h, int(janela.y));
+  EXPECT_TRUE(eng::ui::isVisible(*h->find("Canvas/BoxSave")));
+  // The picture was taken before the box: no dimming over the sheet, and its texts read.
+  EXPECT_GT(escuros(cert, "Canvas/Folha/Titulo"), 400);
+  EXPECT_GT(escuros(cert, "Canvas/Folha/Licoes/Licao1/Cidade"), 100);
+  const auto topo = eng::ui::rectOnScreen(*h->find("Canvas/Folha")).value();
+  const uint8_t* papel = cert.at(int(topo.center().x), int(topo.min.y) + 60);
+  EXPECT_GT(papel[0] + papel[1] + papel[2], 3 * 235) << "the sheet is bright, not under a scrim";
+  foto("progress-certificate-saved.png");
+
+  // The other screens, for a person to look at and for their texts to be there.
+  Estaticos::LESSON_ESCOLHIDA = 9;
+  Estaticos::GAME_ATUAL = 2;
+  ASSERT_TRUE(h->loadScene("GameTeste"));
+  eng::GameObject* painel = h->engine().instantiate("Titulo");
+  const Foto titulo = foto("progress-instruction.png");
+  EXPECT_GT(escuros(titulo, "Titulo/Cartao/Enunciado"), 1000);
+  h->engine().destroy(painel);
+  const Foto teste = foto("progress-tester.png");
+  EXPECT_GT(escuros(teste, "Canvas/Cartao/Titulo"), 200);
+  Estaticos::GAME_ATUAL = 1;
+  lumira::ChamaScore(5);
+  const Foto falhou = foto("progress-result-try-again.png");
+  EXPECT_GT(escuros(falhou, "Score/Cartao/Placar/Pontos"), 300);
+  h->engine().destroy(h->find("Score/Cartao")->parent());
+  Estaticos::GAME_ATUAL = 2;
+  lumira::ChamaScore(9);
+  foto("progress-result-medal.png");
+  EXPECT_TRUE(eng::ui::isVisible(*h->find("Score/Cartao/Medalha")));
+}
+
+}  // namespace
