@@ -7,6 +7,7 @@
 #include "players/limpa_dados.h"
 #include "shell/configuracoes.h"
 #include "shell/dialogo.h"
+#include "shell/kro_tween.h"
 #include "shell/nomes_player_prefs.h"
 #include "shell/servicos.h"
 #include "store/settings_store.h"
@@ -72,12 +73,7 @@ eng::Routine Login::loga(std::string nome, std::string senha) {
     co_return;
   }
   prefs().setString(NomesPlayerPrefs::USUARIO, nome);
-  if (TweenSaida) {
-    TweenSaida->setEnabled(true);
-  } else if (eng::GameObject* form = engine().scene().findAny("Login")) {
-    // Without an exit animation the form just goes, so the loading sign stands alone.
-    form->setActive(false);
-  }
+  if (TweenSaida) TweenSaida->setEnabled(true);
   saindo_ = true;
   startRoutine(sai(false));
 }
@@ -85,6 +81,8 @@ eng::Routine Login::loga(std::string nome, std::string senha) {
 eng::Routine Login::sai(bool esperamesmo) {
   co_await eng::WaitSeconds{1};
   if (esperamesmo) co_await eng::WaitSeconds{10};
+  // The form has animated away by now; taking it out leaves no trace of it behind the sign.
+  if (eng::GameObject* form = engine().scene().findAny("Login")) form->setActive(false);
   if (load) load->setActive(true);
   co_await eng::WaitSeconds{4};
   engine().scenes().load(proximaCena);

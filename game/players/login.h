@@ -19,6 +19,8 @@ class InputField;
 
 namespace lumira {
 
+class KroTween;
+
 class Login : public eng::Component {
  public:
   // Shown when the service's page holds no record the app can read.
@@ -32,7 +34,7 @@ class Login : public eng::Component {
   eng::GameObject* Esconde = nullptr;
   eng::GameObject* load = nullptr;  // shown for the last seconds before the scene changes
   // The form's exit animation, played by enabling it.
-  eng::Component* TweenSaida = nullptr;
+  KroTween* TweenSaida = nullptr;
 
   void reflect(eng::Reflector& r) override;
 

@@ -17,6 +17,7 @@
 #include "players/limpa_dados.h"
 #include "shell/configuracoes.h"
 #include "shell/dialogo.h"
+#include "shell/kro_tween.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
@@ -244,6 +245,8 @@ TEST_F(SignIn, AcceptedRecordSignsInWithTheTypedNameAndLeavesFiveSecondsAfterThe
   EXPECT_EQ(Aluno::Nome, "Demo Student");
   EXPECT_TRUE(Configuracoes::SOM_ATIVO);
   EXPECT_EQ(h.store().getInt(NomesPlayerPrefs::SOM_ATIVO), 1);
+  ASSERT_NE(login()->TweenSaida, nullptr);
+  EXPECT_TRUE(login()->TweenSaida->enabled()) << "the form's exit plays";
 
   auto ate = [&](double t) { h.advance(resposta + t - h.engine().clock().time); };
   ate(0.9);
