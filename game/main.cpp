@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "core/log.h"
+#include "platform/app_services.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "render/gl_renderer.h"
@@ -182,7 +183,10 @@ int main(int argc, char** argv) {
   // Headless: fixed steps as fast as the CPU allows. Otherwise real time at 60 Hz.
   constexpr float kStep = 1.f / 60.f;
   auto last = std::chrono::steady_clock::now();
-  while (!engine.quitRequested()) {
+  auto* services = engine.service<eng::AppServices>();
+  while (!engine.quitRequested() && !(services && services->quitRequested())) {
+    // The device's events first, so what a script feeds for this frame stays in it.
+    if (window && !window->pumpEvents(*input)) break;
     if (!args.script.empty()) {
       script.tick(engine);
       if (script.finished()) break;
@@ -191,7 +195,6 @@ int main(int argc, char** argv) {
       engine.frame(kStep);
       continue;
     }
-    if (!window->pumpEvents(*input)) break;
     if (ui) ui->setWindowSize(window->drawableSize());
     if (draw && window->takeRedrawRequest()) draw->requestRedraw();
     const auto now = std::chrono::steady_clock::now();
