@@ -484,6 +484,14 @@ TEST_F(Certificado, AFolderThatCannotBeMadeEndsTheSaveWithoutABox) {
   EXPECT_FALSE(visivel("Canvas/BoxSave"));
   EXPECT_EQ(texto("Canvas/BoxSave/Cartao/TextSave"), "");
   EXPECT_EQ(h.find("Dialogo"), nullptr) << "no message either";
+
+  // The folder is there but the file can't be written: a folder has its name.
+  Configuracoes::CAMINHO_SAVE = pasta.string() + "/";
+  fs::create_directories(pasta / "Ana_5-3-2024.png");
+  aperta("Canvas/BSalve");
+  h.step(2);
+  EXPECT_FALSE(visivel("Canvas/BoxSave"));
+  EXPECT_EQ(texto("Canvas/BoxSave/Cartao/TextSave"), "");
 }
 
 TEST_F(Certificado, BackReturnsToTheMap) {
