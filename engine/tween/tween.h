@@ -27,13 +27,25 @@ class Tween {
   Tween(GameObject* target, float duration, std::vector<float> end, Getter get, Setter set);
 
   // Settings; change them before the tween starts (delay and ease later are fine too).
-  Tween& setEase(Ease e) { ease_ = e; return *this; }
+  Tween& setEase(Ease e) {
+    ease_ = e;
+    return *this;
+  }
   // Seconds before it starts; the start values are read when it does.
-  Tween& setDelay(float seconds) { delay_ = seconds; return *this; }
+  Tween& setDelay(float seconds) {
+    delay_ = seconds;
+    return *this;
+  }
   // Counts real seconds, so it runs while the game time is stopped.
-  Tween& setRealTime(bool real) { realTime_ = real; return *this; }
+  Tween& setRealTime(bool real) {
+    realTime_ = real;
+    return *this;
+  }
   // Called once when the tween reaches its end (or is killed with complete).
-  Tween& onComplete(std::function<void()> action) { onComplete_ = std::move(action); return *this; }
+  Tween& onComplete(std::function<void()> action) {
+    onComplete_ = std::move(action);
+    return *this;
+  }
 
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }

@@ -6,6 +6,14 @@ namespace eng::tween {
 
 namespace {
 std::vector<float> floats(Vec3 v) { return {v.x, v.y, v.z}; }
+// Angles read back from a rotation come in 0..360; a start near zero must not turn the
+// long way round (350 to 10 is 20 degrees, not 340).
+std::vector<float> startAngles(Vec3 degrees) {
+  std::vector<float> a = floats(degrees);
+  for (float& v : a)
+    if (v > 180) v -= 360;
+  return a;
+}
 Vec3 vec3(const float* v) { return {v[0], v[1], v[2]}; }
 }  // namespace
 
@@ -25,13 +33,13 @@ std::shared_ptr<Tween> TweenSystem::add(std::shared_ptr<Tween> t, GameObject* ta
 
 std::shared_ptr<Tween> TweenSystem::to(GameObject* target, float duration, std::vector<float> end,
                                        Tween::Getter get, Tween::Setter set) {
-  return add(std::make_shared<Tween>(target, duration, std::move(end), std::move(get),
-                                     std::move(set)),
-             target);
+  return add(
+      std::make_shared<Tween>(target, duration, std::move(end), std::move(get), std::move(set)),
+      target);
 }
 
-std::shared_ptr<Tween> TweenSystem::value(GameObject* target, float from, float to,
-                                          float duration, std::function<void(float)> set) {
+std::shared_ptr<Tween> TweenSystem::value(GameObject* target, float from, float to, float duration,
+                                          std::function<void(float)> set) {
   return this->to(
       target, duration, {to}, [from] { return std::vector<float>{from}; },
       [set = std::move(set)](const float* v) {
@@ -59,13 +67,13 @@ std::shared_ptr<Tween> TweenSystem::scaleLocal(GameObject* obj, Vec3 to, float d
 
 std::shared_ptr<Tween> TweenSystem::rotateWorld(GameObject* obj, Vec3 euler, float duration) {
   return this->to(
-      obj, duration, floats(euler), [obj] { return floats(toEulerDegrees(obj->rotation())); },
+      obj, duration, floats(euler), [obj] { return startAngles(toEulerDegrees(obj->rotation())); },
       [obj](const float* v) { obj->setRotation(eulerDegrees(vec3(v))); });
 }
 
 std::shared_ptr<Tween> TweenSystem::rotateLocal(GameObject* obj, Vec3 euler, float duration) {
   return this->to(
-      obj, duration, floats(euler), [obj] { return floats(obj->localEuler()); },
+      obj, duration, floats(euler), [obj] { return startAngles(obj->localEuler()); },
       [obj](const float* v) { obj->setLocalEuler(vec3(v)); });
 }
 

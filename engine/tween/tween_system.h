@@ -44,10 +44,10 @@ class TweenSystem : public System {
   std::shared_ptr<Tween> moveLocal(GameObject* obj, Vec3 to, float duration);
   std::shared_ptr<Tween> moveWorld(GameObject* obj, Vec3 to, float duration);
   std::shared_ptr<Tween> scaleLocal(GameObject* obj, Vec3 to, float duration);
-  // Turns to Euler angles (degrees) by interpolating each angle from the object's current
-  // angles as read back from its rotation, without wrapping: (0,0,0) to (0,0,360) is one
-  // full turn, and a target of -90 from a current 0 turns the short way. Read-back
-  // angles lie in -180..180 (x in -90..90).
+  // Turns to Euler angles (degrees), each interpolated on its own from the object's
+  // current angle, read in -180..180, straight to the target as written, without
+  // wrapping: from 0, a target of 360 is one full turn and -90 a quarter turn back;
+  // from -10 (read back as 350) a target of 10 turns 20 degrees.
   std::shared_ptr<Tween> rotateWorld(GameObject* obj, Vec3 eulerDegrees, float duration);
   std::shared_ptr<Tween> rotateLocal(GameObject* obj, Vec3 eulerDegrees, float duration);
 

@@ -9,7 +9,7 @@ namespace lumira {
 
 class Animacoes : public AnimacaoDeTela {
  public:
-  void reflect(eng::Reflector& r) override { reflectRecords(r); }
+  void reflect(eng::Reflector& r) override { reflectRecords(r, false); }
 
   // Slides Objeto's anchored position to (PosX, PosY), starting TempoEspera seconds
   // from now and lasting Tempo seconds, with in-out back easing, from where it is.

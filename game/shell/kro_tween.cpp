@@ -36,7 +36,9 @@ TweenPtr moveAnchored(eng::ui::RectTransform* rect, eng::Vec2 to, float duration
   if (!t || !rect) return nullptr;
   return t->to(
       rect->objectPtr(), duration, {to.x, to.y},
-      [rect] { return std::vector<float>{rect->anchoredPosition.x, rect->anchoredPosition.y}; },
+      [rect] {
+        return std::vector<float>{rect->anchoredPosition.x, rect->anchoredPosition.y};
+      },
       guarded(rect, [](eng::ui::RectTransform* r, const float* v) {
         r->anchoredPosition = {v[0], v[1]};
       }));
@@ -133,10 +135,14 @@ void AnimacaoDeTela::Fill::reflect(eng::Reflector& r) {
   field(r, "espera", espera);
 }
 
-void AnimacaoDeTela::reflectRecords(eng::Reflector& r) {
+void AnimacaoDeTela::reflectRecords(eng::Reflector& r, bool withERect) {
   field(r, "go", go);
   field(r, "escala", escala);
-  field(r, "posicao", posicao);
+  if (r.beginRecord("posicao")) {
+    posicao.reflect(r);
+    if (withERect) field(r, "eRect", posicao.eRect);
+    r.endRecord();
+  }
   field(r, "rotacao", rotacao);
   field(r, "varAlpha", varAlpha);
   field(r, "preencherFill", preencherFill);
@@ -163,7 +169,8 @@ eng::Routine AnimacaoDeTela::fun_escala() {
   auto g = target.lock();
   if (!g || g->destroyed()) co_return;
   scaleStarts();
-  if (auto* t = kro::tweens()) t->scaleLocal(g.get(), escala.destino, escala.tempo)->setEase(escala.tipo);
+  if (auto* t = kro::tweens())
+    t->scaleLocal(g.get(), escala.destino, escala.tempo)->setEase(escala.tipo);
 }
 
 eng::Routine AnimacaoDeTela::fun_posicao() {
@@ -251,7 +258,7 @@ eng::Routine AnimacaoDeTela::fun_fill() {
 // ---- KroTween ----
 
 void KroTween::reflect(eng::Reflector& r) {
-  reflectRecords(r);
+  reflectRecords(r, true);
   field(r, "SomQuandoInicia", SomQuandoInicia);
   field(r, "Loop", Loop);
 }

@@ -76,7 +76,8 @@ class AnimacaoDeTela : public eng::Component {
     float tempo = 0;
     float espera = 0;
     eng::tween::Ease tipo = eng::tween::Ease::Linear;
-    // Slide the rectangle's anchored position (x, y) instead of the local position.
+    // Slide the rectangle's anchored position (x, y) instead of the local position
+    // (KroTween only).
     bool eRect = false;
     void reflect(eng::Reflector& r);
   };
@@ -125,7 +126,8 @@ class AnimacaoDeTela : public eng::Component {
   void comecaFill() { startRoutine(fun_fill()); }
 
  protected:
-  void reflectRecords(eng::Reflector& r);
+  // withERect: the slide record has the eRect switch.
+  void reflectRecords(eng::Reflector& r, bool withERect);
   void onEnable() override;
   void onDisable() override;
 
