@@ -44,8 +44,7 @@ void EscolhaGame::onStart() {
   // A lesson number from outside the route shows the map's start rather than nothing.
   const size_t i = L >= 0 && L < NUM_CIDADES ? size_t(L) : 0;
   if (CampoDescricaoCidade) CampoDescricaoCidade->setText(Titulos[i]);
-  if (TxtTop)
-    TxtTop->setText(Dialogo::LESSON + " " + std::to_string(L) + " - " + NOMES_CIDADES[i]);
+  if (TxtTop) TxtTop->setText(Dialogo::LESSON + " " + std::to_string(L) + " - " + NOMES_CIDADES[i]);
   if (Cidade && i < Cidades.size()) Cidade->sprite = Cidades[i];
   ativa(BTuto, L == 0);
 
@@ -60,7 +59,8 @@ void EscolhaGame::onStart() {
   }
 
   for (size_t k = 0; k < 2; ++k)
-    if (k < BtnsGames.size()) ponhaRotulo(BtnsGames[k], Dialogo::TASK + " " + std::to_string(k + 1));
+    if (k < BtnsGames.size())
+      ponhaRotulo(BtnsGames[k], Dialogo::TASK + " " + std::to_string(k + 1));
   liberaTarefa2(false);
   mostra(0, Checks, false);
   mostra(1, Checks, false);

@@ -20,7 +20,7 @@ class EscolhaGame : public eng::Component {
   eng::GameObject* BTuto = nullptr;
   eng::ui::Text* CampoDescricaoCidade = nullptr;
   eng::ui::Image* Cidade = nullptr;
-  std::vector<eng::SpriteRef> Cidades;  // by lesson 0..10
+  std::vector<eng::SpriteRef> Cidades;    // by lesson 0..10
   std::string templateTitulo = "Titulo";  // the task's instruction panel
   // City descriptions by lesson, filled as the chooser starts.
   std::vector<std::string> Titulos;

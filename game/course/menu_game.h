@@ -18,8 +18,8 @@ class MenuGame : public eng::Component {
   std::vector<eng::GameObject*> ListaCidades;
   std::vector<eng::GameObject*> ListaRotas;
   std::string templateEscolha = "EscolhaGame";  // the task chooser, opened over the map
-  eng::ui::Image* medalha = nullptr;             // shows Meldalhas[revealed entries]
-  std::vector<eng::SpriteRef> Meldalhas;         // indexed from 1
+  eng::ui::Image* medalha = nullptr;            // shows Meldalhas[revealed entries]
+  std::vector<eng::SpriteRef> Meldalhas;        // indexed from 1
   eng::ui::Text* Nome = nullptr;
   eng::GameObject* BtnAnimFinal = nullptr;  // replays the closing animation
 

@@ -96,9 +96,9 @@ TEST_F(Mapa, CompleteLessonsRevealTheirEntryRouteAndOneMedalEach) {
     bool completa;
   };
   const std::vector<Caso> casos = {
-      {1, {7, 7, 1}, true},    {2, {6, 10, 1}, false}, {3, {10, 6, 1}, false},
+      {1, {7, 7, 1}, true},    {2, {6, 10, 1}, false},  {3, {10, 6, 1}, false},
       {4, {10, 10, 0}, false}, {6, {10, 10, 2}, false},  // a flight counts only as 1
-      {5, {7, 0, 1}, true},    // lesson 5 has no task 2
+      {5, {7, 0, 1}, true},                              // lesson 5 has no task 2
       {7, {10, 10, 1}, true},  {10, {6, 0, 1}, false},
   };
   int completas = 0;
@@ -158,8 +158,8 @@ TEST_F(Mapa, TaskTwoOpensAtSevenPointsInTaskOneAndTheFlightAfterTaskTwo) {
       {true, {6, 7, 0}, true, false, true, false},
   };
   for (auto& c : casos) {
-    SCOPED_TRACE(testing::Message() << "3D " << !c.sem3d << " task 1 " << c.l.tarefa1
-                                    << " task 2 " << c.l.tarefa2);
+    SCOPED_TRACE(testing::Message()
+                 << "3D " << !c.sem3d << " task 1 " << c.l.tarefa1 << " task 2 " << c.l.tarefa2);
     Estaticos::SEM3D = c.sem3d;
     grava(3, c.l);
     EscolhaGame* e = abreLicao(3);
@@ -263,6 +263,7 @@ TEST_F(Mapa, ChoosingATaskSetsItAndClosesTheChooser) {
   EXPECT_EQ(Estaticos::GAME_ATUAL, 2);
   EXPECT_EQ(Estaticos::LESSON_ESCOLHIDA, 2);
   EXPECT_EQ(h.find("EscolhaGame"), nullptr);
+  EXPECT_NE(h.find("Titulo"), nullptr) << "the task's instruction panel takes its place";
 }
 
 TEST_F(Mapa, ClosingAnimationStartsOnceWhenEverythingIsDone) {
@@ -270,7 +271,7 @@ TEST_F(Mapa, ClosingAnimationStartsOnceWhenEverythingIsDone) {
   abreMapa();
   EXPECT_NE(h.find("Load"), nullptr) << "CenaFinal opens through the loader";
   EXPECT_EQ(h.store().getInt("jaMostrouFinalAna"), 1);
-  ASSERT_TRUE(h.runUntil([&] { return h.find("Load") == nullptr; }, 3.0));
+  ASSERT_TRUE(h.runUntil([&] { return h.sceneName() == "CenaFinal"; }, 3.0));
 
   // Every later visit offers the replay instead.
   menu = abreMapa();
@@ -284,18 +285,18 @@ TEST_F(Mapa, ClosingAnimationStartsOnceWhenEverythingIsDone) {
 TEST_F(Mapa, ClosingCheckWaitsForTheLastFlightOrTheLastTask) {
   struct Caso {
     bool sem3d;
-    int vooFaltando;    // 0: none missing
-    int tarefaBaixa;    // a task key at 6; 0: none
+    int vooFaltando;  // 0: none missing
+    int tarefaBaixa;  // a task key at 6; 0: none
     bool fecha;
   };
   const std::vector<Caso> casos = {
-      {false, 7, 0, false},  {false, 5, 0, false}, {false, 0, 13, true},  // 3D looks at flights
-      {true, 0, 13, false},  {true, 0, 5, false},  {true, 7, 0, true},
-      {true, 0, 15, true},   // lesson 5 has no task 2 to wait for
+      {false, 7, 0, false}, {false, 5, 0, false}, {false, 0, 13, true},  // 3D looks at flights
+      {true, 0, 13, false}, {true, 0, 5, false},  {true, 7, 0, true},
+      {true, 0, 15, true},  // lesson 5 has no task 2 to wait for
   };
   for (auto& c : casos) {
-    SCOPED_TRACE(testing::Message() << "3D " << !c.sem3d << " flight " << c.vooFaltando
-                                    << " task " << c.tarefaBaixa);
+    SCOPED_TRACE(testing::Message()
+                 << "3D " << !c.sem3d << " flight " << c.vooFaltando << " task " << c.tarefaBaixa);
     h.store().deleteAll();
     Estaticos::SEM3D = c.sem3d;
     completaTudo();
@@ -472,8 +473,8 @@ TEST_F(MapaNaTela, ProgressShowsOnTheMap) {
   ASSERT_TRUE(h->loadScene("Principal"));
   Foto completo = foto("mapa-completo.png");
   const auto ba = lumira::mapa::cidade(8);
-  EXPECT_TRUE(dourado(completo.at(noMapa(ba.x, ba.y))) || dourado(completo.at(centro(
-      "Canvas/Mapa/Cidades/Cidade8/Conquista/Anel"))));
+  EXPECT_TRUE(dourado(completo.at(noMapa(ba.x, ba.y))) ||
+              dourado(completo.at(centro("Canvas/Mapa/Cidades/Cidade8/Conquista/Anel"))));
   EXPECT_TRUE(eng::ui::isVisible(*h->find("Canvas/Botoes/BtnAnimFinal")));
 }
 
