@@ -3,6 +3,7 @@
 #include "audio/audio_source.h"
 #include "audio/audio_system.h"
 #include "core/engine.h"
+#include "course/score.h"
 
 namespace lumira {
 
@@ -35,6 +36,8 @@ eng::Routine Uteis::TocaSom(eng::ClipRef som, std::shared_ptr<eng::Event> Quando
   e.destroy(objeto);
   if (QuandoAcaba) QuandoAcaba->invoke();
 }
+
+void Uteis::ChamaScore(int pontos) { lumira::ChamaScore(pontos); }
 
 std::vector<int> Uteis::RandomizeInt(std::vector<int>& list) {
   std::vector<int> resultado;

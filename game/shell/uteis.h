@@ -2,6 +2,7 @@
 // Small operations many screens share: a one-shot sound with a completion event, a
 // shuffle into a new list, and two bits of arithmetic.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/reflect.h"
@@ -25,6 +26,10 @@ class Uteis {
 
   static int BoolParaInt(bool valor) { return valor ? 1 : 0; }
   static float DistanciaFloat(float x1, float x2) { return x1 > x2 ? x1 - x2 : x2 - x1; }
+
+  // Records an exercise's points as the current task's best (when higher) and shows
+  // the result panel over the exercise.
+  static void ChamaScore(int pontos);
 };
 
 }  // namespace lumira
