@@ -14,8 +14,8 @@ class AnimacaoFinal : public eng::Component {
   eng::GameObject* Btnfinal = nullptr;
   std::string texto = "CONGRATULATIONS";
 
-  static constexpr double ESPERA = 18.0;       // seconds before the first letter
-  static constexpr double POR_LETRA = 0.2;     // seconds before each letter
+  static constexpr double ESPERA = 18.0;    // seconds before the first letter
+  static constexpr double POR_LETRA = 0.2;  // seconds before each letter
 
   void reflect(eng::Reflector& r) override {
     field(r, "CampoTxt", CampoTxt);

@@ -11,10 +11,10 @@ namespace lumira {
 
 class Help : public eng::Component {
  public:
-  eng::GameObject* ObjetoFelp = nullptr;       // the panel, shown or hidden
-  std::vector<eng::GameObject*> TelasTuto;     // pages 0..2
-  std::vector<eng::ui::Text*> TxtParte1;       // page 0: tutorial texts 1-5
-  std::vector<eng::ui::Text*> TxtParte2;       // page 1: tutorial texts 6-9
+  eng::GameObject* ObjetoFelp = nullptr;    // the panel, shown or hidden
+  std::vector<eng::GameObject*> TelasTuto;  // pages 0..2
+  std::vector<eng::ui::Text*> TxtParte1;    // page 0: tutorial texts 1-5
+  std::vector<eng::ui::Text*> TxtParte2;    // page 1: tutorial texts 6-9
   int TelaAtual = 0;
   // Optional: previous and next buttons, hidden where there is no page to go to, and
   // a "1 / 3" page label.

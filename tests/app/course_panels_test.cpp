@@ -168,10 +168,10 @@ TEST_F(SettingsPanel, RateOpensTheStorePageOfThePlatform) {
     const char* plataforma;
     const std::string& pagina;
   };
-  for (const Caso& c : {Caso{"Android", Configuracoes::urlAvaliarAndroid},
-                        Caso{"iOS", Configuracoes::urlAvaliarIOS},
-                        Caso{"Linux", Configuracoes::urlAvaliarIOS},
-                        Caso{"Windows", Configuracoes::urlAvaliarIOS}}) {
+  for (const Caso& c :
+       {Caso{"Android", Configuracoes::urlAvaliarAndroid},
+        Caso{"iOS", Configuracoes::urlAvaliarIOS}, Caso{"Linux", Configuracoes::urlAvaliarIOS},
+        Caso{"Windows", Configuracoes::urlAvaliarIOS}}) {
     auto servicos = std::make_shared<Plataforma>(c.plataforma);
     h.engine().provide<eng::AppServices>(servicos);
     ASSERT_TRUE(aperta(h, "Config/Cartao/Avaliar"));
@@ -233,14 +233,13 @@ class HelpPanel : public ::testing::Test {
 };
 
 const std::vector<std::string> kTutoriais1a5 = {
-    "How to fly the airplane.",
-    "Use this control to turn the airplane, fly up and fly down.",
+    "How to fly the airplane.", "Use this control to turn the airplane, fly up and fly down.",
     "Use this control to accelerate and brake the airplane.",
     "Use the keys: \nCtrl to accelerate; \nAlt to brake;",
     "Use the arrow keys to: Fly up, fly down and turn the airplane."};
-const std::vector<std::string> kTutoriais6a9 = {"These are your instruments in the game:",
-                                                "Altitude meter", "Artificial horizon indicator",
-                                                "Speed indicator"};
+const std::vector<std::string> kTutoriais6a9 = {
+    "These are your instruments in the game:", "Altitude meter", "Artificial horizon indicator",
+    "Speed indicator"};
 
 TEST_F(HelpPanel, OpensOnTheFirstPageInEnglishAndStopsTimeWhileOpen) {
   EXPECT_FALSE(aberto());
@@ -371,12 +370,14 @@ TEST(Credits, LongListsArePagedAndShortPagesHideTheirSpareLines) {
   std::filesystem::create_directories(pasta);
   nlohmann::json fontes = nlohmann::json::array();
   for (int i = 1; i <= 7; ++i)
-    fontes.push_back({{"package", "pkg" + std::to_string(i)},
-                      {"registry", "debian"},
-                      {"author", "Author " + std::to_string(i)},
-                      {"licence", "GPL-2.0"},
-                      {"assets", {{{"kind", "audio"}, {"name", "a"}}, {{"kind", "sprite"}, {"name", "b"}}}}});
-  std::ofstream(pasta / "credits.json") << nlohmann::json{{"format", 1}, {"sources", fontes}}.dump();
+    fontes.push_back(
+        {{"package", "pkg" + std::to_string(i)},
+         {"registry", "debian"},
+         {"author", "Author " + std::to_string(i)},
+         {"licence", "GPL-2.0"},
+         {"assets", {{{"kind", "audio"}, {"name", "a"}}, {{"kind", "sprite"}, {"name", "b"}}}}});
+  std::ofstream(pasta / "credits.json")
+      << nlohmann::json{{"format", 1}, {"sources", fontes}}.dump();
 
   AppHarness h({.loadFirstScene = false});
   h.engine().provide(eng::assets::Catalog::fromText(R"({"format": 1})", pasta));
@@ -384,7 +385,8 @@ TEST(Credits, LongListsArePagedAndShortPagesHideTheirSpareLines) {
   h.step();
   const std::string c = "Creditos/Cartao/";
   EXPECT_EQ(texto(h, c + "Lista/Linha1"), "Author 1");
-  EXPECT_EQ(texto(h, c + "Lista/Detalhe1"), "pkg1 (Debian) \u00b7 GPL-2.0 \u00b7 1 picture, 1 sound");
+  EXPECT_EQ(texto(h, c + "Lista/Detalhe1"),
+            "pkg1 (Debian) \u00b7 GPL-2.0 \u00b7 1 picture, 1 sound");
   EXPECT_EQ(texto(h, c + "TxtPagina"), "1 / 2");
   EXPECT_FALSE(h.findAny(c + "Anterior")->activeSelf());
 
