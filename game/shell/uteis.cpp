@@ -4,6 +4,7 @@
 #include "audio/audio_system.h"
 #include "core/engine.h"
 #include "course/score.h"
+#include "players/limpa_dados.h"
 
 namespace lumira {
 
@@ -38,6 +39,8 @@ eng::Routine Uteis::TocaSom(eng::ClipRef som, std::shared_ptr<eng::Event> Quando
 }
 
 void Uteis::ChamaScore(int pontos) { lumira::ChamaScore(pontos); }
+
+std::string Uteis::LimpaDados(const std::string& cmd) { return lumira::LimpaDados(cmd); }
 
 std::vector<int> Uteis::RandomizeInt(std::vector<int>& list) {
   std::vector<int> resultado;

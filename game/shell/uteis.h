@@ -30,6 +30,9 @@ class Uteis {
   // Records an exercise's points as the current task's best (when higher) and shows
   // the result panel over the exercise.
   static void ChamaScore(int pontos);
+
+  // The payload of the sign-in service's answer page.
+  static std::string LimpaDados(const std::string& cmd);
 };
 
 }  // namespace lumira
