@@ -175,6 +175,8 @@ class ObjectReader::FieldReader : public Reflector {
     auto* j = take(n);
     if (!j) return;
     if (!j->is_array()) return bad(n, "a list of bindings");
+    // Like any list, a file's bindings replace what was there (a template's, under an override).
+    ev.bindings.clear();
     for (size_t k = 0; k < j->size(); ++k) readBinding(n, (*j)[k], ev, k);
   }
   size_t beginList(const char* n, size_t current) override {

@@ -546,10 +546,11 @@ TEST(Roster, CreditsSettingsAndQuit) {
   EXPECT_FALSE(t.visivel("GO_Creditos"));
   t.clica("ChamaCreditos");
   EXPECT_TRUE(t.visivel("GO_Creditos"));
-  EXPECT_NE(t.obj("GO_Creditos").child("Cartao/Conteudo"), nullptr);
+  EXPECT_NE(t.obj("GO_Creditos").child("Cartao/Lista"), nullptr) << "the credits list is shown";
   EXPECT_TRUE(t.tocou("ta-ding3"));
-  t.clica("FechaCreditos");
+  t.clica("GO_Creditos/Cartao/Fecha");
   EXPECT_FALSE(t.visivel("GO_Creditos"));
+  EXPECT_NE(t.h.findAny("GO_Creditos"), nullptr) << "closing hides the panel; the screen keeps it";
 
   // The settings panel is the template the scene names.
   auto* menu = t.obj("Menu").get<ControleMenu>();
