@@ -143,7 +143,7 @@ TEST_F(Progresso, PanelShowsLessonTaskAndInstructionAndGoOpensTheExercise) {
               "CHOOSE THE CORRECT WORD(S) TO COMPLETE THE SENTENCES.");
   }
   EXPECT_EQ(pedidas, std::vector<std::string>{});
-  aperta("Titulo/Cartao/Botoes/BVai");
+  aperta("Titulo/Cartao/Botoes/ClicouVai");
   EXPECT_NE(h.find("Load"), nullptr) << "through the loader";
   h.advance(0.3);
   EXPECT_TRUE(pediu("Game13"));
@@ -158,7 +158,7 @@ TEST_F(Progresso, TaskOneOfALessonShowsItsOwnInstructionAndOpensItsOwnScene) {
   EXPECT_EQ(texto("Titulo/Cartao/TxtTop"), "LESSON 10 TASK 1");
   EXPECT_EQ(texto("Titulo/Cartao/Enunciado"),
             "UNSCRAMBLE THE LETTERS TO FORM AN APPROPRIATE WORD TO COMPLETE THE SENTENCE.");
-  aperta("Titulo/Cartao/Botoes/BVai");
+  aperta("Titulo/Cartao/Botoes/ClicouVai");
   h.advance(0.3);
   EXPECT_TRUE(pediu("Game10"));
   EXPECT_FALSE(pediu("Game20"));
@@ -181,7 +181,7 @@ TEST_F(Progresso, TheTesterCodeInAnyLetterCaseOpensTheTesterScreen) {
     Estaticos::USUARIOEMJOGO = nome;
     ASSERT_TRUE(abre("Menu"));
     painel("Titulo");
-    aperta("Titulo/Cartao/Botoes/BVai");
+    aperta("Titulo/Cartao/Botoes/ClicouVai");
     EXPECT_TRUE(h.runUntil([&] { return h.sceneName() == "GameTeste"; }, 1.0));
     EXPECT_FALSE(pediu("Game13"));
   }
@@ -191,7 +191,7 @@ TEST_F(Progresso, TheTesterCodeInAnyLetterCaseOpensTheTesterScreen) {
     pedidas.clear();
     ASSERT_TRUE(abre("Menu"));
     painel("Titulo");
-    aperta("Titulo/Cartao/Botoes/BVai");
+    aperta("Titulo/Cartao/Botoes/ClicouVai");
     h.advance(0.3);
     EXPECT_TRUE(pediu("Game13"));
     EXPECT_FALSE(pediu("GameTeste"));
@@ -275,7 +275,7 @@ class Resultado : public Progresso {
   };
   Tela tela() {
     return {texto("Score/Cartao/Placar/Pontos"), visivel("Score/Cartao/TryAgain"),
-            visivel("Score/Cartao/Medalha"), visivel("Score/Cartao/Botoes/Bvoo")};
+            visivel("Score/Cartao/Medalha"), visivel("Score/Cartao/Botoes/BVoo")};
   }
   void SetUp() override {
     Progresso::SetUp();
@@ -355,7 +355,7 @@ TEST_F(Resultado, NothingIsWrittenForAZeroOnATaskNeverPlayed) {
 
 TEST_F(Resultado, OkGoesBackToTheMapAndFlyToTheAirplaneChooser) {
   tentativa(9);
-  aperta("Score/Cartao/Botoes/Bvoo");
+  aperta("Score/Cartao/Botoes/BVoo");
   EXPECT_NE(h.find("Load"), nullptr);
   h.advance(0.3);
   EXPECT_TRUE(pediu("EscolhaNave"));
@@ -453,7 +453,7 @@ TEST_F(Certificado, FileNameIsThePlayerAndTheDayMadeSafeForAFileName) {
 TEST_F(Certificado, SavingWritesOnePictureADayIntoTheFolderAndSaysWhere) {
   Estaticos::USUARIOEMJOGO = "../evil/na\x01me";
   ASSERT_TRUE(abre("Print"));
-  aperta("Canvas/BSalve");
+  aperta("Canvas/Salve");
   h.step();
   ASSERT_EQ(salvos(), std::vector<std::string>{"__evil_na_me_5-3-2024.png"});
   EXPECT_FALSE(fs::exists(h.dataDir() / "evil")) << "nothing outside the folder";
@@ -463,7 +463,7 @@ TEST_F(Certificado, SavingWritesOnePictureADayIntoTheFolderAndSaysWhere) {
   aperta("Canvas/BoxSave/Cartao/BOkSave");
   EXPECT_FALSE(visivel("Canvas/BoxSave"));
 
-  aperta("Canvas/BSalve");
+  aperta("Canvas/Salve");
   h.step();
   EXPECT_EQ(salvos().size(), 1u) << "the same day overwrites";
   servicos().dateOverride = {2024, 3, 6};
@@ -479,7 +479,7 @@ TEST_F(Certificado, AFolderThatCannotBeMadeEndsTheSaveWithoutABox) {
   std::ofstream(h.dataDir() / "ficheiro") << "x";
   Configuracoes::CAMINHO_SAVE = (h.dataDir() / "ficheiro" / "sub").string() + "/";
   ASSERT_TRUE(abre("Print"));
-  aperta("Canvas/BSalve");
+  aperta("Canvas/Salve");
   h.step(2);
   EXPECT_FALSE(visivel("Canvas/BoxSave"));
   EXPECT_EQ(texto("Canvas/BoxSave/Cartao/TextSave"), "");
@@ -488,7 +488,7 @@ TEST_F(Certificado, AFolderThatCannotBeMadeEndsTheSaveWithoutABox) {
   // The folder is there but the file can't be written: a folder has its name.
   Configuracoes::CAMINHO_SAVE = pasta.string() + "/";
   fs::create_directories(pasta / "Ana_5-3-2024.png");
-  aperta("Canvas/BSalve");
+  aperta("Canvas/Salve");
   h.step(2);
   EXPECT_FALSE(visivel("Canvas/BoxSave"));
   EXPECT_EQ(texto("Canvas/BoxSave/Cartao/TextSave"), "");
