@@ -438,7 +438,7 @@ TEST_F(Animations, ClickRemovesItsObjectWhenPressedOrAsked) {
 TEST_F(Animations, UiTweensFadeFillMoveAndTypeText) {
   GameObject* obj = element("Rotulo", {0, 0});
   auto* label = obj->add<eng::ui::Text>();
-  auto* t = lumira::kro::typeText(label, "Olá, vovó!", 1).get();
+  auto t = lumira::kro::typeText(label, "Olá, vovó!", 1);
   h.step();
   EXPECT_EQ(label->text, "");
   h.advance(0.5);
@@ -457,7 +457,8 @@ TEST_F(Animations, UiTweensFadeFillMoveAndTypeText) {
   EXPECT_EQ(image->color.a, 0.25f);
   EXPECT_EQ(image->object().get<eng::ui::RectTransform>()->anchoredPosition, Vec2(30, -30));
 
-  // A graphic removed from its object before its tween ends is left alone.
+  // A graphic removed from its object before its tween ends is left alone (a write
+  // to the freed component is what the sanitized run would catch).
   auto fade = lumira::kro::fade(label, 0, 1);
   e().destroy(label);
   h.advance(0.5);
