@@ -303,21 +303,21 @@ def scene():
                          "raycastTarget": False}]},
     ])
     # The flight controls' help panel, opened from the map's own button.
-    help_button = button("Ui/SecondaryButton", "BtnAjuda", [0, -34], [250, 60],
+    help_button = button("Ui/SecondaryButton", "BtnAjuda", [0, 8], [250, 60],
                          "Flight controls", "ChamaTutorial", icon="ajuda")
     for o in help_button["overrides"]:
         if o.get("component") == "Button":
             o["fields"]["onClick"] = [{"target": "Help", "component": "Help", "method": "ClicouHelp"}]
     buttons_box = {"name": "Botoes",
                    "rect": {"anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0],
-                            "anchoredPosition": [-20, 20], "sizeDelta": [250, 300]},
+                            "anchoredPosition": [-20, 20], "sizeDelta": [250, 232]},
                    "children": [
-                       button("Ui/Button", "BtnAnimFinal", [0, 114], [250, 64], "Watch the finale",
+                       button("Ui/Button", "BtnAnimFinal", [-270, -76], [250, 60], "Watch the finale",
                               "AnimacaoFinal", icon="icone-trofeu", active=False),
-                       button("Ui/SecondaryButton", "BtnTutorial", [0, 42], [250, 60],
+                       button("Ui/SecondaryButton", "BtnTutorial", [0, 80], [250, 60],
                               "How to play", "ChamaTutorial", icon="icone-ajuda"),
                        help_button,
-                       button("Ui/SecondaryButton", "BtnCertificado", [0, -110], [250, 60],
+                       button("Ui/SecondaryButton", "BtnCertificado", [0, -76], [250, 60],
                               "Certificate", "ChamaScore", icon="icone-certificado"),
                    ]}
     hint = corner("Dica", [0, 0], [20, 20], [300, 52], [
