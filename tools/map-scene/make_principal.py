@@ -315,7 +315,7 @@ def scene():
                        button("Ui/Button", "BtnAnimFinal", [-270, -76], [250, 60], "Watch the finale",
                               "AnimacaoFinal", icon="icone-trofeu", active=False),
                        button("Ui/SecondaryButton", "BtnTutorial", [0, 80], [250, 60],
-                              "How to play", "ChamaTutorial", icon="icone-ajuda"),
+                              "Tutorial flight", "ChamaTutorial", icon="icone-ajuda"),
                        help_button,
                        button("Ui/SecondaryButton", "BtnCertificado", [0, -76], [250, 60],
                               "Certificate", "ChamaScore", icon="icone-certificado"),
