@@ -22,6 +22,7 @@
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
+#include "support/on_screen.h"
 #include "ui/ui.h"
 
 namespace {
@@ -340,19 +341,14 @@ TEST_F(Mapa, PinsSitWhereTheMapPictureDrawsTheirCities) {
 class MapaNaTela : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!(display && *display)) {
-      if (std::getenv("LUMIRA_RENDER_CHILD")) FAIL() << "no DISPLAY inside xvfb-run";
-      if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    switch (test::needScreen()) {
+      case test::Screen::None:
         GTEST_SKIP() << "no display and no xvfb-run";
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LUMIRA_RENDER_CHILD=1 '" +
-                              std::filesystem::read_symlink("/proc/self/exe").string() +
-                              "' --gtest_filter='" + info->test_suite_name() + "." + info->name() +
-                              "'";
-      EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-      rerun = true;
-      return;
+      case test::Screen::RanInChild:
+        rerun = true;
+        return;
+      case test::Screen::Here:
+        break;
     }
     eng::WindowOptions o;
     o.title = "map";
@@ -393,34 +389,12 @@ class MapaNaTela : public ::testing::Test {
     if (!manter && !pasta.empty()) std::filesystem::remove_all(pasta);
   }
 
-  struct Foto {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    const uint8_t* at(eng::Vec2 p) const {
-      return &rgba[(size_t(p.y) * size_t(w) + size_t(p.x)) * 4];
-    }
-  };
+  using Foto = test::Picture;
   Foto foto(const char* nome) {
     h->step(3);
     const auto png = pasta / nome;
     EXPECT_TRUE(h->engine().service<eng::render::Renderer>()->capture(png));
-    Foto f;
-    SDL_Surface* lida = IMG_Load(png.c_str());
-    if (!lida) {
-      ADD_FAILURE() << IMG_GetError();
-      return f;
-    }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(lida, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(lida);
-    f.w = s->w;
-    f.h = s->h;
-    f.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
-    for (int y = 0; y < s->h; ++y)
-      std::memcpy(&f.rgba[size_t(y) * size_t(s->w) * 4],
-                  static_cast<const uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch),
-                  size_t(s->w) * 4);
-    SDL_FreeSurface(s);
-    return f;
+    return test::readPng(png);
   }
   // Where a picture point of the map lands in the window.
   eng::Vec2 noMapa(double x, double y) {
