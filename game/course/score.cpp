@@ -1,5 +1,7 @@
 #include "course/score.h"
 
+#include "course/progresso.h"
+
 #include "core/engine.h"
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
@@ -15,8 +17,6 @@ int tarefaAtual() {
                                     : Estaticos::LESSON_ESCOLHIDA;
 }
 
-// Lesson 5 shows only its first task.
-constexpr int LICAO_DE_UMA_TAREFA = 5;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ int MelhorPontos(int n) {
 }
 
 bool GanhouMedalha(int lesson, int melhorTarefa1, int melhorTarefa2) {
-  const int melhor = lesson == LICAO_DE_UMA_TAREFA ? melhorTarefa1 : melhorTarefa2;
+  const int melhor = progresso::temTarefa2(lesson) ? melhorTarefa2 : melhorTarefa1;
   return melhor >= PONTOS_PARA_PASSAR;
 }
 
@@ -53,7 +53,7 @@ void Score::onStart() {
   if (Pontos) Pontos->setText(std::to_string(Estaticos::PontosAtual));
 
   // The task that earns the lesson's medal: task 2, or task 1 of the one-task lesson.
-  const bool tarefaDaMedalha = t == 2 || (t == 1 && L == LICAO_DE_UMA_TAREFA);
+  const bool tarefaDaMedalha = t == 2 || (t == 1 && !progresso::temTarefa2(L));
   const bool medalha = passou && tarefaDaMedalha && !Estaticos::SEM3D;
   if (Medalha) {
     Medalha->object().setActive(medalha);
