@@ -381,11 +381,7 @@ class MessageBoxOnScreen : public ::testing::Test {
     std::string error;
     window = eng::Window::create(o, &error);
     ASSERT_NE(window, nullptr) << error;
-    const char* keep = std::getenv("LUMIRA_RENDER_SHOTS");
-    pasta = keep && *keep ? std::filesystem::path(keep)
-                          : std::filesystem::temp_directory_path() /
-                                ("lumira-dialogo-" + std::to_string(getpid()));
-    manter = keep && *keep;
+    pasta = test::shotsFolder("dialogo", &manter);
     h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
         lumira::test::assetsDir(),
         {},

@@ -357,11 +357,7 @@ class MapaNaTela : public ::testing::Test {
     std::string error;
     window = eng::Window::create(o, &error);
     ASSERT_NE(window, nullptr) << error;
-    const char* keep = std::getenv("LUMIRA_RENDER_SHOTS");
-    pasta = keep && *keep ? std::filesystem::path(keep)
-                          : std::filesystem::temp_directory_path() /
-                                ("lumira-mapa-" + std::to_string(getpid()));
-    manter = keep && *keep;
+    pasta = test::shotsFolder("mapa", &manter);
     std::filesystem::create_directories(pasta);
     h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
         lumira::test::assetsDir(),

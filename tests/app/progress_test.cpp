@@ -524,10 +524,7 @@ class ProgressoNaTela : public ::testing::Test {
     std::string error;
     window = eng::Window::create(o, &error);
     ASSERT_NE(window, nullptr) << error;
-    const char* keep = std::getenv("LUMIRA_RENDER_SHOTS");
-    manter = keep && *keep;
-    pasta = manter ? fs::path(keep)
-                   : fs::temp_directory_path() / ("lumira-progress-" + std::to_string(getpid()));
+    pasta = test::shotsFolder("progresso", &manter);
     h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
         lumira::test::assetsDir(), {}, 7, 1.f / 60.f, [this](eng::Engine& e, const fs::path& dir) {
           e.provide<eng::render::Renderer>(std::shared_ptr<eng::render::Renderer>(
