@@ -44,9 +44,7 @@ std::string FileObjectFactory::label(const fs::path& file) const {
   return ec || rel.empty() ? file.string() : rel.string();
 }
 
-const Json* FileObjectFactory::load(const fs::path& file, std::string* error) {
-  const std::string key = file.string();
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+std::unique_ptr<Json> FileObjectFactory::parse(const fs::path& file, std::string* error) const {
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = label(file) + ": cannot be read";
@@ -56,10 +54,7 @@ const Json* FileObjectFactory::load(const fs::path& file, std::string* error) {
   ss << in.rdbuf();
   const std::string text = ss.str();
   try {
-    auto j = std::make_unique<Json>(Json::parse(text));
-    const Json* raw = j.get();
-    cache_[key] = std::move(j);
-    return raw;
+    return std::make_unique<Json>(Json::parse(text));
   } catch (const Json::parse_error& e) {
     if (error) {
       std::string what = e.what();
@@ -68,6 +63,16 @@ const Json* FileObjectFactory::load(const fs::path& file, std::string* error) {
     }
     return nullptr;
   }
+}
+
+const Json* FileObjectFactory::load(const fs::path& file, std::string* error) {
+  const std::string key = file.string();
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
+  auto j = parse(file, error);
+  if (!j) return nullptr;
+  const Json* raw = j.get();
+  cache_[key] = std::move(j);
+  return raw;
 }
 
 TemplateSource FileObjectFactory::templateSource() {
@@ -85,7 +90,8 @@ class FileSceneBuild : public SceneBuild {
   FileSceneBuild(FileObjectFactory& f, const std::string& name, bool quiet = false)
       : quiet_(quiet), reader_(f.label(f.scenePath(name)), f.templateSource(), f.assets_) {
     std::string err;
-    const Json* j = f.load(f.scenePath(name), &err);
+    doc_ = f.parse(f.scenePath(name), &err);
+    const Json* j = doc_.get();
     if (!j) {
       errors_.push_back(err);
     } else if (!j->is_object() || !j->contains("objects") || !(*j)["objects"].is_array()) {
@@ -141,6 +147,7 @@ class FileSceneBuild : public SceneBuild {
   }
 
   bool quiet_;
+  std::unique_ptr<Json> doc_;  // scenes are read once a visit; only templates are kept
   ObjectReader reader_;
   const Json* objects_ = nullptr;
   size_t next_ = 0;

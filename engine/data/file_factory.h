@@ -29,8 +29,11 @@ class FileObjectFactory : public ObjectFactory {
   // Problems of one file (scene or template), by path.
   std::vector<std::string> checkFile(const std::filesystem::path& file);
 
-  // Parsed file, cached; nullptr with a message in error when it can't be read.
+  // Parsed file, cached (templates are built again and again); nullptr with a message
+  // in error when it can't be read.
   const Json* load(const std::filesystem::path& file, std::string* error);
+  // Parsed file, not cached.
+  std::unique_ptr<Json> parse(const std::filesystem::path& file, std::string* error) const;
 
   static bool validName(const std::string& name);
   std::filesystem::path scenePath(const std::string& name) const;

@@ -60,7 +60,8 @@ struct GlRenderer::Impl {
 
   // Labels live in one atlas texture (so a frame's text is one batch) unless too big;
   // those get their own texture and count against the budget.
-  static constexpr int kAtlasSize = 2048;
+  static constexpr int kAtlasSize = 1024;
+  static constexpr int kMipmapLimit = 1024;
   struct Label {
     GLuint tex = 0;  // own texture; 0 when in the atlas (or nothing to draw)
     bool inAtlas = false;
@@ -154,28 +155,35 @@ struct GlRenderer::Impl {
       log::warn("render: picture '" + name + "' not found; drawing a plain quad");
       return tex = 0;
     }
-    SDL_Surface* loaded = IMG_Load(path->string().c_str());
-    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
+    SDL_Surface* s = IMG_Load(path->string().c_str());
+    // Pictures are decoded once and converted only when they are not RGBA already:
+    // a big picture held twice or three times over would set the app's peak memory.
+    if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+      s = converted;
+    }
     if (!s) {
       log::warn("render: cannot load picture '" + name + "' (" + path->string() +
                 "): " + IMG_GetError());
       return tex = 0;
     }
     // Premultiplied on upload so filtering never bleeds colour from transparent texels.
-    std::vector<uint8_t> px(static_cast<size_t>(s->w) * s->h * 4);
     SDL_LockSurface(s);
     for (int y = 0; y < s->h; ++y) {
-      const auto* src = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-      uint8_t* dst = &px[static_cast<size_t>(y) * s->w * 4];
+      auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
       for (int x = 0; x < s->w * 4; x += 4) {
-        const unsigned a = src[x + 3];
-        for (int k = 0; k < 3; ++k) dst[x + k] = static_cast<uint8_t>((src[x + k] * a + 127) / 255);
-        dst[x + 3] = static_cast<uint8_t>(a);
+        const unsigned a = row[x + 3];
+        for (int k = 0; k < 3; ++k) row[x + k] = static_cast<uint8_t>((row[x + k] * a + 127) / 255);
       }
     }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, s->pitch / 4);
+    // Small pictures are drawn shrunk (icons, flags) and want mipmaps; a screen-sized
+    // one (a map, a background) is drawn near its size and would only pay their memory.
+    const bool mips = s->w <= kMipmapLimit && s->h <= kMipmapLimit;
+    tex = upload(GL_RGBA8, GL_RGBA, s->w, s->h, s->pixels, mips);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     SDL_UnlockSurface(s);
-    tex = upload(GL_RGBA8, GL_RGBA, s->w, s->h, px.data(), true);
     SDL_FreeSurface(s);
     return tex;
   }
