@@ -18,6 +18,7 @@
 #include "shell/estaticos.h"
 #include "support/app_harness.h"
 #include "support/on_screen.h"
+#include "support/screen_app.h"
 #include "ui/ui.h"
 
 namespace {
@@ -374,33 +375,12 @@ class MessageBoxOnScreen : public ::testing::Test {
       case test::Screen::Here:
         break;
     }
-    eng::WindowOptions o;
-    o.title = "message box";
-    o.resizable = false;
-    o.highDpi = false;
     std::string error;
-    window = eng::Window::create(o, &error);
+    window = lumira::test::openWindow("message box", &error);
     ASSERT_NE(window, nullptr) << error;
     pasta = test::shotsFolder("dialogo", &manter);
-    h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
-        lumira::test::assetsDir(),
-        {},
-        7,
-        1.f / 60.f,
-        [this](eng::Engine& e, const std::filesystem::path& dir) {
-          e.provide<eng::render::Renderer>(std::shared_ptr<eng::render::Renderer>(
-              eng::render::GlRenderer::create(window->sdlWindow(), &e)));
-          lumira::AppOptions a;
-          a.assetsDir = lumira::test::assetsDir();
-          a.builtAssetsDir = std::filesystem::path(LUMIRA_BINARY_DIR) / "assets-built";
-          a.dataDir = dir;
-          a.configFile = dir / "settings.json";
-          a.headless = true;
-          a.loadFirstScene = false;
-          lumira::boot(e, a);
-        }});
+    h = lumira::test::bootOnWindow(*window);
     eng::Engine& e = h->engine();
-    e.system<eng::ui::UiSystem>()->setWindowSize(window->drawableSize());
     // A screen for the box to sit over.
     eng::GameObject* tela = e.createObject("Tela");
     tela->add<eng::ui::Canvas>();

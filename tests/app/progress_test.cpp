@@ -29,6 +29,7 @@
 #include "store/settings_store.h"
 #include "support/app_harness.h"
 #include "support/on_screen.h"
+#include "support/screen_app.h"
 #include "ui/ui.h"
 
 namespace {
@@ -517,28 +518,11 @@ class ProgressoNaTela : public ::testing::Test {
       case test::Screen::Here:
         break;
     }
-    eng::WindowOptions o;
-    o.title = "progress";
-    o.resizable = false;
-    o.highDpi = false;
     std::string error;
-    window = eng::Window::create(o, &error);
+    window = lumira::test::openWindow("progress", &error);
     ASSERT_NE(window, nullptr) << error;
     pasta = test::shotsFolder("progresso", &manter);
-    h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
-        lumira::test::assetsDir(), {}, 7, 1.f / 60.f, [this](eng::Engine& e, const fs::path& dir) {
-          e.provide<eng::render::Renderer>(std::shared_ptr<eng::render::Renderer>(
-              eng::render::GlRenderer::create(window->sdlWindow(), &e)));
-          lumira::AppOptions a;
-          a.assetsDir = lumira::test::assetsDir();
-          a.builtAssetsDir = fs::path(LUMIRA_BINARY_DIR) / "assets-built";
-          a.dataDir = dir;
-          a.configFile = dir / "settings.json";
-          a.headless = true;
-          a.loadFirstScene = false;
-          lumira::boot(e, a);
-        }});
-    h->engine().system<eng::ui::UiSystem>()->setWindowSize(window->drawableSize());
+    h = lumira::test::bootOnWindow(*window);
   }
   void TearDown() override {
     h.reset();
