@@ -8,14 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "support/app_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int code = -1;
-  std::string output;
-};
+using lumira::test::Outcome;
 
 class Binary : public ::testing::Test {
  protected:
@@ -26,19 +25,7 @@ class Binary : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   Outcome run(const std::string& script, const std::string& extra = "") {
-    const fs::path file = dir / "script.txt";
-    std::ofstream(file) << script;
-    const std::string cmd = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy '") +
-                            LUMIRA_APP_EXE + "' --headless --data-dir '" + (dir / "data").string() +
-                            "' --config '" + (dir / "none.json").string() + "' --script '" +
-                            file.string() + "' " + extra + " 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return lumira::test::runApp(dir, "data", script, extra);
   }
   fs::path dir;
 };

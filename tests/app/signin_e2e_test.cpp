@@ -14,6 +14,8 @@
 #include <regex>
 #include <string>
 
+#include "support/app_process.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,26 +91,12 @@ class SignInEndToEnd : public ::testing::Test {
     fs::remove_all(dir);
   }
 
-  struct Outcome {
-    int code = -1;
-    std::string output;
-  };
+  using Outcome = lumira::test::Outcome;
   // The app, headless, on its own data dir, with the service's certificate as its CA.
   Outcome run(const std::string& script) {
-    const fs::path file = dir / "script.txt";
-    std::ofstream(file) << script;
-    const std::string cmd = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy '") +
-                            LUMIRA_APP_EXE + "' --headless --data-dir '" + (dir / "app").string() +
-                            "' --config '" + (dir / "none.json").string() + "' --server '" +
-                            server + "' --ca-file '" + (dir / "school" / "cert.pem").string() +
-                            "' --script '" + file.string() + "' 2>&1";
-    Outcome r;
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.output.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return lumira::test::runApp(dir, "app", script,
+                                "--server '" + server + "' --ca-file '" +
+                                    (dir / "school" / "cert.pem").string() + "'");
   }
 
   fs::path dir;
