@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path tempDir(const char* tag) {
-  std::string tmpl = (fs::temp_directory_path() / (std::string("lumira-bench-") + tag + "-XXXXXX")).string();
+  std::string tmpl =
+      (fs::temp_directory_path() / (std::string("lumira-bench-") + tag + "-XXXXXX")).string();
   return mkdtemp(tmpl.data());
 }
 
@@ -42,8 +43,9 @@ fs::path bigSceneAssets() {
       f << (p ? "," : "") << R"({ "name": "P)" << p
         << R"(", "rect": { "anchorMin": [0, 0], "anchorMax": [1, 1] }, "components": [ { "type": "Panel" } ], "children": [)";
       for (int c = 0; c < 19; ++c)
-        f << (c ? "," : "") << R"({ "name": "C)" << c << R"(", "rect": { "sizeDelta": [40, 20], "anchoredPosition": [)"
-          << c * 41 << R"(, 0] }, "components": [ { "type": "Image" } ] })";
+        f << (c ? "," : "") << R"({ "name": "C)" << c
+          << R"(", "rect": { "sizeDelta": [40, 20], "anchoredPosition": [)" << c * 41
+          << R"(, 0] }, "components": [ { "type": "Image" } ] })";
       f << "] }";
     }
     f << "] } ] }";

@@ -96,11 +96,12 @@ void boot(eng::Engine& engine, const AppOptions& o) {
   if (!engine.service<eng::AppServices>())
     engine.provide<eng::AppServices>(o.headless ? std::make_shared<eng::RecordingAppServices>()
                                                 : std::make_shared<eng::AppServices>());
-  engine.provide(std::shared_ptr<eng::SettingsStore>(eng::SettingsStore::open(storeFile(o.dataDir))));
+  engine.provide(
+      std::shared_ptr<eng::SettingsStore>(eng::SettingsStore::open(storeFile(o.dataDir))));
 
-  DeploymentSettings s = Configuracoes::defaults(engine.service<eng::AppServices>()->platformName(),
-                                                 o.dataDir,
-                                                 engine.service<eng::AppServices>()->picturesFolder());
+  DeploymentSettings s =
+      Configuracoes::defaults(engine.service<eng::AppServices>()->platformName(), o.dataDir,
+                              engine.service<eng::AppServices>()->picturesFolder());
   Configuracoes::readFile(o.configFile, s);
   if (!o.serverOverride.empty()) s.urlServidor = o.serverOverride;
   if (!o.caFileOverride.empty()) s.caFile = o.caFileOverride;

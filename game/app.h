@@ -10,12 +10,12 @@
 namespace lumira {
 
 struct AppOptions {
-  std::filesystem::path assetsDir;   // scenes, templates (the source tree's assets/)
+  std::filesystem::path assetsDir;       // scenes, templates (the source tree's assets/)
   std::filesystem::path builtAssetsDir;  // pictures, sounds, fonts made by the asset builder
-  std::filesystem::path dataDir;     // the settings store and the user's files
-  std::filesystem::path configFile;  // deployment settings (may not exist)
-  std::string serverOverride;        // --server
-  std::string caFileOverride;        // --ca-file
+  std::filesystem::path dataDir;         // the settings store and the user's files
+  std::filesystem::path configFile;      // deployment settings (may not exist)
+  std::string serverOverride;            // --server
+  std::string caFileOverride;            // --ca-file
   bool headless = true;
   bool loadFirstScene = true;
 };

@@ -300,8 +300,8 @@ void ScriptRunner::addUiCommands() {
     for (auto& r : c.engine.scene().roots()) walk(*r);
     for (auto& t : open)
       if (t == want) return Step::Done;
-    c.failure = open.empty() ? "no message box is open"
-                             : "the message box reads \"" + open.front() + "\"";
+    c.failure =
+        open.empty() ? "no message box is open" : "the message box reads \"" + open.front() + "\"";
     return Step::Failed;
   });
   addCommand("screenshot", 1, [](Context& c) {

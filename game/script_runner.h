@@ -42,10 +42,10 @@ class ScriptRunner {
   struct Context {
     eng::Engine& engine;
     const Line& line;
-    double startTime;     // game time when the command began
-    std::string& failure; // set on Failed
-    int frames;           // frames since the command began
-    eng::Vec2& anchor;    // a point a command keeps between its frames
+    double startTime;      // game time when the command began
+    std::string& failure;  // set on Failed
+    int frames;            // frames since the command began
+    eng::Vec2& anchor;     // a point a command keeps between its frames
   };
   using Command = std::function<Step(Context&)>;
 

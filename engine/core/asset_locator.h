@@ -15,7 +15,9 @@ class AssetLocator {
   virtual ~AssetLocator() = default;
   virtual std::optional<std::filesystem::path> find(AssetKind kind,
                                                     const std::string& name) const = 0;
-  bool exists(AssetKind kind, const std::string& name) const { return find(kind, name).has_value(); }
+  bool exists(AssetKind kind, const std::string& name) const {
+    return find(kind, name).has_value();
+  }
 };
 
 }  // namespace eng

@@ -22,10 +22,10 @@ class Engine;
 class System {
  public:
   virtual ~System() = default;
-  virtual void beginFrame(Engine&) {}   // before components update
-  virtual void update(Engine&) {}       // after updates and routines
-  virtual void render(Engine&) {}       // after late updates
-  virtual void endFrame(Engine&) {}     // after end-of-frame routines
+  virtual void beginFrame(Engine&) {}  // before components update
+  virtual void update(Engine&) {}      // after updates and routines
+  virtual void render(Engine&) {}      // after late updates
+  virtual void endFrame(Engine&) {}    // after end-of-frame routines
   virtual void sceneReplaced(Engine&) {}
 };
 

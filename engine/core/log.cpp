@@ -21,7 +21,8 @@ const char* label(Level l) {
 
 void write(Level level, std::string_view message) {
   if (level < g_min) return;
-  if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", label(level), int(message.size()), message.data());
+  if (g_echo)
+    std::fprintf(stderr, "[%s] %.*s\n", label(level), int(message.size()), message.data());
   if (g_sink) g_sink(level, message);
 }
 void setMinLevel(Level level) { g_min = level; }

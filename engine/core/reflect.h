@@ -23,12 +23,24 @@ struct AssetRef {
   bool empty() const { return name.empty(); }
   bool operator==(const AssetRef&) const = default;
 };
-struct SpriteRef : AssetRef { static constexpr AssetKind kind = AssetKind::Sprite; };
-struct TextureRef : AssetRef { static constexpr AssetKind kind = AssetKind::Texture; };
-struct ClipRef : AssetRef { static constexpr AssetKind kind = AssetKind::Audio; };
-struct FontRef : AssetRef { static constexpr AssetKind kind = AssetKind::Font; };
-struct MeshRef : AssetRef { static constexpr AssetKind kind = AssetKind::Mesh; };
-struct MaterialRef : AssetRef { static constexpr AssetKind kind = AssetKind::Material; };
+struct SpriteRef : AssetRef {
+  static constexpr AssetKind kind = AssetKind::Sprite;
+};
+struct TextureRef : AssetRef {
+  static constexpr AssetKind kind = AssetKind::Texture;
+};
+struct ClipRef : AssetRef {
+  static constexpr AssetKind kind = AssetKind::Audio;
+};
+struct FontRef : AssetRef {
+  static constexpr AssetKind kind = AssetKind::Font;
+};
+struct MeshRef : AssetRef {
+  static constexpr AssetKind kind = AssetKind::Mesh;
+};
+struct MaterialRef : AssetRef {
+  static constexpr AssetKind kind = AssetKind::Material;
+};
 
 // Argument carried by an event binding.
 struct EventArg {
@@ -40,11 +52,29 @@ struct EventArg {
   std::weak_ptr<GameObject> object;
 
   static EventArg none() { return {}; }
-  static EventArg ofInt(int v) { EventArg a; a.kind = Kind::Int; a.i = v; return a; }
-  static EventArg ofFloat(float v) { EventArg a; a.kind = Kind::Float; a.f = v; return a; }
-  static EventArg ofBool(bool v) { EventArg a; a.kind = Kind::Bool; a.b = v; return a; }
+  static EventArg ofInt(int v) {
+    EventArg a;
+    a.kind = Kind::Int;
+    a.i = v;
+    return a;
+  }
+  static EventArg ofFloat(float v) {
+    EventArg a;
+    a.kind = Kind::Float;
+    a.f = v;
+    return a;
+  }
+  static EventArg ofBool(bool v) {
+    EventArg a;
+    a.kind = Kind::Bool;
+    a.b = v;
+    return a;
+  }
   static EventArg ofString(std::string v) {
-    EventArg a; a.kind = Kind::String; a.s = std::move(v); return a;
+    EventArg a;
+    a.kind = Kind::String;
+    a.s = std::move(v);
+    return a;
   }
   static EventArg ofObject(GameObject* o);
 };
@@ -104,7 +134,9 @@ class Reflector {
 
 // field() overloads give components one spelling for every field type.
 template <class T>
-concept Reflectable = requires(T& t, Reflector& r) { t.reflect(r); };
+concept Reflectable = requires(T& t, Reflector& r) {
+  t.reflect(r);
+};
 
 inline void field(Reflector& r, const char* n, int& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, float& v) { r.visit(n, v); }
@@ -118,9 +150,7 @@ inline void field(Reflector& r, const char* n, GameObject*& v) { r.visitObject(n
 inline void field(Reflector& r, const char* n, Event& v) { r.visitEvent(n, v); }
 template <class A>
   requires std::is_base_of_v<AssetRef, A>
-void field(Reflector& r, const char* n, A& v) {
-  r.visitAsset(n, v, A::kind);
-}
+void field(Reflector& r, const char* n, A& v) { r.visitAsset(n, v, A::kind); }
 template <class C>
   requires std::is_base_of_v<Component, C>
 void field(Reflector& r, const char* n, C*& v);  // defined in core/component.h

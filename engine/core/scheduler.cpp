@@ -104,8 +104,8 @@ bool Scheduler::alive(RoutineHandle h) const {
 }
 
 size_t Scheduler::count() const {
-  return size_t(std::count_if(records_.begin(), records_.end(),
-                              [](auto& r) { return !r->finished; }));
+  return size_t(
+      std::count_if(records_.begin(), records_.end(), [](auto& r) { return !r->finished; }));
 }
 
 bool Scheduler::ready(const Record& r, const Clock& clock, bool endOfFrame) const {

@@ -237,9 +237,7 @@ class ObjectReader::FieldReader : public Reflector {
   }
   std::string label(const char* n) const { return "field '" + fieldName(n) + "'"; }
   void fail(const std::string& problem) { r_.error(obj_.path(), where_ + ": " + problem); }
-  void bad(const char* n, const char* expected) {
-    fail(label(n) + ": expected " + expected);
-  }
+  void bad(const char* n, const char* expected) { fail(label(n) + ": expected " + expected); }
   template <int N>
   void vec(const char* n, glm::vec<N, float>& v) {
     if (auto* j = take(n))
@@ -366,8 +364,8 @@ std::shared_ptr<GameObject> ObjectReader::build(const Json& node, GameObject* pa
 }
 
 void ObjectReader::readObjectKeys(const Json& node, GameObject& obj, bool isInstance) {
-  static const std::set<std::string> keys = {"name",  "tag",        "active",   "position",
-                                             "rotation", "scale",   "rect",     "components",
+  static const std::set<std::string> keys = {"name",     "tag",      "active",   "position",
+                                             "rotation", "scale",    "rect",     "components",
                                              "children", "template", "overrides"};
   for (auto& [key, v] : node.items())
     if (!keys.count(key)) error(obj.path(), "unknown key '" + key + "'");
@@ -521,9 +519,7 @@ void ObjectReader::resolve(const std::vector<std::shared_ptr<GameObject>>& roots
       continue;
     }
     switch (p->kind) {
-      case PendingRef::Kind::Object:
-        *p->objectSlot = hit;
-        break;
+      case PendingRef::Kind::Object: *p->objectSlot = hit; break;
       case PendingRef::Kind::Component:
         if (!p->assign(hit))
           error(p->owner->path(), p->where + ": '" + p->path + "' has no " + p->typeLabel);

@@ -5,7 +5,8 @@
 //     "position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1],
 //     "rect": { ...RectTransform fields... },
 //     "components": [ { "type": "Button", "enabled": true, "onClick": [
-//         { "target": "Canvas/Menu", "component": "ControleMenu", "method": "Abre", "int": 2 } ] } ],
+//         { "target": "Canvas/Menu", "component": "ControleMenu", "method": "Abre", "int": 2 } ] }
+//         ],
 //     "children": [ ... ] }
 //
 // An object may instead be an instance of a stored template: { "template": "Ui/Button",

@@ -40,7 +40,9 @@ class RecordingAppServices : public AppServices {
     opened.push_back(url);
     return true;
   }
-  LocalDate localDate() const override { return dateOverride.year > 1970 ? dateOverride : AppServices::localDate(); }
+  LocalDate localDate() const override {
+    return dateOverride.year > 1970 ? dateOverride : AppServices::localDate();
+  }
   std::vector<std::string> opened;
   LocalDate dateOverride;
 };

@@ -11,50 +11,29 @@ std::string_view sdlKeyName(SDL_Keycode key) {
   if (key >= SDLK_0 && key <= SDLK_9) return kDigits[key - SDLK_0];
   if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return kDigits[key - SDLK_KP_1 + 1];
   switch (key) {
-    case SDLK_KP_0:
-      return "0";
-    case SDLK_LEFT:
-      return "left";
-    case SDLK_RIGHT:
-      return "right";
-    case SDLK_UP:
-      return "up";
-    case SDLK_DOWN:
-      return "down";
+    case SDLK_KP_0: return "0";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
     case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return "return";
+    case SDLK_KP_ENTER: return "return";
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-      return "escape";  // Android's back button
-    case SDLK_BACKSPACE:
-      return "backspace";
-    case SDLK_DELETE:
-      return "delete";
-    case SDLK_TAB:
-      return "tab";
-    case SDLK_HOME:
-      return "home";
-    case SDLK_END:
-      return "end";
-    case SDLK_SPACE:
-      return "space";
-    case SDLK_LCTRL:
-      return "lctrl";
-    case SDLK_RCTRL:
-      return "rctrl";
-    case SDLK_LALT:
-      return "lalt";
-    case SDLK_RALT:
-      return "ralt";
-    case SDLK_LSHIFT:
-      return "lshift";
-    case SDLK_RSHIFT:
-      return "rshift";
-    case SDLK_F11:
-      return "f11";
-    default:
-      return {};
+    case SDLK_AC_BACK: return "escape";  // Android's back button
+    case SDLK_BACKSPACE: return "backspace";
+    case SDLK_DELETE: return "delete";
+    case SDLK_TAB: return "tab";
+    case SDLK_HOME: return "home";
+    case SDLK_END: return "end";
+    case SDLK_SPACE: return "space";
+    case SDLK_LCTRL: return "lctrl";
+    case SDLK_RCTRL: return "rctrl";
+    case SDLK_LALT: return "lalt";
+    case SDLK_RALT: return "ralt";
+    case SDLK_LSHIFT: return "lshift";
+    case SDLK_RSHIFT: return "rshift";
+    case SDLK_F11: return "f11";
+    default: return {};
   }
 }
 
@@ -75,9 +54,7 @@ Vec2 toPixels(float x, float y, Vec2 windowSize, Vec2 drawableSize) {
 void SdlEventTranslator::apply(const SDL_Event& e, Input& input, Vec2 windowSize, Vec2 drawableSize,
                                Effects& fx) {
   switch (e.type) {
-    case SDL_QUIT:
-      fx.quit = true;
-      break;
+    case SDL_QUIT: fx.quit = true; break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       input.pointerMove(toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
@@ -129,33 +106,23 @@ void SdlEventTranslator::apply(const SDL_Event& e, Input& input, Vec2 windowSize
       if (!k.empty()) input.keyUp(k);
       break;
     }
-    case SDL_TEXTINPUT:
-      input.text(e.text.text);
-      break;
+    case SDL_TEXTINPUT: input.text(e.text.text); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-          fx.redraw = true;
-          break;
+        case SDL_WINDOWEVENT_SHOWN: fx.redraw = true; break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED:
-          fx.redraw = fx.resized = true;
-          break;
+        case SDL_WINDOWEVENT_RESIZED: fx.redraw = fx.resized = true; break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           input.releaseAll();  // keys released elsewhere never reach us
           break;
-        default:
-          break;
+        default: break;
       }
       break;
     case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      fx.redraw = true;
-      break;
-    default:
-      break;
+    case SDL_RENDER_DEVICE_RESET: fx.redraw = true; break;
+    default: break;
   }
 }
 

@@ -22,7 +22,7 @@ struct DrawCmd {
   // Corners in window pixels: top-left, top-right, bottom-right, bottom-left
   // (rotation and scale already applied).
   Vec2 corners[4];
-  Color tint;  // colour and opacity (a)
+  Color tint;                          // colour and opacity (a)
   const GameObject* source = nullptr;  // the object that drew it, for tests and hit debugging
 
   // Sprite: a named picture (empty: plain colour), its UV rectangle, fill.
@@ -30,19 +30,20 @@ struct DrawCmd {
   Vec4 uv{0, 0, 1, 1};  // u0, v0, u1, v1; (0, 0) is the picture's top-left, v grows down
   FillMethod fill = FillMethod::None;
   float fillAmount = 1;
-  int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom, 1 right, 2 top, 3 left
+  int fillOrigin = 0;  // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top; Radial: 0 bottom,
+                       // 1 right, 2 top, 3 left
   bool fillClockwise = true;
 
   // Panel: a rounded rectangle drawn from a signed-distance shape (crisp at any size).
-  float radius = 0;        // corner radius in pixels
-  float borderWidth = 0;   // pixels
+  float radius = 0;       // corner radius in pixels
+  float borderWidth = 0;  // pixels
   Color border{0, 0, 0, 0};
-  float shadow = 0;        // soft shadow size in pixels (0: none)
+  float shadow = 0;  // soft shadow size in pixels (0: none)
 
   // Text: UTF-8, laid out inside the corners' rectangle.
   std::string text;
-  std::string font;        // font asset name (empty: the theme's)
-  float fontSize = 24;     // pixels
+  std::string font;     // font asset name (empty: the theme's)
+  float fontSize = 24;  // pixels
   HAlign hAlign = HAlign::Left;
   VAlign vAlign = VAlign::Top;
   bool wrap = true;

@@ -407,15 +407,9 @@ struct GlRenderer::Impl {
     batches.clear();
     for (const DrawCmd& c : list.cmds) {
       switch (c.kind) {
-        case DrawCmd::Kind::Sprite:
-          addSprite(c, scale);
-          break;
-        case DrawCmd::Kind::Panel:
-          addPanel(c);
-          break;
-        case DrawCmd::Kind::Text:
-          addText(c, scale);
-          break;
+        case DrawCmd::Kind::Sprite: addSprite(c, scale); break;
+        case DrawCmd::Kind::Panel: addPanel(c); break;
+        case DrawCmd::Kind::Text: addText(c, scale); break;
       }
     }
     flush();

@@ -31,10 +31,8 @@ bool isTransient(int rc) {
     case SQLITE_LOCKED:
     case SQLITE_NOMEM:
     case SQLITE_INTERRUPT:
-    case SQLITE_FULL:
-      return true;
-    default:
-      return false;
+    case SQLITE_FULL: return true;
+    default: return false;
   }
 }
 
@@ -45,10 +43,8 @@ bool isAccessError(int rc) {
     case SQLITE_PERM:
     case SQLITE_READONLY:
     case SQLITE_IOERR:
-    case SQLITE_AUTH:
-      return true;
-    default:
-      return false;
+    case SQLITE_AUTH: return true;
+    default: return false;
   }
 }
 

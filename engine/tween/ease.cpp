@@ -31,48 +31,30 @@ float outBounce(float t) {
 
 float raw(Ease e, float t) {
   switch (e) {
-    case Ease::Linear:
-      return t;
-    case Ease::InSine:
-      return 1 - std::cos(t * kPi / 2);
-    case Ease::OutSine:
-      return std::sin(t * kPi / 2);
-    case Ease::InOutSine:
-      return -(std::cos(kPi * t) - 1) / 2;
-    case Ease::InQuad:
-      return t * t;
-    case Ease::OutQuad:
-      return 1 - (1 - t) * (1 - t);
-    case Ease::InOutQuad:
-      return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
-    case Ease::InCubic:
-      return t * t * t;
-    case Ease::OutCubic:
-      return 1 - std::pow(1 - t, 3.f);
-    case Ease::InOutCubic:
-      return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
-    case Ease::InQuart:
-      return t * t * t * t;
-    case Ease::OutQuart:
-      return 1 - std::pow(1 - t, 4.f);
+    case Ease::Linear: return t;
+    case Ease::InSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::OutSine: return std::sin(t * kPi / 2);
+    case Ease::InOutSine: return -(std::cos(kPi * t) - 1) / 2;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.f) / 2;
+    case Ease::InCubic: return t * t * t;
+    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
+    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3.f) / 2;
+    case Ease::InQuart: return t * t * t * t;
+    case Ease::OutQuart: return 1 - std::pow(1 - t, 4.f);
     case Ease::InOutQuart:
       return t < 0.5f ? 8 * std::pow(t, 4.f) : 1 - std::pow(-2 * t + 2, 4.f) / 2;
-    case Ease::InQuint:
-      return std::pow(t, 5.f);
-    case Ease::OutQuint:
-      return 1 - std::pow(1 - t, 5.f);
+    case Ease::InQuint: return std::pow(t, 5.f);
+    case Ease::OutQuint: return 1 - std::pow(1 - t, 5.f);
     case Ease::InOutQuint:
       return t < 0.5f ? 16 * std::pow(t, 5.f) : 1 - std::pow(-2 * t + 2, 5.f) / 2;
-    case Ease::InExpo:
-      return std::pow(2.f, 10 * t - 10);
-    case Ease::OutExpo:
-      return 1 - std::pow(2.f, -10 * t);
+    case Ease::InExpo: return std::pow(2.f, 10 * t - 10);
+    case Ease::OutExpo: return 1 - std::pow(2.f, -10 * t);
     case Ease::InOutExpo:
       return t < 0.5f ? std::pow(2.f, 20 * t - 10) / 2 : (2 - std::pow(2.f, -20 * t + 10)) / 2;
-    case Ease::InCirc:
-      return 1 - std::sqrt(1 - t * t);
-    case Ease::OutCirc:
-      return std::sqrt(1 - (t - 1) * (t - 1));
+    case Ease::InCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::OutCirc: return std::sqrt(1 - (t - 1) * (t - 1));
     case Ease::InOutCirc:
       return t < 0.5f ? (1 - std::sqrt(1 - 4 * t * t)) / 2
                       : (std::sqrt(1 - std::pow(-2 * t + 2, 2.f)) + 1) / 2;
@@ -85,8 +67,7 @@ float raw(Ease e, float t) {
       return t < 0.5f ? -(std::pow(2.f, 20 * t - 10) * std::sin((20 * t - 11.125f) * c)) / 2
                       : std::pow(2.f, -20 * t + 10) * std::sin((20 * t - 11.125f) * c) / 2 + 1;
     }
-    case Ease::InBack:
-      return (kBack + 1) * t * t * t - kBack * t * t;
+    case Ease::InBack: return (kBack + 1) * t * t * t - kBack * t * t;
     case Ease::OutBack:
       return 1 + (kBack + 1) * std::pow(t - 1, 3.f) + kBack * std::pow(t - 1, 2.f);
     case Ease::InOutBack:
@@ -94,10 +75,8 @@ float raw(Ease e, float t) {
                  ? (std::pow(2 * t, 2.f) * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2
                  : (std::pow(2 * t - 2, 2.f) * ((kBackInOut + 1) * (t * 2 - 2) + kBackInOut) + 2) /
                        2;
-    case Ease::InBounce:
-      return 1 - outBounce(1 - t);
-    case Ease::OutBounce:
-      return outBounce(t);
+    case Ease::InBounce: return 1 - outBounce(1 - t);
+    case Ease::OutBounce: return outBounce(t);
     case Ease::InOutBounce:
       return t < 0.5f ? (1 - outBounce(1 - 2 * t)) / 2 : (1 + outBounce(2 * t - 1)) / 2;
   }

@@ -17,7 +17,6 @@ int tarefaAtual() {
                                     : Estaticos::LESSON_ESCOLHIDA;
 }
 
-
 }  // namespace
 
 int MelhorPontos(int n) {

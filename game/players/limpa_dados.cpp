@@ -13,8 +13,8 @@ namespace {
 // writes when escaping text are decoded; anything else stays as sent.
 std::string decodeEntities(std::string_view s) {
   static constexpr std::pair<std::string_view, char> kEntities[] = {
-      {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''},
-      {"&#039;", '\''}, {"&apos;", '\''}};
+      {"&amp;", '&'},  {"&lt;", '<'},    {"&gt;", '>'},   {"&quot;", '"'},
+      {"&#39;", '\''}, {"&#039;", '\''}, {"&apos;", '\''}};
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {

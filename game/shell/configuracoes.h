@@ -38,7 +38,8 @@ class Configuracoes {
   static void SomAtivo();
 
   // Defaults for a platform and data folder, then the settings file on top.
-  static DeploymentSettings defaults(const std::string& platform, const std::filesystem::path& dataDir,
+  static DeploymentSettings defaults(const std::string& platform,
+                                     const std::filesystem::path& dataDir,
                                      const std::string& picturesFolder);
   // Reads a settings file (JSON object); missing keys keep their values. Returns
   // false (and logs why) when the file exists but can't be used.

@@ -11,8 +11,15 @@ namespace lumira {
 
 class Estaticos {
  public:
-  enum class Status { ESPERA = 0, DECOLAR = 1, POUSAR = 2, NABOA = 3, VENTANDO = 4, CHOVENDO = 5,
-                      ALTITUDE = 6 };
+  enum class Status {
+    ESPERA = 0,
+    DECOLAR = 1,
+    POUSAR = 2,
+    NABOA = 3,
+    VENTANDO = 4,
+    CHOVENDO = 5,
+    ALTITUDE = 6
+  };
 
   static inline std::string USUARIO;        // player created last on the roster
   static inline std::string USUARIOEMJOGO;  // current player: prefix of every per-player key

@@ -17,7 +17,9 @@ eng::SettingsStore& prefs() {
 
 eng::AppServices& app() {
   auto* s = eng::Engine::current().service<eng::AppServices>();
-  if (!s) return eng::Engine::current().provide<eng::AppServices>(std::make_shared<eng::RecordingAppServices>());
+  if (!s)
+    return eng::Engine::current().provide<eng::AppServices>(
+        std::make_shared<eng::RecordingAppServices>());
   return *s;
 }
 

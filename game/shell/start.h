@@ -7,7 +7,7 @@ namespace lumira {
 
 class start : public eng::Component {
  public:
-  float espera = 1.0f;     // seconds on the splash
+  float espera = 1.0f;  // seconds on the splash
   std::string proximaCena = "Inicio";
   void reflect(eng::Reflector& r) override {
     field(r, "espera", espera);

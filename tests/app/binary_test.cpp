@@ -31,14 +31,14 @@ class Binary : public ::testing::Test {
 };
 
 TEST_F(Binary, BootsIntoTheSplashAndReachesInicio) {
-  const Outcome r = run(
-      "# first launch\n"
-      "expect-scene Splash\n"
-      "wait 1.5\n"
-      "expect-scene Inicio\n"
-      "expect-pref-int priAcesso 0\n"
-      "expect-pref-string usuario \"\"\n"
-      "log all good\n");
+  const Outcome r =
+      run("# first launch\n"
+          "expect-scene Splash\n"
+          "wait 1.5\n"
+          "expect-scene Inicio\n"
+          "expect-pref-int priAcesso 0\n"
+          "expect-pref-string usuario \"\"\n"
+          "log all good\n");
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("all good"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite"));
@@ -83,22 +83,23 @@ TEST_F(Binary, DrivesTheInterfaceLikeAPerson) {
       { "name": "Escondido", "active": false, "rect": {}, "components": [ { "type": "Panel" } ] }
     ] } ] })";
   const fs::path shot = dir / "shots" / "tela.png";
-  const Outcome ok = run(
-      "wait 0.5\n"
-      "expect-scene Tela\n"
-      "expect-text Titulo Olá, mundo\n"
-      "expect-visible Canvas/Vai\n"
-      "expect-interactable Vai\n"
-      "expect-hidden Escondido\n"
-      "type Nome \"José da Silva\"\n"
-      "expect-text Nome José da Silva\n"
-      "key backspace\n"
-      "expect-text Nome José da Silv\n"
-      "click-text Go\n"
-      "hold right 0.25\n"
-      "drag Vai 100 100\n"
-      "screenshot " + shot.string() + "\n",
-      "--assets '" + assets.string() + "'");
+  const Outcome ok =
+      run("wait 0.5\n"
+          "expect-scene Tela\n"
+          "expect-text Titulo Olá, mundo\n"
+          "expect-visible Canvas/Vai\n"
+          "expect-interactable Vai\n"
+          "expect-hidden Escondido\n"
+          "type Nome \"José da Silva\"\n"
+          "expect-text Nome José da Silva\n"
+          "key backspace\n"
+          "expect-text Nome José da Silv\n"
+          "click-text Go\n"
+          "hold right 0.25\n"
+          "drag Vai 100 100\n"
+          "screenshot " +
+              shot.string() + "\n",
+          "--assets '" + assets.string() + "'");
   EXPECT_EQ(ok.code, 0) << ok.output;
   std::ifstream png(shot, std::ios::binary);
   char magic[4] = {};
@@ -108,9 +109,11 @@ TEST_F(Binary, DrivesTheInterfaceLikeAPerson) {
   const Outcome covered = run("wait 0.5\nclick Coberto\n", "--assets '" + assets.string() + "'");
   EXPECT_EQ(covered.code, 1);
   EXPECT_NE(covered.output.find("covered by Canvas/Tampa"), std::string::npos) << covered.output;
-  const Outcome noBox = run("wait 0.5\nexpect-message Hello\n", "--assets '" + assets.string() + "'");
+  const Outcome noBox =
+      run("wait 0.5\nexpect-message Hello\n", "--assets '" + assets.string() + "'");
   EXPECT_NE(noBox.output.find("no message box is open"), std::string::npos) << noBox.output;
-  const Outcome wrongText = run("wait 0.5\nexpect-text Titulo Hello\n", "--assets '" + assets.string() + "'");
+  const Outcome wrongText =
+      run("wait 0.5\nexpect-text Titulo Hello\n", "--assets '" + assets.string() + "'");
   EXPECT_NE(wrongText.output.find("reads \"Olá, mundo\""), std::string::npos) << wrongText.output;
 }
 

@@ -33,7 +33,8 @@ class CourseAsTester : public ::testing::Test {
     h.step();
   }
   void waitFor(const std::string& scene) {
-    ASSERT_TRUE(h.runUntil([&] { return h.sceneName() == scene; }, 10)) << "still in " << h.sceneName();
+    ASSERT_TRUE(h.runUntil([&] { return h.sceneName() == scene; }, 10))
+        << "still in " << h.sceneName();
     h.step(2);
   }
   // On the roster: a new player, with or without 3D flights.
@@ -64,7 +65,9 @@ class CourseAsTester : public ::testing::Test {
   std::string medalPicture() {
     return obj("Canvas/Medalhas/Imagem").get<eng::ui::Image>()->sprite.name;
   }
-  bool cityRevealed(int i) { return shown("Canvas/Mapa/Cidades/Cidade" + std::to_string(i) + "/Conquista"); }
+  bool cityRevealed(int i) {
+    return shown("Canvas/Mapa/Cidades/Cidade" + std::to_string(i) + "/Conquista");
+  }
   bool routeRevealed(int i) { return shown("Canvas/Mapa/Rotas/Rota" + std::to_string(i)); }
   int stored(const std::string& key) { return h.store().getInt(key); }
 
@@ -155,7 +158,8 @@ TEST_F(CourseAsTester, WithoutFlightsEverythingIsOpenAndNoMedalOrFlightIsOffered
   backToMap();
 
   // Every task at 7 or more (lesson 5 has only its first): the finale, once.
-  for (int n = 1; n <= 20; ++n) h.store().setInt(NomesPlayerPrefs::pontos("QZ58", n), n == 15 ? 0 : 7);
+  for (int n = 1; n <= 20; ++n)
+    h.store().setInt(NomesPlayerPrefs::pontos("QZ58", n), n == 15 ? 0 : 7);
   h.loadScene("Principal");
   waitFor("CenaFinal");
   h.loadScene("Principal");

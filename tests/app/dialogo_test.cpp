@@ -367,13 +367,9 @@ class MessageBoxOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     switch (test::needScreen()) {
-      case test::Screen::None:
-        GTEST_SKIP() << "no display and no xvfb-run";
-      case test::Screen::RanInChild:
-        rerun = true;
-        return;
-      case test::Screen::Here:
-        break;
+      case test::Screen::None: GTEST_SKIP() << "no display and no xvfb-run";
+      case test::Screen::RanInChild: rerun = true; return;
+      case test::Screen::Here: break;
     }
     std::string error;
     window = lumira::test::openWindow("message box", &error);

@@ -65,7 +65,8 @@ TEST(LimpaDados, TakesTheTextAfterTheFirstMarkerUpToTheNextTag) {
       // A '^' elsewhere on the page neither moves nor cuts the payload.
       {"<p>2^3</p><span id=\"Label1\">1*N*Ana^Bia*1</span>", "1*N*Ana^Bia*1"},
       // The page's escaping is undone, once.
-      {"<span id=\"Label1\">1*N*Tom &amp; Ana*1*x &lt;y&gt; &amp;amp;</span>", "1*N*Tom & Ana*1*x <y> &amp;"},
+      {"<span id=\"Label1\">1*N*Tom &amp; Ana*1*x &lt;y&gt; &amp;amp;</span>",
+       "1*N*Tom & Ana*1*x <y> &amp;"},
   };
   for (const auto& c : cases) EXPECT_EQ(lumira::LimpaDados(c.page), c.payload) << c.page;
 }

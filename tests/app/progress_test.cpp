@@ -510,13 +510,9 @@ class ProgressoNaTela : public ::testing::Test {
  protected:
   void SetUp() override {
     switch (test::needScreen()) {
-      case test::Screen::None:
-        GTEST_SKIP() << "no display and no xvfb-run";
-      case test::Screen::RanInChild:
-        rerun = true;
-        return;
-      case test::Screen::Here:
-        break;
+      case test::Screen::None: GTEST_SKIP() << "no display and no xvfb-run";
+      case test::Screen::RanInChild: rerun = true; return;
+      case test::Screen::Here: break;
     }
     std::string error;
     window = lumira::test::openWindow("progress", &error);
@@ -531,9 +527,7 @@ class ProgressoNaTela : public ::testing::Test {
   }
 
   using Foto = test::Picture;
-  static Foto le(const fs::path& png) {
-    return test::readPng(png);
-  }
+  static Foto le(const fs::path& png) { return test::readPng(png); }
   Foto foto(const char* nome) {
     h->step(2);
     const auto png = pasta / nome;

@@ -154,7 +154,8 @@ TEST_F(Loader, BarAndAirplaneFollowTheProgress) {
   // A slow load: a few objects per frame, so several 0.1 s steps see it running.
   h.engine().scenes().setObjectsPerFrame(1);
   std::string objects;
-  for (int i = 0; i < 40; ++i) objects += std::string(i ? "," : "") + "{\"name\":\"O" + std::to_string(i) + "\"}";
+  for (int i = 0; i < 40; ++i)
+    objects += std::string(i ? "," : "") + "{\"name\":\"O" + std::to_string(i) + "\"}";
   const auto file = lumira::test::assetsDir() / "scenes" / "ZzCargaLenta.json";
   struct Remove {
     std::filesystem::path f;
@@ -192,7 +193,8 @@ TEST_F(Loader, SceneNamesMatchExactly) {
   EXPECT_EQ(lumira::buildList()[size_t(h.engine().scenes().buildIndexOf("Game13"))], "Game13");
   EXPECT_EQ(h.engine().scenes().buildIndexOf("Game_3"),
             h.engine().scenes().buildIndexOf("Game_0") + 3);
-  EXPECT_EQ(h.engine().scenes().buildIndexOf("Game1") + 12, h.engine().scenes().buildIndexOf("Game13"));
+  EXPECT_EQ(h.engine().scenes().buildIndexOf("Game1") + 12,
+            h.engine().scenes().buildIndexOf("Game13"));
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ class SignInEndToEnd : public ::testing::Test {
   using Outcome = lumira::test::Outcome;
   // The app, headless, on its own data dir, with the service's certificate as its CA.
   Outcome run(const std::string& script) {
-    return lumira::test::runApp(dir, "app", script,
-                                "--server '" + server + "' --ca-file '" +
-                                    (dir / "school" / "cert.pem").string() + "'");
+    return lumira::test::runApp(
+        dir, "app", script,
+        "--server '" + server + "' --ca-file '" + (dir / "school" / "cert.pem").string() + "'");
   }
 
   fs::path dir;

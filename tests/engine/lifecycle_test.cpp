@@ -38,9 +38,8 @@ TEST_F(Lifecycle, CallsHooksInOrderAndStartOnce) {
   EXPECT_EQ(engine.find("A"), nullptr) << "a destroyed object is no longer found";
   EXPECT_EQ(journal().back(), "a.enable") << "destroy hooks wait for the end of the frame";
   engine.frame(0.016f);
-  const std::vector<std::string> want = {"r.awake",   "r.enable",  "a.start",   "a.update",
-                                         "a.late",    "a.disable", "a.enable",  "a.disable",
-                                         "a.destroy"};
+  const std::vector<std::string> want = {"r.awake",   "r.enable", "a.start",   "a.update", "a.late",
+                                         "a.disable", "a.enable", "a.disable", "a.destroy"};
   EXPECT_EQ(journal(), want);
 }
 

@@ -23,7 +23,8 @@ class SceneFiles : public ::testing::Test {
 };
 
 TEST_F(SceneFiles, ReadsEveryFieldKindReferencesAndBindings) {
-  assets.templ("Ui/Knob", R"({ "name": "Knob", "components": [ { "type": "Recorder", "label": "knob" } ],
+  assets.templ("Ui/Knob",
+               R"({ "name": "Knob", "components": [ { "type": "Recorder", "label": "knob" } ],
     "children": [ { "name": "Cap", "components": [ { "type": "Recorder", "label": "cap", "target": "Knob" } ] } ] })");
   assets.scene("Main", R"({ "objects": [
     { "name": "Root", "tag": "Player", "position": [1, 2, 3], "scale": [2, 2, 2],
@@ -65,7 +66,8 @@ TEST_F(SceneFiles, ReadsEveryFieldKindReferencesAndBindings) {
   ASSERT_NE(dial, nullptr);
   EXPECT_EQ(dial->localPosition.y, 9);
   EXPECT_EQ(dial->child("Cap")->get<Recorder>()->number, 3);
-  EXPECT_EQ(dial->child("Cap")->get<Recorder>()->target, dial) << "template references stay inside it";
+  EXPECT_EQ(dial->child("Cap")->get<Recorder>()->target, dial)
+      << "template references stay inside it";
   EXPECT_EQ(child->get<Recorder>()->updates, 0) << "an inactive object gets no updates";
 }
 
@@ -96,7 +98,8 @@ TEST_F(SceneFiles, BrokenFilesAreReportedNeverLoaded) {
        {"A", "takes int", "gives string"}},
       {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "onFire": [ { "target": "B", "component": "Recorder", "method": "Ping" } ] } ] }, { "name": "B" } ] })",
        {"A", "'B' has no Recorder"}},
-      {R"({ "objects": [ { "template": "Missing", "name": "X" } ] })", {"X", "unknown template 'Missing'"}},
+      {R"({ "objects": [ { "template": "Missing", "name": "X" } ] })",
+       {"X", "unknown template 'Missing'"}},
       {R"({ "objects": [ { "name": "A", "colour": 1 } ] })", {"A", "unknown key 'colour'"}},
       {R"({ "things": [] })", {"Bad.json", "\"objects\""}},
   };
@@ -117,7 +120,9 @@ TEST_F(SceneFiles, AsyncLoadReportsProgressAndReplacesTheOldScene) {
   for (int i = 0; i < 40; ++i)
     objects += std::string(i ? "," : "") + R"({ "name": "O)" + std::to_string(i) + R"(" })";
   assets.scene("Big", R"({ "objects": [ )" + objects + R"( ] })");
-  assets.scene("Old", R"({ "objects": [ { "name": "Keeper", "components": [ { "type": "Recorder", "label": "old" } ] } ] })");
+  assets.scene(
+      "Old",
+      R"({ "objects": [ { "name": "Keeper", "components": [ { "type": "Recorder", "label": "old" } ] } ] })");
   ASSERT_TRUE(engine.scenes().loadNow("Old"));
   engine.frame(0.016f);
   engine.scenes().setObjectsPerFrame(10);
@@ -138,7 +143,9 @@ TEST_F(SceneFiles, AsyncLoadReportsProgressAndReplacesTheOldScene) {
 }
 
 TEST_F(SceneFiles, ObjectsBuiltByALoadWakeOnlyInTheNewScene) {
-  assets.scene("Next", R"({ "objects": [ { "name": "N", "components": [ { "type": "Recorder", "label": "n" } ] } ] })");
+  assets.scene(
+      "Next",
+      R"({ "objects": [ { "name": "N", "components": [ { "type": "Recorder", "label": "n" } ] } ] })");
   auto op = engine.scenes().loadAsync("Next");
   EXPECT_TRUE(test::journal().empty());
   engine.frame(0.016f);

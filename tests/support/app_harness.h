@@ -5,7 +5,9 @@
 
 namespace lumira::test {
 
-inline std::filesystem::path assetsDir() { return std::filesystem::path(LUMIRA_SOURCE_DIR) / "assets"; }
+inline std::filesystem::path assetsDir() {
+  return std::filesystem::path(LUMIRA_SOURCE_DIR) / "assets";
+}
 
 struct AppHarnessOptions {
   bool loadFirstScene = true;

@@ -21,11 +21,10 @@ inline Outcome runApp(const std::filesystem::path& dir, const std::string& dataF
                       const std::string& script, const std::string& extra = "") {
   const auto file = dir / "script.txt";
   std::ofstream(file) << script;
-  const std::string cmd = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy '") +
-                          LUMIRA_APP_EXE + "' --headless --data-dir '" +
-                          (dir / dataFolder).string() + "' --config '" +
-                          (dir / "none.json").string() + "' --script '" + file.string() + "' " +
-                          extra + " 2>&1";
+  const std::string cmd =
+      std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy '") + LUMIRA_APP_EXE +
+      "' --headless --data-dir '" + (dir / dataFolder).string() + "' --config '" +
+      (dir / "none.json").string() + "' --script '" + file.string() + "' " + extra + " 2>&1";
   Outcome r;
   FILE* p = popen(cmd.c_str(), "r");
   std::array<char, 4096> buf;

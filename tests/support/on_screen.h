@@ -33,8 +33,7 @@ inline Screen needScreen() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LUMIRA_RENDER_CHILD=1 '" +
                           std::filesystem::read_symlink("/proc/self/exe").string() +
-                          "' --gtest_filter='" + info->test_suite_name() + "." + info->name() +
-                          "'";
+                          "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "'";
   EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
   return Screen::RanInChild;
 }

@@ -23,8 +23,7 @@ inline std::unique_ptr<eng::Window> openWindow(const std::string& title, std::st
 // The app, headless in every way but its renderer, with no scene loaded yet.
 inline std::unique_ptr<eng::testing::Harness> bootOnWindow(eng::Window& window) {
   auto h = std::make_unique<eng::testing::Harness>(eng::testing::HarnessOptions{
-      assetsDir(), {}, 7, 1.f / 60.f,
-      [&window](eng::Engine& e, const std::filesystem::path& dir) {
+      assetsDir(), {}, 7, 1.f / 60.f, [&window](eng::Engine& e, const std::filesystem::path& dir) {
         e.provide<eng::render::Renderer>(std::shared_ptr<eng::render::Renderer>(
             eng::render::GlRenderer::create(window.sdlWindow(), &e)));
         AppOptions a;

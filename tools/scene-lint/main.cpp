@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
       return catalog->exists(kind, name);
     });
   } else {
-    std::fprintf(stderr, "scene-lint: no built assets given; picture and sound names not checked\n");
+    std::fprintf(stderr,
+                 "scene-lint: no built assets given; picture and sound names not checked\n");
   }
   const auto errors = factory.checkAll();
   for (const auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());

@@ -52,8 +52,8 @@ std::string DefaultRecord(std::string_view name, int student_id, std::string_vie
   while (!local.empty() && local.back() == '.') local.pop_back();
   if (local.empty()) local = "student" + std::to_string(student_id);
 
-  return JoinRecord({std::to_string(student_id), "N", std::string(name), "1", "English",
-                     "Lumira 2", "L2-A", std::string(date), local + "@example.com"});
+  return JoinRecord({std::to_string(student_id), "N", std::string(name), "1", "English", "Lumira 2",
+                     "L2-A", std::string(date), local + "@example.com"});
 }
 
 int NextStudentId(const std::vector<std::string>& records) {

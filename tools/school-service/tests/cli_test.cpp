@@ -12,8 +12,8 @@ namespace {
 using testing::RunTool;
 
 std::vector<std::string> Nine(const std::string& first) {
-  return {first, "N", "Ana Lima", "2", "English", "Lumira 2", "L2-C", "2026-02-01",
-          "ana@example.com"};
+  return {first,  "N",          "Ana Lima",       "2", "English", "Lumira 2",
+          "L2-C", "2026-02-01", "ana@example.com"};
 }
 
 std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {

@@ -20,7 +20,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPassword = "Pa ss&w=r#d+é";
 constexpr const char* kEncodedPassword = "Pa+ss%26w%3Dr%23d%2B%C3%A9";
-constexpr const char* kRecord = "3001*S*Ana Lima*2*English*Lumira 2*L2-C*2026-02-01*ana@example.com";
+constexpr const char* kRecord =
+    "3001*S*Ana Lima*2*English*Lumira 2*L2-C*2026-02-01*ana@example.com";
 
 std::string Label(const std::string& html) {
   std::smatch m;
@@ -47,10 +48,9 @@ httplib::Result Get(int port, const std::filesystem::path& ca, const std::string
 TEST(Serve, AnswersOverVerifiedTlsAndStopsOnSigterm) {
   testing::TempDir dir;
   std::filesystem::path data = dir.path() / "data";
-  testing::RunResult added = testing::RunTool({"add", "Ana Lima", kPassword, "3001", "S",
-                                               "Ana Lima", "2", "English", "Lumira 2", "L2-C",
-                                               "2026-02-01", "ana@example.com", "--data-dir",
-                                               data.string()});
+  testing::RunResult added = testing::RunTool(
+      {"add", "Ana Lima", kPassword, "3001", "S", "Ana Lima", "2", "English", "Lumira 2", "L2-C",
+       "2026-02-01", "ana@example.com", "--data-dir", data.string()});
   ASSERT_EQ(added.exit_code, 0) << added.err;
 
   std::filesystem::path log = dir.path() / "stderr.log";
