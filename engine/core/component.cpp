@@ -5,6 +5,10 @@
 
 namespace eng {
 
+Component::Component() : slot_(detail::slots().acquire(this)) {}
+
+Component::~Component() { detail::slots().release(slot_); }
+
 Engine& Component::engine() const { return Engine::current(); }
 
 const std::string& Component::typeName() const {
@@ -51,6 +55,7 @@ void Component::runDestroy() {
   if (destroyedCalled_) return;
   runDisable();
   destroyedCalled_ = true;
+  detail::slots().release(slot_);
   Engine* e = Engine::currentPtr();
   if (e) e->routines().stopOwnedBy(this);
   if (awoken_) onDestroy();

@@ -15,7 +15,10 @@ class Engine;
 
 class Component : public std::enable_shared_from_this<Component> {
  public:
-  virtual ~Component() = default;
+  Component();
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
 
   GameObject& object() const { return *object_; }
   GameObject* objectPtr() const { return object_; }
@@ -51,6 +54,9 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class GameObject;
   friend class Scene;
   friend class Engine;
+  template <class>
+  friend class Handle;
+  detail::SlotId handleSlot() const { return slot_; }
   // Called by the engine; keep the state machine in one place.
   void runAwake();
   void runEnable();
@@ -59,6 +65,7 @@ class Component : public std::enable_shared_from_this<Component> {
   void runDestroy();
 
   GameObject* object_ = nullptr;
+  detail::SlotId slot_;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -72,6 +79,16 @@ void field(Reflector& r, const char* n, C*& v) {
   r.visitComponent(n, typeid(C), [&v](GameObject* o) {
     v = o ? o->template get<C>() : nullptr;
     return o == nullptr || v != nullptr;
+  });
+}
+
+template <class C>
+  requires std::is_base_of_v<Component, C>
+void field(Reflector& r, const char* n, Handle<C>& v) {
+  r.visitComponent(n, typeid(C), [&v](GameObject* o) {
+    C* c = o ? o->template get<C>() : nullptr;
+    v = c;
+    return o == nullptr || c != nullptr;
   });
 }
 

@@ -187,7 +187,7 @@ GameObject* Engine::instantiate(const std::string& templateName, Vec3 position, 
 void Engine::destroy(GameObject* obj) {
   if (!obj || obj->destroyed_) return;
   std::function<void(GameObject*)> mark = [&](GameObject* o) {
-    o->destroyed_ = true;
+    o->markDestroyed();
     for (auto& ch : o->children()) mark(ch.get());
   };
   // Destroy hooks run at the end of the frame, but the object stops counting at once.

@@ -10,10 +10,18 @@
 
 namespace eng {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name)
+    : name_(std::move(name)), slot_(detail::slots().acquire(this)) {}
 
 GameObject::~GameObject() {
+  detail::slots().release(slot_);
   for (auto& c : components_) c->object_ = nullptr;
+}
+
+void GameObject::markDestroyed() {
+  destroyed_ = true;
+  detail::slots().release(slot_);
+  for (auto& c : components_) detail::slots().release(c->slot_);
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -7,6 +7,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "core/handle.h"
 #include "core/math.h"
 
 namespace eng {
@@ -122,6 +123,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
  private:
   friend class Scene;
   friend class Engine;
+  template <class>
+  friend class Handle;
+  detail::SlotId handleSlot() const { return slot_; }
+  // Destroyed from now on: handles to it and its components read null.
+  void markDestroyed();
   void setSceneRecursive(Scene* s);
   void propagateActive(bool wasActive);
 
@@ -129,6 +135,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string tag_;
   bool active_ = true;
   bool destroyed_ = false;
+  detail::SlotId slot_;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;

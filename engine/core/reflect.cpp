@@ -37,6 +37,72 @@ EventArg EventArg::ofObject(GameObject* o) {
   return a;
 }
 
+void field(Reflector& r, const char* n, Handle<GameObject>& v) {
+  r.visitObject(n, [&v](GameObject* o) { v = o; });
+}
+
+namespace {
+// Walks a component's fields without changing them and notes the required ones that
+// are empty. Lists keep their size and records are always entered.
+class RequiredFields : public Reflector {
+ public:
+  std::vector<std::string> missing;
+
+  void visit(const char* n, int&) override { step(n); }
+  void visit(const char* n, float&) override { step(n); }
+  void visit(const char* n, bool&) override { step(n); }
+  void visit(const char* n, std::string&) override { step(n); }
+  void visit(const char* n, Vec2&) override { step(n); }
+  void visit(const char* n, Vec3&) override { step(n); }
+  void visit(const char* n, Vec4&) override { step(n); }
+  void visit(const char* n, Color&) override { step(n); }
+  void visitObject(const char* n, std::function<void(GameObject*)>) override { step(n); }
+  void visitComponent(const char* n, const std::type_info&,
+                      std::function<bool(GameObject*)>) override {
+    step(n);
+  }
+  void visitAsset(const char* n, AssetRef&, AssetKind) override { step(n); }
+  void visitEvent(const char* n, Event&) override { step(n); }
+  size_t beginList(const char* n, size_t current) override {
+    frames_.push_back({label(n), 0});
+    return current;
+  }
+  void endList() override { frames_.pop_back(); }
+  bool beginRecord(const char* n) override {
+    frames_.push_back({label(n), 0});
+    return true;
+  }
+  void endRecord() override { frames_.pop_back(); }
+  void require(const char* n, bool isFilled) override {
+    if (!isFilled && n) missing.push_back(prefix() + n);
+  }
+
+ private:
+  struct Frame {
+    std::string label;
+    size_t next;  // index of the next list element
+  };
+  std::string prefix() const { return frames_.empty() ? "" : frames_.back().label + "."; }
+  // A field's full name; a list element (no name) takes the next index.
+  std::string label(const char* n) {
+    if (n) return prefix() + n;
+    if (frames_.empty()) return "[?]";
+    Frame& f = frames_.back();
+    return f.label + "[" + std::to_string(f.next++) + "]";
+  }
+  void step(const char* n) {
+    if (!n) label(n);
+  }
+  std::vector<Frame> frames_;
+};
+}  // namespace
+
+std::vector<std::string> missingRequired(Component& c) {
+  RequiredFields check;
+  c.reflect(check);
+  return std::move(check.missing);
+}
+
 void Event::invoke() const {
   // Copy first: a handler may change this event (or destroy its owner).
   const auto bindings_copy = bindings;

@@ -1,12 +1,30 @@
 #pragma once
 // Reflected fields: a component lists its editor-set fields once in reflect(),
 // and scene files, the linter and tests all go through that list.
+//
+//   void Painel::reflect(eng::Reflector& r) {
+//     field(r, "titulo", titulo);         // optional: the scene may leave it out
+//     required(r, "fundo", fundo);        // the scene must fill it
+//   }
+//
+// Fields that point at scene objects or components are handles (core/handle.h): the
+// scene file gives an object path, and a component handle takes that object's component.
+//
+// Required fields. required() reads a field like field() and declares that the scene
+// must fill it: a reference (handle) must point at something, a text, asset name, list
+// or event must not be empty. Once a scene or template is built, the reader reports
+// each required field that is still missing or empty, naming the file, the object path,
+// the component and the field ("assets/scenes/Inicio.json: Canvas/Login: component
+// Login: required field 'Usuario' is missing or empty"); scene-lint fails on it and the
+// scene does not start. The code may then use the field without guarding it. Numbers
+// and switches always have a value and cannot be required.
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "core/handle.h"
 #include "core/math.h"
 
 namespace eng {
@@ -117,7 +135,8 @@ class Reflector {
   virtual void visit(const char* name, Vec3& v) = 0;
   virtual void visit(const char* name, Vec4& v) = 0;
   virtual void visit(const char* name, Color& v) = 0;
-  virtual void visitObject(const char* name, GameObject*& v) = 0;
+  // An object reference: assign is called once the object is known.
+  virtual void visitObject(const char* name, std::function<void(GameObject*)> assign) = 0;
   // A component reference: assign is called once the object is known and returns
   // false when the object lacks a component of that type.
   virtual void visitComponent(const char* name, const std::type_info& type,
@@ -130,6 +149,8 @@ class Reflector {
   // Nested records: returns false when the record is absent (fields keep their values).
   virtual bool beginRecord(const char* name) = 0;
   virtual void endRecord() = 0;
+  // Called by required() after the field's visit, with whether it holds a value.
+  virtual void require(const char* /*name*/, bool /*filled*/) {}
 };
 
 // field() overloads give components one spelling for every field type.
@@ -146,7 +167,10 @@ inline void field(Reflector& r, const char* n, Vec2& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Vec3& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Vec4& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Color& v) { r.visit(n, v); }
-inline void field(Reflector& r, const char* n, GameObject*& v) { r.visitObject(n, v); }
+inline void field(Reflector& r, const char* n, GameObject*& v) {
+  r.visitObject(n, [&v](GameObject* o) { v = o; });
+}
+void field(Reflector& r, const char* n, Handle<GameObject>& v);
 inline void field(Reflector& r, const char* n, Event& v) { r.visitEvent(n, v); }
 template <class A>
   requires std::is_base_of_v<AssetRef, A>
@@ -154,6 +178,9 @@ void field(Reflector& r, const char* n, A& v) { r.visitAsset(n, v, A::kind); }
 template <class C>
   requires std::is_base_of_v<Component, C>
 void field(Reflector& r, const char* n, C*& v);  // defined in core/component.h
+template <class C>
+  requires std::is_base_of_v<Component, C>
+void field(Reflector& r, const char* n, Handle<C>& v);  // defined in core/component.h
 template <Reflectable T>
 void field(Reflector& r, const char* n, T& v) {
   if (r.beginRecord(n)) {
@@ -177,5 +204,32 @@ void field(Reflector& r, const char* n, std::vector<T>& v) {
   }
   r.endList();
 }
+
+// What counts as filled for a required field.
+template <class T>
+bool filled(const Handle<T>& v) {
+  return bool(v);
+}
+template <class T>
+bool filled(T* const& v) {
+  return v != nullptr;
+}
+inline bool filled(const std::string& v) { return !v.empty(); }
+inline bool filled(const AssetRef& v) { return !v.empty(); }
+inline bool filled(const Event& v) { return !v.empty(); }
+template <class T>
+bool filled(const std::vector<T>& v) {
+  return !v.empty();
+}
+
+template <class T>
+void required(Reflector& r, const char* n, T& v) {
+  field(r, n, v);
+  r.require(n, filled(v));
+}
+
+// The required fields of c that are missing or empty, by their names in the scene file:
+// "fundo", "record.fundo", "list[2].fundo".
+std::vector<std::string> missingRequired(Component& c);
 
 }  // namespace eng

@@ -139,7 +139,7 @@ void Scene::teardown() {
     if (c) c->runDestroy();
   live_ = false;
   std::function<void(GameObject*)> mark = [&](GameObject* o) {
-    o->destroyed_ = true;
+    o->markDestroyed();
     for (auto& ch : o->children()) mark(ch.get());
   };
   for (auto& r : roots_) mark(r.get());

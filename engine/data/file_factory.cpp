@@ -117,6 +117,7 @@ class FileSceneBuild : public SceneBuild {
     }
     if (next_ >= objects_->size()) {
       reader_.resolve(roots_);
+      reader_.checkRequired(roots_);
       finished_ = true;
       if (!reader_.ok()) {
         errors_ = reader_.errors();
@@ -174,6 +175,7 @@ std::shared_ptr<GameObject> FileObjectFactory::buildTemplate(const std::string& 
   ObjectReader reader(label(templatePath(name)), templateSource(), assets_);
   auto obj = reader.build(*j, nullptr);
   if (obj) reader.resolve({obj});
+  if (obj) reader.checkRequired({obj});
   if (!reader.ok()) {
     for (auto& e : reader.errors()) log::error(e);
     return nullptr;
@@ -217,6 +219,7 @@ std::vector<std::string> FileObjectFactory::checkFile(const fs::path& file) {
   ObjectReader reader(label(file), templateSource(), assets_);
   auto obj = reader.build(*j, nullptr);
   if (obj) reader.resolve({obj});
+  if (obj) reader.checkRequired({obj});
   return reader.errors();
 }
 

@@ -12,7 +12,7 @@ struct ObjectReader::PendingRef {
   GameObject* owner = nullptr;  // object whose component holds the field
   std::string where;            // "component Button, field 'target'"
   std::string path;
-  GameObject** objectSlot = nullptr;
+  std::function<void(GameObject*)> setObject;
   std::function<bool(GameObject*)> assign;
   std::string typeLabel;
   Event* event = nullptr;
@@ -143,12 +143,12 @@ class ObjectReader::FieldReader : public Reflector {
     if (auto* j = take(n))
       if (!parseColor(*j, v)) bad(n, "a colour (\"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a])");
   }
-  void visitObject(const char* n, GameObject*& v) override {
+  void visitObject(const char* n, std::function<void(GameObject*)> assign) override {
     if (auto* j = take(n)) {
       if (j->is_null()) return;
       if (!j->is_string()) return bad(n, "an object path");
       auto p = pending(PendingRef::Kind::Object, n, j->get<std::string>());
-      p->objectSlot = &v;
+      p->setObject = std::move(assign);
     }
   }
   void visitComponent(const char* n, const std::type_info& type,
@@ -519,7 +519,7 @@ void ObjectReader::resolve(const std::vector<std::shared_ptr<GameObject>>& roots
       continue;
     }
     switch (p->kind) {
-      case PendingRef::Kind::Object: *p->objectSlot = hit; break;
+      case PendingRef::Kind::Object: p->setObject(hit); break;
       case PendingRef::Kind::Component:
         if (!p->assign(hit))
           error(p->owner->path(), p->where + ": '" + p->path + "' has no " + p->typeLabel);
@@ -535,6 +535,16 @@ void ObjectReader::resolve(const std::vector<std::shared_ptr<GameObject>>& roots
     }
   }
   pending_.clear();
+}
+
+void ObjectReader::checkRequired(const std::vector<std::shared_ptr<GameObject>>& roots) {
+  for (auto& o : roots) {
+    for (auto& c : o->components())
+      for (auto& name : missingRequired(*c))
+        error(o->path(),
+              "component " + c->typeName() + ": required field '" + name + "' is missing or empty");
+    checkRequired(o->children());
+  }
 }
 
 }  // namespace eng::data

@@ -42,6 +42,9 @@ class ObjectReader {
   std::shared_ptr<GameObject> build(const Json& node, GameObject* parent);
   // Resolves every reference met so far, against these roots.
   void resolve(const std::vector<std::shared_ptr<GameObject>>& roots);
+  // Reports each required field (reflect.h) still missing or empty in these objects
+  // and below; call once the whole file is built and resolved.
+  void checkRequired(const std::vector<std::shared_ptr<GameObject>>& roots);
 
   const std::vector<std::string>& errors() const { return errors_; }
   bool ok() const { return errors_.empty(); }

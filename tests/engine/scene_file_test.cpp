@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/log.h"
+#include "core/registry.h"
 #include "support/recorder.h"
 #include "support/temp_assets.h"
 
@@ -9,10 +10,39 @@ namespace {
 
 using test::Recorder;
 
+// A component with one required field of each kind that can be required.
+class Needs : public eng::Component {
+ public:
+  eng::Handle<eng::GameObject> painel;
+  eng::Handle<Recorder> peca;
+  std::string texto;
+  eng::ClipRef som;
+  eng::Event aoFim;
+  std::vector<int> numeros;
+  struct Turno {
+    std::string palavra;
+    void reflect(eng::Reflector& r) { required(r, "palavra", palavra); }
+  };
+  std::vector<Turno> turnos;
+  int vezes = 1;
+
+  void reflect(eng::Reflector& r) override {
+    required(r, "painel", painel);
+    required(r, "peca", peca);
+    required(r, "texto", texto);
+    required(r, "som", som);
+    required(r, "aoFim", aoFim);
+    required(r, "numeros", numeros);
+    field(r, "turnos", turnos);
+    field(r, "vezes", vezes);
+  }
+};
+
 class SceneFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     Recorder::registerType();
+    eng::ComponentRegistry::instance().add<Needs>("Needs");
     test::journal().clear();
     engine.setFactory(assets.factory());
     eng::log::setEcho(false);
@@ -112,6 +142,86 @@ TEST_F(SceneFiles, BrokenFilesAreReportedNeverLoaded) {
       EXPECT_NE(errors.front().find(e), std::string::npos) << errors.front() << "\n  wants: " << e;
     engine.setFactory(std::make_shared<eng::data::FileObjectFactory>(assets.assets()));
     EXPECT_FALSE(engine.scenes().loadNow("Bad")) << c.body;
+  }
+}
+
+// A required field left out or empty stops the scene, with the file, the object path,
+// the component and the field in the message; the same holds inside a template instance.
+TEST_F(SceneFiles, MissingOrEmptyRequiredFieldsStopTheScene) {
+  const std::string full = R"("painel": "Painel", "peca": "Painel", "texto": "oi", "som": "click",
+      "aoFim": [ { "target": "Painel", "component": "Recorder", "method": "Ping" } ],
+      "numeros": [ 1 ], "turnos": [ { "palavra": "sun" } ])";
+  auto without = [&](const std::string& key) {
+    nlohmann::json j = nlohmann::json::parse("{" + full + "}");
+    j.erase(key);
+    return j.dump();
+  };
+  auto with = [&](const std::string& key, const char* value) {
+    nlohmann::json j = nlohmann::json::parse("{" + full + "}");
+    j[key] = nlohmann::json::parse(value);
+    return j.dump();
+  };
+  assets.templ("Caixa", R"({ "name": "Caixa", "children": [ { "name": "Tampa",
+      "components": [ { "type": "Needs" } ] } ] })");
+  struct Case {
+    std::string needs;  // the Needs component's fields
+    const char* field;  // the one reported; nullptr: the scene loads
+  };
+  const std::vector<Case> cases = {
+      {"{" + full + "}", nullptr},
+      {without("painel"), "'painel'"},
+      {with("painel", "null"), "'painel'"},
+      {without("peca"), "'peca'"},
+      {without("texto"), "'texto'"},
+      {with("texto", R"("")"), "'texto'"},
+      {with("som", R"("")"), "'som'"},
+      {with("aoFim", "[]"), "'aoFim'"},
+      {with("numeros", "[]"), "'numeros'"},
+      {with("turnos", R"([ { "palavra": "sun" }, { "palavra": "" } ])"), "'turnos[1].palavra'"},
+      {with("turnos", "[]"), nullptr},
+  };
+  const std::string painel = R"({ "name": "Painel", "components": [ { "type": "Recorder" } ] })";
+  for (const auto& c : cases) {
+    nlohmann::json needs = nlohmann::json::parse(c.needs);
+    needs["type"] = "Needs";
+    assets.scene("Req", R"({ "objects": [ )" + painel + R"(, { "name": "Tela", "children": [
+        { "name": "Botao", "components": [ )" +
+                            needs.dump() + " ] } ] } ] }");
+    eng::data::FileObjectFactory fresh(assets.assets());
+    const auto errors = fresh.checkFile(fresh.scenePath("Req"));
+    engine.setFactory(std::make_shared<eng::data::FileObjectFactory>(assets.assets()));
+    if (!c.field) {
+      EXPECT_EQ(errors, std::vector<std::string>{}) << c.needs;
+      EXPECT_TRUE(engine.scenes().loadNow("Req")) << c.needs;
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u) << c.needs;
+    for (const std::string& e :
+         std::vector<std::string>{"scenes/Req.json: ", "Tela/Botao: ", "component Needs: ",
+                                  "required field " + std::string(c.field), "missing or empty"})
+      EXPECT_NE(errors[0].find(e), std::string::npos) << errors[0] << "\n  wants: " << e;
+    EXPECT_FALSE(engine.scenes().loadNow("Req")) << c.needs;
+  }
+
+  // In a template instance the scene's overrides fill the fields; left empty, the scene
+  // file and the instance's path are named.
+  const std::string overrides = R"(, "overrides": [ { "path": "Tampa", "component": "Needs",
+      "fields": {)" + full + "} } ]";
+  for (bool filled : {true, false}) {
+    assets.scene("Inst", R"({ "objects": [ )" + painel +
+                             R"(, { "template": "Caixa", "name": "Caixa1")" +
+                             (filled ? overrides : "") + " } ] }");
+    eng::data::FileObjectFactory fresh(assets.assets());
+    const auto errors = fresh.checkFile(fresh.scenePath("Inst"));
+    if (filled) {
+      EXPECT_EQ(errors, std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors[0].find("scenes/Inst.json: Caixa1/Tampa: component Needs: required "
+                             "field 'painel'"),
+              std::string::npos)
+        << errors[0];
   }
 }
 
