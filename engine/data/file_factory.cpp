@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/log.h"
+#include "data/template_params.h"
 
 namespace eng::data {
 
@@ -78,6 +79,7 @@ const Json* FileObjectFactory::load(const fs::path& file, std::string* error) {
 TemplateSource FileObjectFactory::templateSource() {
   return [this](const std::string& name) -> const Json* {
     if (!validName(name)) return nullptr;
+    used_.insert(name);
     std::string err;
     const Json* j = load(templatePath(name), &err);
     if (!j && !err.empty() && hasTemplate(name)) log::error(err);
@@ -110,10 +112,8 @@ class FileSceneBuild : public SceneBuild {
     int built = 0;
     while (next_ < objects_->size() && built < maxObjects) {
       const Json& node = (*objects_)[next_++];
-      if (auto obj = reader_.build(node, nullptr)) {
-        built += int(count(node));
-        roots_.push_back(std::move(obj));
-      }
+      built += int(count(node));
+      for (auto& obj : reader_.buildAll(node, nullptr)) roots_.push_back(std::move(obj));
     }
     if (next_ >= objects_->size()) {
       reader_.resolve(roots_);
@@ -133,6 +133,8 @@ class FileSceneBuild : public SceneBuild {
 
  private:
   static size_t count(const Json& node) {
+    if (isRepeat(node))
+      return node.contains("rows") && node["rows"].is_array() ? node["rows"].size() : 0;
     size_t n = 1;
     if (auto it = node.find("children"); it != node.end() && it->is_array())
       for (auto& c : *it) n += count(c);
@@ -173,7 +175,7 @@ std::shared_ptr<GameObject> FileObjectFactory::buildTemplate(const std::string& 
     return nullptr;
   }
   ObjectReader reader(label(templatePath(name)), templateSource(), assets_);
-  auto obj = reader.build(*j, nullptr);
+  auto obj = reader.buildTemplateRoot(*j);
   if (obj) reader.resolve({obj});
   if (obj) reader.checkRequired({obj});
   if (!reader.ok()) {
@@ -216,8 +218,15 @@ std::vector<std::string> FileObjectFactory::checkFile(const fs::path& file) {
     while (!build.done() && !build.failed()) build.step(1 << 30);
     return build.errors();
   }
+  const TemplateParams params(*j);
+  if (!params.allDefaulted()) {
+    // Nothing to build it with: its instances check it (checkAll asks for one).
+    std::vector<std::string> out;
+    for (auto& p : params.problems()) out.push_back(label(file) + ": " + p);
+    return out;
+  }
   ObjectReader reader(label(file), templateSource(), assets_);
-  auto obj = reader.build(*j, nullptr);
+  auto obj = reader.buildTemplateRoot(*j);
   if (obj) reader.resolve({obj});
   if (obj) reader.checkRequired({obj});
   return reader.errors();
@@ -228,8 +237,16 @@ std::vector<std::string> FileObjectFactory::checkAll() {
   auto sink = [&](const std::vector<std::string>& errs) {
     all.insert(all.end(), errs.begin(), errs.end());
   };
+  used_.clear();
   for (auto& s : sceneNames()) sink(checkFile(scenePath(s)));
   for (auto& t : templateNames()) sink(checkFile(templatePath(t)));
+  for (auto& t : templateNames()) {
+    const Json* j = load(templatePath(t), nullptr);
+    if (j && !used_.count(t) && !TemplateParams(*j).allDefaulted())
+      all.push_back(label(templatePath(t)) +
+                    ": takes parameters without defaults and no scene or template uses it, so "
+                    "nothing checks it");
+  }
   return all;
 }
 

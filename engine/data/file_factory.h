@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,9 @@ class FileObjectFactory : public ObjectFactory {
   void setAssetCheck(AssetCheck check) { assets_ = std::move(check); }
   const std::filesystem::path& assetsDir() const { return dir_; }
 
-  // Builds every scene and template file and returns every problem found.
+  // Builds every scene and template file and returns every problem found. A template whose
+  // parameters lack defaults is built through its instances; one that no file uses is a
+  // problem (nothing would check it).
   std::vector<std::string> checkAll();
   // Problems of one file (scene or template), by path.
   std::vector<std::string> checkFile(const std::filesystem::path& file);
@@ -49,6 +52,7 @@ class FileObjectFactory : public ObjectFactory {
   std::filesystem::path dir_;
   AssetCheck assets_;
   std::map<std::string, std::unique_ptr<Json>> cache_;
+  std::set<std::string> used_;  // templates asked for by name, for checkAll
 };
 
 }  // namespace eng::data

@@ -1,9 +1,11 @@
 #include "data/object_reader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/component.h"
 #include "core/registry.h"
+#include "data/template_params.h"
 
 namespace eng::data {
 
@@ -42,6 +44,8 @@ int hexDigit(char c) {
   return -1;
 }
 
+}  // namespace
+
 bool parseColor(const Json& j, Color& out) {
   if (j.is_string()) {
     const std::string s = j.get<std::string>();
@@ -66,6 +70,8 @@ bool parseColor(const Json& j, Color& out) {
   }
   return false;
 }
+
+namespace {
 
 template <int N>
 bool parseVec(const Json& j, glm::vec<N, float>& out) {
@@ -325,13 +331,53 @@ ObjectReader::ObjectReader(std::string fileLabel, TemplateSource templates, Asse
 ObjectReader::~ObjectReader() = default;
 
 void ObjectReader::error(const std::string& objectPath, const std::string& problem) {
-  errors_.push_back(file_ + ": " + (objectPath.empty() ? "" : objectPath + ": ") + problem);
+  addError(file_ + ": " + (objectPath.empty() ? "" : objectPath + ": ") + problem);
 }
 
+void ObjectReader::addError(const std::string& message) {
+  // The rows of a repeat share their template: one fault of it is said once.
+  if (std::find(errors_.begin(), errors_.end(), message) == errors_.end())
+    errors_.push_back(message);
+}
+
+namespace {
+std::string nameIn(const Json& node, const std::string& fallback) {
+  auto it = node.find("name");
+  return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+}  // namespace
+
 std::shared_ptr<GameObject> ObjectReader::build(const Json& node, GameObject* parent) {
+  return buildNode(node, parent, "");
+}
+
+std::vector<std::shared_ptr<GameObject>> ObjectReader::buildAll(const Json& node,
+                                                                GameObject* parent) {
+  std::vector<std::shared_ptr<GameObject>> built;
+  if (!isRepeat(node)) {
+    if (auto obj = build(node, parent)) built.push_back(std::move(obj));
+    return built;
+  }
+  const Json& name = node["repeat"];
+  const std::string what = "repeat of '" + (name.is_string() ? name.get<std::string>() : "") + "'";
+  std::vector<std::string> problems;
+  auto rows = expandRepeat(node, problems);
+  for (auto& p : problems) error(parent ? parent->path() : "", what + ", " + p);
+  for (auto& row : rows)
+    if (auto obj = buildNode(row.node, parent, what + ", row " + std::to_string(row.number)))
+      built.push_back(std::move(obj));
+  return built;
+}
+
+std::shared_ptr<GameObject> ObjectReader::buildNode(const Json& node, GameObject* parent,
+                                                    const std::string& origin) {
   const std::string parentPath = parent ? parent->path() + "/" : "";
   if (!node.is_object()) {
     error(parentPath + "?", "expected an object");
+    return nullptr;
+  }
+  if (isRepeat(node)) {
+    error(parentPath + "?", "a repeat stands only in a list of children or objects");
     return nullptr;
   }
   std::shared_ptr<GameObject> obj;
@@ -339,23 +385,11 @@ std::shared_ptr<GameObject> ObjectReader::build(const Json& node, GameObject* pa
   if (auto t = node.find("template"); t != node.end()) {
     isInstance = true;
     const std::string name = t->is_string() ? t->get<std::string>() : "";
-    const Json* tj = templates_ ? templates_(name) : nullptr;
-    if (!tj) {
-      error(parentPath + node.value("name", std::string("?")), "unknown template '" + name + "'");
-      return nullptr;
-    }
-    if (templateDepth_ > 16) {
-      error(parentPath + name, "templates nest too deep (a template includes itself?)");
-      return nullptr;
-    }
-    ObjectReader sub(file_ + " (template " + name + ")", templates_, assets_);
-    sub.templateDepth_ = templateDepth_ + 1;
-    obj = sub.build(*tj, nullptr);
-    if (obj) sub.resolve({obj});
-    errors_.insert(errors_.end(), sub.errors_.begin(), sub.errors_.end());
+    obj = instantiate(name, node, parentPath + nameIn(node, name),
+                      origin.empty() ? "template '" + name + "'" : origin);
     if (!obj) return nullptr;
   } else {
-    obj = std::make_shared<GameObject>(node.value("name", std::string("Object")));
+    obj = std::make_shared<GameObject>(nameIn(node, "Object"));
   }
   // Under its parent before its keys are read, so messages show the full path.
   if (parent) obj->setParent(parent);
@@ -363,12 +397,55 @@ std::shared_ptr<GameObject> ObjectReader::build(const Json& node, GameObject* pa
   return obj;
 }
 
+std::shared_ptr<GameObject> ObjectReader::instantiate(const std::string& name, const Json& node,
+                                                      const std::string& at,
+                                                      const std::string& origin) {
+  const Json* tj = templates_ ? templates_(name) : nullptr;
+  if (!tj) {
+    error(at, "unknown template '" + name + "'");
+    return nullptr;
+  }
+  if (templateDepth_ > 16) {
+    error(at, "templates nest too deep (a template includes itself?)");
+    return nullptr;
+  }
+  ObjectReader sub(file_ + " (template " + name + ")", templates_, assets_);
+  sub.templateDepth_ = templateDepth_ + 1;
+  auto with = node.find("with");
+  auto obj = sub.buildFilled(*tj, with == node.end() ? nullptr : &*with,
+                             [&](const std::string& p) { error(at, origin + ": " + p); });
+  // What the template doesn't hold may be in the file that uses it.
+  if (obj) sub.resolveWithin({obj}, this);
+  for (auto& e : sub.errors_) addError(e);
+  return obj;
+}
+
+std::shared_ptr<GameObject> ObjectReader::buildTemplateRoot(const Json& tmpl) {
+  return buildFilled(tmpl, nullptr, [&](const std::string& p) { error("", p); });
+}
+
+std::shared_ptr<GameObject> ObjectReader::buildFilled(
+    const Json& tmpl, const Json* with, const std::function<void(const std::string&)>& badValue) {
+  const TemplateParams params(tmpl);
+  if (!with && !(tmpl.is_object() && tmpl.contains("params"))) return build(tmpl, nullptr);
+  for (auto& p : params.problems()) error("", p);
+  std::vector<std::string> problems;
+  Json filled;
+  if (!params.problems().empty() || !params.fill(tmpl, with, assets_, filled, problems)) {
+    for (auto& p : problems) badValue(p);
+    return nullptr;
+  }
+  return build(filled, nullptr);
+}
+
 void ObjectReader::readObjectKeys(const Json& node, GameObject& obj, bool isInstance) {
-  static const std::set<std::string> keys = {"name",     "tag",      "active",   "position",
-                                             "rotation", "scale",    "rect",     "components",
-                                             "children", "template", "overrides"};
+  static const std::set<std::string> keys = {"name",     "tag",      "active",    "position",
+                                             "rotation", "scale",    "rect",      "components",
+                                             "children", "template", "overrides", "with"};
   for (auto& [key, v] : node.items())
     if (!keys.count(key)) error(obj.path(), "unknown key '" + key + "'");
+  if (!isInstance && node.contains("with"))
+    error(obj.path(), "'with' only applies to a template instance");
   if (auto it = node.find("name"); it != node.end()) {
     if (it->is_string() && !it->get<std::string>().empty() &&
         it->get<std::string>().find('/') == std::string::npos)
@@ -444,9 +521,7 @@ void ObjectReader::readObjectKeys(const Json& node, GameObject& obj, bool isInst
     if (!it->is_array()) {
       error(obj.path(), "'children' must be a list");
     } else {
-      for (auto& ch : *it) {
-        build(ch, &obj);
-      }
+      for (auto& ch : *it) buildAll(ch, &obj);
     }
   }
 }
@@ -512,8 +587,17 @@ GameObject* resolvePath(const std::string& path, GameObject* owner,
 }  // namespace
 
 void ObjectReader::resolve(const std::vector<std::shared_ptr<GameObject>>& roots) {
+  resolveWithin(roots, nullptr);
+}
+
+void ObjectReader::resolveWithin(const std::vector<std::shared_ptr<GameObject>>& roots,
+                                 ObjectReader* outer) {
   for (auto& p : pending_) {
     GameObject* hit = resolvePath(p->path, p->owner, roots);
+    if (!hit && outer) {
+      outer->pending_.push_back(std::move(p));
+      continue;
+    }
     if (!hit) {
       error(p->owner->path(), p->where + ": no object '" + p->path + "'");
       continue;

@@ -12,6 +12,8 @@
 // An object may instead be an instance of a stored template: { "template": "Ui/Button",
 // "name": "BtnLoga", "overrides": [ { "path": "Label", "component": "Text",
 // "fields": { "text": "Sign in" } } ] } — plus any of the keys above, applied on top.
+// A template may take parameters ("with") and be repeated over rows ("repeat"): see
+// data/template_params.h.
 //
 // References to objects are paths of names: "Root/Child" from a root of the file,
 // "." for the object itself, "./Child" below it, "../Sibling" from its parent.
@@ -40,6 +42,11 @@ class ObjectReader {
 
   // Builds one object (and its subtree) under parent (nullptr: a root of the file).
   std::shared_ptr<GameObject> build(const Json& node, GameObject* parent);
+  // Builds what one entry of a list of objects stands for: the object, or each row of a
+  // repeat (data/template_params.h).
+  std::vector<std::shared_ptr<GameObject>> buildAll(const Json& node, GameObject* parent);
+  // Builds a template file on its own, its parameters at their defaults.
+  std::shared_ptr<GameObject> buildTemplateRoot(const Json& tmpl);
   // Resolves every reference met so far, against these roots.
   void resolve(const std::vector<std::shared_ptr<GameObject>>& roots);
   // Reports each required field (reflect.h) still missing or empty in these objects
@@ -54,6 +61,15 @@ class ObjectReader {
 
  private:
   class FieldReader;
+  std::shared_ptr<GameObject> buildNode(const Json& node, GameObject* parent,
+                                        const std::string& origin);
+  std::shared_ptr<GameObject> instantiate(const std::string& name, const Json& node,
+                                          const std::string& at, const std::string& origin);
+  std::shared_ptr<GameObject> buildFilled(const Json& tmpl, const Json* with,
+                                          const std::function<void(const std::string&)>& badValue);
+  // Unresolved references go to outer when there is one, else are reported.
+  void resolveWithin(const std::vector<std::shared_ptr<GameObject>>& roots, ObjectReader* outer);
+  void addError(const std::string& message);
   void readObjectKeys(const Json& node, GameObject& obj, bool isInstance);
   void readComponent(const Json& node, GameObject& obj);
   void applyFields(const Json& fields, Component& c, GameObject& obj, const std::string& type);
@@ -65,6 +81,9 @@ class ObjectReader {
   std::vector<std::unique_ptr<PendingRef>> pending_;
   int templateDepth_ = 0;
 };
+
+// A colour as scene files write it: "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
+bool parseColor(const Json& j, Color& out);
 
 // "line L, column C" for a byte offset in text.
 std::string describeOffset(const std::string& text, size_t offset);

@@ -1,6 +1,7 @@
 // scene-lint: builds every scene and template under an assets folder and reports
 // every problem (syntax, unknown components or fields, dangling references,
-// unknown methods, missing pictures and sounds). Exit 0 when all are clean.
+// unknown methods, missing pictures and sounds, template parameters and repeats that
+// don't fit their template). Exit 0 when all are clean.
 #include <cstdio>
 #include <filesystem>
 #include <string>
