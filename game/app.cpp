@@ -10,6 +10,7 @@
 #include "core/registry.h"
 #include "data/file_factory.h"
 #include "net/http_client.h"
+#include "physics2d/physics2d.h"
 #include "platform/app_services.h"
 #include "render/null_renderer.h"
 #include "render/render_system.h"
@@ -54,6 +55,7 @@ const std::vector<std::string>& buildList() {
 
 void registerComponents() {
   eng::ui::registerComponents();
+  eng::physics2d::registerComponents();
   eng::audio::registerAudioComponents();
   auto& r = eng::ComponentRegistry::instance();
   r.add<start>("start");
@@ -128,6 +130,7 @@ void boot(eng::Engine& engine, const AppOptions& o) {
     engine.provide<eng::render::Renderer>(std::make_shared<eng::render::NullRenderer>());
   eng::ui::UiSystem::install(engine);
   eng::tween::TweenSystem::install(engine);
+  eng::physics2d::Physics2D::install(engine);
   engine.addSystem(
       std::make_shared<eng::render::RenderSystem>(*engine.service<eng::render::Renderer>()));
 

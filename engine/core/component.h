@@ -1,7 +1,9 @@
 #pragma once
 // Components: behaviour attached to a scene object. The engine calls, in order:
 // awake (once, when first active), onEnable, onStart (once, before the first
-// update), update and lateUpdate every frame, onDisable, onDestroy.
+// update), update and lateUpdate every frame, onDisable, onDestroy. fixedUpdate runs
+// at each fixed step (see core/clock.h), before the frame's update and before physics
+// takes the step.
 #include <memory>
 #include <string>
 
@@ -45,6 +47,7 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void onStart() {}
+  virtual void fixedUpdate(float /*dt*/) {}
   virtual void update(float /*dt*/) {}
   virtual void lateUpdate(float /*dt*/) {}
   virtual void onDisable() {}

@@ -249,6 +249,40 @@ void Engine::notifySceneReplaced() {
   for (auto& s : systems_) s->sceneReplaced(*this);
 }
 
+// Start before the first update; components added during this pass start next frame.
+void Engine::startComponents() {
+  Scene& sc = scene();
+  const size_t n = sc.components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = sc.components_[i];
+    if (c && !c->started_ && c->activeAndEnabled() && !c->object().destroyed()) c->runStart();
+  }
+}
+
+void Engine::runFixedSteps() {
+  // A step counts as due a hair early, so a clock stepped by exactly fixedDt in float
+  // never drifts into skipping or doubling a step.
+  constexpr double kEarly = 1e-6;
+  fixedBacklog_ += clock_.dt;
+  int steps = 0;
+  while (fixedBacklog_ + kEarly >= Clock::fixedDt && steps < Clock::maxFixedSteps) {
+    fixedBacklog_ -= Clock::fixedDt;
+    ++steps;
+    ++clock_.fixedStep;
+    clock_.fixedTime += Clock::fixedDt;
+    Scene& sc = scene();
+    const size_t n = sc.components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = sc.components_[i];
+      if (c && c->started_ && c->activeAndEnabled() && !c->object().destroyed())
+        c->fixedUpdate(Clock::fixedDt);
+    }
+    for (auto& s : systems_) s->fixedUpdate(*this);
+  }
+  // After a long frame (a load, a stall) physics falls behind rather than catching up.
+  if (steps == Clock::maxFixedSteps && fixedBacklog_ > 0) fixedBacklog_ = 0;
+}
+
 void Engine::frame(float realDt) {
   Engine* saved = g_current;
   g_current = this;
@@ -257,14 +291,8 @@ void Engine::frame(float realDt) {
   scenes_.stepLoads();
 
   Scene& sc = scene();
-  // Start before the first update; components added during this pass start next frame.
-  {
-    const size_t n = sc.components_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = sc.components_[i];
-      if (c && !c->started_ && c->activeAndEnabled() && !c->object().destroyed()) c->runStart();
-    }
-  }
+  startComponents();
+  runFixedSteps();
   {
     const size_t n = sc.components_.size();
     for (size_t i = 0; i < n; ++i) {

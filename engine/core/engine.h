@@ -22,10 +22,11 @@ class Engine;
 class System {
  public:
   virtual ~System() = default;
-  virtual void beginFrame(Engine&) {}  // before components update
-  virtual void update(Engine&) {}      // after updates and routines
-  virtual void render(Engine&) {}      // after late updates
-  virtual void endFrame(Engine&) {}    // after end-of-frame routines
+  virtual void beginFrame(Engine&) {}   // before components update
+  virtual void fixedUpdate(Engine&) {}  // each fixed step, after components' fixedUpdate
+  virtual void update(Engine&) {}       // after updates and routines
+  virtual void render(Engine&) {}       // after late updates
+  virtual void endFrame(Engine&) {}     // after end-of-frame routines
   virtual void sceneReplaced(Engine&) {}
 };
 
@@ -160,6 +161,8 @@ class Engine {
   friend class SceneManager;
   void flushDestroys();
   void destroyNow(GameObject* obj);
+  void startComponents();
+  void runFixedSteps();
 
   EngineOptions options_;
   Clock clock_;
@@ -173,6 +176,7 @@ class Engine {
   std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
   std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
   bool quit_ = false;
+  double fixedBacklog_ = 0;  // game time not yet covered by fixed steps
   Engine* previous_ = nullptr;
 };
 

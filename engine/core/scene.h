@@ -48,6 +48,8 @@ class Scene {
   size_t objectCount() const;
 
   bool live() const { return live_; }
+  // True from the moment the scene starts going away (its components are being disabled).
+  bool tornDown() const { return tornDown_; }
 
  private:
   friend class GameObject;
