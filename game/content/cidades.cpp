@@ -3,8 +3,8 @@
 namespace lumira {
 
 const std::array<std::string, NUM_CIDADES> NOMES_CIDADES = {
-    "Miami",    "Mexico City", "Panama City", "Bogota",   "Lima",     "Sao Paulo",
-    "Asuncion", "Montevideo",  "Bueno Aires", "Santiago", "Bariloche"};
+    "Miami",    "Mexico City", "Panama City",  "Bogota",   "Lima",     "Sao Paulo",
+    "Asuncion", "Montevideo",  "Buenos Aires", "Santiago", "Bariloche"};
 
 std::vector<std::string> descricoesCidades() {
   return {

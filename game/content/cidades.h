@@ -9,8 +9,7 @@ namespace lumira {
 
 inline constexpr int NUM_CIDADES = 11;  // lesson 0 (Miami, the tutorial) to lesson 10
 
-// Header names by lesson number. "Bueno Aires" is how the header has always read it;
-// stored progress does not depend on it, but screenshots and tests of the header do.
+// Header names by lesson number, spelt as the map and the certificate spell them.
 extern const std::array<std::string, NUM_CIDADES> NOMES_CIDADES;
 
 // The chooser's city descriptions: index = lesson 0..10, then the placeholder "nada"

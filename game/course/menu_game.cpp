@@ -32,10 +32,13 @@ void MenuGame::VejaLiberados() {
   int contador = 0;
   for (size_t i = 1; i < ListaCidades.size(); ++i) {
     const int licao = int(i);
-    const bool alcancada = licao == 11 || (licao <= 10 && progresso::completa(jogador, licao));
-    const bool mostra = alcancada || Estaticos::SEM3D;
-    if (ListaCidades[i]) ListaCidades[i]->setActive(mostra);
-    if (i < ListaRotas.size() && ListaRotas[i]) ListaRotas[i]->setActive(mostra);
+    const bool alcancada =
+        licao == 11 || (licao <= 10 && progresso::medalha(jogador, licao, Estaticos::SEM3D));
+    // An entry is the city's "done" badge, so it shows only what was done; without 3D
+    // the whole route is open from the start.
+    if (ListaCidades[i]) ListaCidades[i]->setActive(alcancada);
+    if (i < ListaRotas.size() && ListaRotas[i])
+      ListaRotas[i]->setActive(alcancada || Estaticos::SEM3D);
     if (!alcancada) continue;
     ++contador;
     if (medalha && size_t(contador) < Meldalhas.size()) {

@@ -41,7 +41,8 @@ class MenuGame : public eng::Component {
   void ChamaScore();
   void AnimacaoFinal();
 
-  // Shows the entries and routes reached (all of them without 3D) and the medal.
+  // Shows the entries (the cities' "done" badges) of the lessons whose medal is earned,
+  // their routes (every route without 3D) and the medal count.
   void VejaLiberados();
 
  protected:

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/engine.h"
+#include "course/progresso.h"
 #include "course/score.h"
 #include "render/renderer.h"
 #include "shell/configuracoes.h"
@@ -56,7 +57,7 @@ void Print::onStart() {
       escreve(rotulo(L + 10), std::to_string(t2));
       total += t1 + t2;
     }
-    const bool ganhou = GanhouMedalha(L, t1, t2);
+    const bool ganhou = progresso::medalha(Estaticos::USUARIOEMJOGO, L, Estaticos::SEM3D);
     medalhas += ganhou;
     if (size_t(L) < Medalhas.size() && Medalhas[size_t(L)]) Medalhas[size_t(L)]->setActive(ganhou);
   }

@@ -23,6 +23,10 @@ bool completa(const std::string& jogador, int licao) {
   return passou(jogador, licao) && liberaVoo(jogador, licao) && vooFeito(jogador, licao);
 }
 
+bool medalha(const std::string& jogador, int licao, bool sem3d) {
+  return passou(jogador, licao) && liberaVoo(jogador, licao) && (sem3d || vooFeito(jogador, licao));
+}
+
 bool tudoFeito(const std::string& jogador, bool sem3d) {
   for (int licao = 1; licao <= 10; ++licao) {
     if (sem3d) {

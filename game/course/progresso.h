@@ -23,6 +23,9 @@ bool vooFeito(const std::string& jogador, int licao);
 bool liberaVoo(const std::string& jogador, int licao);
 // Both tasks (task 1 alone in lesson 5) passed and the flight done.
 bool completa(const std::string& jogador, int licao);
+// The lesson's medal, the one rule the map, the result panel and the certificate count
+// by: the lesson complete; without 3D there is no flight to wait for.
+bool medalha(const std::string& jogador, int licao, bool sem3d);
 // Everything the closing animation waits for: every task of lessons 1..10 passed
 // without 3D, all ten flights done with 3D.
 bool tudoFeito(const std::string& jogador, bool sem3d);

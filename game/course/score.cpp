@@ -23,11 +23,6 @@ int MelhorPontos(int n) {
   return prefs().getInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, n));
 }
 
-bool GanhouMedalha(int lesson, int melhorTarefa1, int melhorTarefa2) {
-  const int melhor = progresso::temTarefa2(lesson) ? melhorTarefa2 : melhorTarefa1;
-  return melhor >= PONTOS_PARA_PASSAR;
-}
-
 void ChamaScore(int pontos) {
   const int n = tarefaAtual();
   if (MelhorPontos(n) < pontos)
@@ -51,19 +46,28 @@ void Score::onStart() {
   const bool passou = MelhorPontos(tarefaAtual()) >= PONTOS_PARA_PASSAR;
   if (Pontos) Pontos->setText(std::to_string(Estaticos::PontosAtual));
 
-  // The task that earns the lesson's medal: task 2, or task 1 of the one-task lesson.
-  const bool tarefaDaMedalha = t == 2 || (t == 1 && !progresso::temTarefa2(L));
-  const bool medalha = passou && tarefaDaMedalha && !Estaticos::SEM3D;
+  // The task that opens the lesson's flight: task 2, or task 1 of the one-task lesson.
+  const bool tarefaDoVoo = t == 2 || (t == 1 && !progresso::temTarefa2(L));
+  const bool voa = passou && tarefaDoVoo && !Estaticos::SEM3D;
+  // The medal by the rule the map and the certificate count: with 3D it waits for the
+  // flight, which the fly button offers.
+  const bool medalha =
+      L >= 1 && L <= 10 && progresso::medalha(Estaticos::USUARIOEMJOGO, L, Estaticos::SEM3D);
   if (Medalha) {
     Medalha->object().setActive(medalha);
-    if (medalha && L >= 1 && static_cast<size_t>(L) < Meldalhas.size()) {
+    if (medalha && static_cast<size_t>(L) < Meldalhas.size()) {
       Medalha->sprite = Meldalhas[size_t(L)];
       Medalha->setNativeSize();
     }
   }
-  if (Bvoo) Bvoo->setActive(medalha);
+  if (Bvoo) Bvoo->setActive(voa);
   if (TryAgain) TryAgain->setActive(!passou);
-  if (Parabens) Parabens->setActive(passou);
+  if (Parabens) {
+    Parabens->setActive(passou);
+    // Say what the medal still waits for, so the fly button reads as the way to it.
+    auto* texto = Parabens->getInChildren<eng::ui::Text>(true);
+    if (texto && voa && !medalha) texto->setText(VOE_PELA_MEDALHA);
+  }
 }
 
 void Score::BOk() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }

@@ -22,13 +22,12 @@ void ChamaScore(int pontos);
 // Best points of the current player in task n (0 when never played).
 int MelhorPontos(int n);
 
-// Whether a lesson's medal and flight are earned with these bests: task 2 passed,
-// except lesson 5, which has no task 2 and earns them with task 1.
-bool GanhouMedalha(int lesson, int melhorTarefa1, int melhorTarefa2);
-
 // The result panel ("Score" template).
 class Score : public eng::Component {
  public:
+  // The passed text when only the lesson's flight stands between the player and its medal.
+  static inline const std::string VOE_PELA_MEDALHA = "Well done! Now fly to earn the medal.";
+
   eng::ui::Image* Medalha = nullptr;
   std::vector<eng::SpriteRef> Meldalhas;  // by lesson, 1..10; [0] unused
   eng::ui::Text* Pontos = nullptr;        // the attempt's points

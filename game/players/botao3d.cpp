@@ -12,19 +12,40 @@ void Botao3D::reflect(eng::Reflector& r) {
   field(r, "legendas", legendas);
 }
 
-void Botao3D::onStart() { mostra(); }
+void Botao3D::onStart() {
+  leModo();
+  mostra();
+}
+
+void Botao3D::leModo() {
+  if (leu_) return;
+  sem3d_ = Estaticos::SEM3D;
+  leu_ = true;
+}
+
+bool Botao3D::semVoos() {
+  leModo();
+  return sem3d_;
+}
 
 void Botao3D::Clicou() {
-  Estaticos::SEM3D = !Estaticos::SEM3D;
+  leModo();
+  sem3d_ = !sem3d_;
+  aplica();
+}
+
+void Botao3D::aplica() {
+  leModo();
+  Estaticos::SEM3D = sem3d_;
   mostra();
 }
 
 void Botao3D::mostra() {
-  const size_t qual = Estaticos::SEM3D ? 1 : 0;
+  const size_t qual = sem3d_ ? 1 : 0;
   if (auto* imagem = object().getInChildren<eng::ui::Image>(true); imagem && qual < Imagens.size())
     imagem->sprite = Imagens[qual];
   if (legenda && qual < legendas.size()) legenda->setText(legendas[qual]);
-  if (levelObj) levelObj->setActive(!Estaticos::SEM3D);
+  if (levelObj) levelObj->setActive(!sem3d_);
 }
 
 }  // namespace lumira

@@ -21,13 +21,26 @@ class Botao3D : public eng::Component {
 
   void Clicou();
 
+  // The mode the switch shows, which is the mode a creation stores. Selecting a player
+  // on the load panel changes Estaticos::SEM3D but not the switch.
+  bool semVoos();
+  // Makes Estaticos::SEM3D the shown mode again and redraws the switch (the new-player
+  // panel does this as it opens).
+  void aplica();
+
  protected:
   // SEM3D outlives the screen (back from the map of a player without flights), so the
-  // switch starts out showing what a creation would store.
+  // switch starts out in that mode.
   void onStart() override;
 
  private:
   void mostra();
+  // The switch takes the mode left in Estaticos once, the first time it is asked
+  // (which may come before it starts, as its panel opens).
+  void leModo();
+
+  bool sem3d_ = false;
+  bool leu_ = false;
 };
 
 }  // namespace lumira

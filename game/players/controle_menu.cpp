@@ -4,6 +4,7 @@
 
 #include "audio/audio_source.h"
 #include "core/engine.h"
+#include "players/botao3d.h"
 #include "players/nome_jogador.h"
 #include "shell/configuracoes.h"
 #include "shell/dialogo.h"
@@ -96,7 +97,12 @@ eng::Routine ControleMenu::mostraBotoes() {
 
 void ControleMenu::ClicouPlayNew(bool Novo) {
   if (PainelNew) PainelNew->setActive(Novo);
+  if (Botao3D* modo = Novo ? botao3D() : nullptr) modo->aplica();
   tocaSom("ta-ding3");
+}
+
+Botao3D* ControleMenu::botao3D() const {
+  return PainelNew ? PainelNew->getInChildren<Botao3D>(true) : nullptr;
 }
 
 void ControleMenu::ClicouPlayLoad(bool Novo) {
@@ -176,6 +182,8 @@ void ControleMenu::ClicouNew() {
   tocaSom("ta-ding3");
   if (existe) return;
 
+  // The mode the switch shows, whatever a selection on the load panel left behind.
+  if (Botao3D* modo = botao3D()) modo->aplica();
   Estaticos::USUARIO = nome;
   prefs().setInt(chave3D(nome), Estaticos::SEM3D ? 0 : 1);
   Estaticos::USUARIOEMJOGO = nome;

@@ -18,6 +18,8 @@
 
 namespace lumira {
 
+class Botao3D;
+
 class ControleMenu : public eng::Component {
  public:
   // Each of the load panel's slots holds one player, so no more can exist.
@@ -70,6 +72,8 @@ class ControleMenu : public eng::Component {
   static void limpa(const std::string& name);
 
   eng::Routine mostraBotoes();
+  // The new-player panel's 3D switch, when it has one.
+  Botao3D* botao3D() const;
   eng::GameObject* noPainelLoad(const std::string& name) const;
   // The optional ring "Marca" + k that shows which slot is selected.
   void marcaVaga(int k, bool marcada);

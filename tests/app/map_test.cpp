@@ -122,14 +122,16 @@ TEST_F(Mapa, CompleteLessonsRevealTheirEntryRouteAndOneMedalEach) {
   EXPECT_EQ(rt->sizeDelta.y, native->y);
 }
 
-TEST_F(Mapa, WithoutFlightsEverythingIsShownAndTheTutorialIsNotOffered) {
+TEST_F(Mapa, WithoutFlightsTheWholeRouteIsOpenButOnlyDoneCitiesLookDone) {
   Estaticos::SEM3D = true;
+  grava(4, {8, 9, 0});  // both tasks passed: done, with no flight to wait for
+  grava(7, {8, 3, 1});
   menu = abreMapa();
   for (int i = 1; i <= 11; ++i) {
-    EXPECT_TRUE(menu->ListaCidades[i]->activeSelf()) << i;
+    EXPECT_EQ(menu->ListaCidades[i]->activeSelf(), i == 4 || i == 11) << "done badge " << i;
     EXPECT_TRUE(menu->ListaRotas[i]->activeSelf()) << i;
   }
-  EXPECT_EQ(menu->medalha->sprite, menu->Meldalhas[1]) << "shown is not reached";
+  EXPECT_EQ(menu->medalha->sprite.name, "medalhas-1") << "one lesson done";
 
   Estaticos::LESSON_ESCOLHIDA = 4;
   EXPECT_EQ(abreLicao(0), nullptr);
@@ -142,6 +144,20 @@ TEST_F(Mapa, WithoutFlightsEverythingIsShownAndTheTutorialIsNotOffered) {
   EXPECT_FALSE(ativo(e->BtVoo));
   EXPECT_EQ(h.store().getInt("Anavoo_6"), 1) << "opening a lesson counts as its flight";
   EXPECT_EQ(h.store().getInt("Anavoo_5"), 0);
+}
+
+TEST_F(Mapa, FlightThingsAreOnlyOnTheMapOfAPlayerWithFlights) {
+  for (bool sem3d : {false, true}) {
+    SCOPED_TRACE(sem3d ? "without 3D" : "with 3D");
+    Estaticos::SEM3D = sem3d;
+    menu = abreMapa();
+    h.step();
+    for (const char* o :
+         {"Canvas/Botoes/BtnTutorial", "Canvas/Botoes/BtnAjuda", "Canvas/Mapa/Cidades/Cidade0"})
+      EXPECT_EQ(h.find(o) != nullptr, !sem3d) << o;
+    EXPECT_NE(h.find("Canvas/Botoes/BtnCertificado"), nullptr);
+    EXPECT_NE(h.find("Canvas/Mapa/Cidades/Cidade1"), nullptr);
+  }
 }
 
 TEST_F(Mapa, TaskTwoOpensAtSevenPointsInTaskOneAndTheFlightAfterTaskTwo) {
@@ -214,10 +230,16 @@ TEST_F(Mapa, HeaderDescriptionAndPictureFollowTheLesson) {
   e->Cancela();
   h.step();
 
-  e = abreLicao(8);
-  EXPECT_EQ(e->TxtTop->text, "Lesson 8 - Bueno Aires");
-  e->Cancela();
-  h.step();
+  // The header spells every city as the map's pin does.
+  for (int L = 1; L <= 10; ++L) {
+    e = abreLicao(L);
+    const std::string pino =
+        eng::ui::labelText(*h.find("Canvas/Mapa/Cidades/Cidade" + std::to_string(L) + "/Nome"));
+    EXPECT_EQ(e->TxtTop->text, "Lesson " + std::to_string(L) + " - " + pino);
+    e->Cancela();
+    h.step();
+  }
+  EXPECT_EQ(lumira::NOMES_CIDADES[8], "Buenos Aires");
 
   e = abreLicao(0);
   EXPECT_EQ(e->TxtTop->text, "TUTORIAL - MIAMI");

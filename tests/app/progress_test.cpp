@@ -304,29 +304,38 @@ TEST_F(Resultado, BestOnlyGrowsWhileThePanelShowsEachAttempt) {
 }
 
 TEST_F(Resultado, PassMarkMedalAndFlightFollowTheTaskTheBestAnd3D) {
+  // outra: the best of the lesson's other task; voo: its flight flag.
   const struct {
     int lesson, task;
     bool sem3d;
-    int antes, pontos;
-    bool tryAgain, medalha;
+    int antes, outra, voo, pontos;
+    bool tryAgain, medalha, botaoVoo;
   } casos[] = {
-      {3, 1, false, 0, 7, false, false},   // exactly 7 passes; task 1 earns nothing
-      {3, 1, false, 0, 6, true, false},    // 6 does not
-      {3, 1, false, 0, 10, false, false},  // a perfect task 1 still earns nothing
-      {3, 2, false, 0, 9, false, true},    // passed task 2 with 3D
-      {3, 2, true, 0, 9, false, false},    // without 3D: no medal, no flight
-      {3, 2, false, 9, 4, false, true},    // a weaker attempt after a pass: the best counts
-      {3, 2, false, 0, 6, true, false},
-      {5, 1, false, 0, 8, false, true},  // lesson 5 has only its first task
-      {5, 1, true, 0, 8, false, false},
-      {5, 1, false, 0, 6, true, false},
+      {3, 1, false, 0, 0, 0, 7, false, false, false},   // exactly 7 passes; task 1 opens no flight
+      {3, 1, false, 0, 0, 0, 6, true, false, false},    // 6 does not
+      {3, 1, false, 0, 0, 0, 10, false, false, false},  // a perfect task 1 still flies nowhere
+      {3, 2, false, 0, 8, 0, 9, false, false, true},    // with 3D the medal waits for the flight
+      {3, 2, false, 0, 8, 1, 9, false, true, true},     // flown before: the medal is there
+      {3, 2, true, 0, 0, 0, 9, false, false, false},    // without 3D: task 1 still to pass
+      {3, 2, true, 0, 7, 1, 9, false, true, false},     // without 3D both passed: the medal
+      {3, 1, true, 0, 9, 1, 8, false, true, false},     // ... whichever task comes last
+      {3, 2, false, 9, 8, 0, 4, false, false, true},    // a weaker attempt after a pass
+      {3, 2, false, 0, 8, 1, 6, true, false, false},
+      {5, 1, false, 0, 0, 0, 8, false, false, true},  // lesson 5 has only its first task
+      {5, 1, false, 0, 0, 1, 8, false, true, true},
+      {5, 1, true, 0, 0, 1, 8, false, true, false},
+      {5, 1, false, 0, 0, 0, 6, true, false, false},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(testing::Message() << "lesson " << c.lesson << " task " << c.task << " sem3d "
-                                    << c.sem3d << " before " << c.antes << " attempt " << c.pontos);
+                                    << c.sem3d << " before " << c.antes << " other " << c.outra
+                                    << " flown " << c.voo << " attempt " << c.pontos);
     h.store().deleteAll();
     const int n = c.task == 2 ? c.lesson + 10 : c.lesson;
+    const int outra = c.task == 2 ? c.lesson : c.lesson + 10;
     if (c.antes) h.store().setInt(NomesPlayerPrefs::pontos("Ana", n), c.antes);
+    if (c.outra) h.store().setInt(NomesPlayerPrefs::pontos("Ana", outra), c.outra);
+    if (c.voo) h.store().setInt(NomesPlayerPrefs::voo("Ana", c.lesson), c.voo);
     Estaticos::LESSON_ESCOLHIDA = c.lesson;
     Estaticos::GAME_ATUAL = c.task;
     Estaticos::SEM3D = c.sem3d;
@@ -336,7 +345,10 @@ TEST_F(Resultado, PassMarkMedalAndFlightFollowTheTaskTheBestAnd3D) {
     EXPECT_EQ(t.tryAgain, c.tryAgain);
     EXPECT_EQ(visivel("Score/Cartao/Parabens"), !c.tryAgain);
     EXPECT_EQ(t.medalha, c.medalha);
-    EXPECT_EQ(t.voo, c.medalha) << "the fly button goes with the medal";
+    EXPECT_EQ(t.voo, c.botaoVoo);
+    if (c.botaoVoo && !c.medalha) {
+      EXPECT_EQ(texto("Score/Cartao/Parabens/Texto"), lumira::Score::VOE_PELA_MEDALHA);
+    }
     if (c.medalha) {
       auto* img = h.get<eng::ui::Image>("Score/Cartao/Medalha");
       EXPECT_EQ(img->sprite.name, "medalha" + std::to_string(c.lesson));
@@ -344,6 +356,58 @@ TEST_F(Resultado, PassMarkMedalAndFlightFollowTheTaskTheBestAnd3D) {
       ASSERT_TRUE(propria.has_value());
       EXPECT_EQ(img->object().get<eng::ui::RectTransform>()->sizeDelta, *propria)
           << "at the picture's own size";
+    }
+  }
+}
+
+// The map's badges and medal count, the result panel's medal and the certificate's
+// medals are one rule read three times.
+TEST_F(Resultado, MapPanelAndCertificateCountTheSameMedals) {
+  struct Licao {
+    int licao, tarefa1, tarefa2, voo;
+  };
+  const std::vector<Licao> progresso = {
+      {1, 8, 9, 1},   // complete
+      {2, 5, 9, 1},   // task 1 not passed
+      {3, 8, 9, 0},   // not flown
+      {5, 7, 0, 1},   // lesson 5: task 1 alone
+      {6, 0, 10, 0},  // task 2 alone
+      {8, 7, 7, 0},   // passed, not flown
+  };
+  for (bool sem3d : {false, true}) {
+    SCOPED_TRACE(sem3d ? "without 3D" : "with 3D");
+    h.store().deleteAll();
+    Estaticos::SEM3D = sem3d;
+    std::set<int> comMedalha;
+    for (const Licao& l : progresso) {
+      h.store().setInt(NomesPlayerPrefs::pontos("Ana", l.licao), l.tarefa1);
+      h.store().setInt(NomesPlayerPrefs::pontos("Ana", l.licao + 10), l.tarefa2);
+      h.store().setInt(NomesPlayerPrefs::voo("Ana", l.licao), l.voo);
+      const bool tarefas = l.tarefa1 >= 7 && (l.licao == 5 || l.tarefa2 >= 7);
+      if (tarefas && (sem3d || l.voo == 1)) comMedalha.insert(l.licao);
+    }
+
+    ASSERT_TRUE(abre("Principal"));
+    for (int L = 1; L <= 10; ++L)
+      EXPECT_EQ(visivel("Canvas/Mapa/Cidades/Cidade" + std::to_string(L) + "/Conquista"),
+                comMedalha.count(L) == 1)
+          << "map, lesson " << L;
+    EXPECT_EQ(h.get<eng::ui::Image>("Canvas/Medalhas/Imagem")->sprite.name,
+              "medalhas-" + std::to_string(comMedalha.size()));
+
+    ASSERT_TRUE(abre("Print"));
+    EXPECT_EQ(texto("Canvas/Folha/ContaMedalhas"), std::to_string(comMedalha.size()));
+    for (int L = 1; L <= 10; ++L)
+      EXPECT_EQ(visivel("Canvas/Folha/Licoes/Licao" + std::to_string(L) + "/Medalha"),
+                comMedalha.count(L) == 1)
+          << "certificate, lesson " << L;
+
+    ASSERT_TRUE(abre("GameTeste"));
+    for (const Licao& l : progresso) {
+      Estaticos::LESSON_ESCOLHIDA = l.licao;
+      Estaticos::GAME_ATUAL = l.licao == 5 ? 1 : 2;
+      tentativa(0);  // a result that changes no best
+      EXPECT_EQ(tela().medalha, comMedalha.count(l.licao) == 1) << "panel, lesson " << l.licao;
     }
   }
 }
@@ -396,23 +460,28 @@ class Certificado : public Progresso {
 TEST_F(Certificado, ShowsEveryBestTheTotalAndTheDashForLessonFiveTaskTwo) {
   // Distinct values per task, lesson 5 task 2 included, to see it left out.
   int esperado = 0, medalhas = 0;
+  auto nota = [](int n) { return (n * 10) % 11; };
+  auto medalha = [&](int L) { return nota(L) >= 7 && (L == 5 || nota(L + 10) >= 7); };
   for (int n = 1; n <= 20; ++n) {
-    h.store().setInt(NomesPlayerPrefs::pontos("Ana", n), (n * 7) % 11);
-    if (n != 5 && n != 15) esperado += (n * 7) % 11;
+    h.store().setInt(NomesPlayerPrefs::pontos("Ana", n), nota(n));
+    if (n != 5 && n != 15) esperado += nota(n);
   }
-  for (int L = 1; L <= 10; ++L) medalhas += ((L == 5 ? L : L + 10) * 7) % 11 >= 7;
+  for (int L = 1; L <= 10; ++L) {
+    h.store().setInt(NomesPlayerPrefs::voo("Ana", L), 1);
+    medalhas += medalha(L);
+  }
+  ASSERT_GT(medalhas, 0) << "the fixture earns some medals";
   h.store().setInt(NomesPlayerPrefs::pontos("Bruno", 1), 10);  // someone else's
   ASSERT_TRUE(abre("Print"));
   EXPECT_EQ(texto("Canvas/Folha/Nome"), "Ana");
   for (int n = 1; n <= 20; ++n)
-    EXPECT_EQ(rotulo(n), n == 15 ? "-" : std::to_string((n * 7) % 11)) << n;
-  EXPECT_EQ(rotulo(5), "2") << "lesson 5 task 1 is shown";
+    EXPECT_EQ(rotulo(n), n == 15 ? "-" : std::to_string(nota(n))) << n;
+  EXPECT_EQ(rotulo(5), "6") << "lesson 5 task 1 is shown";
   EXPECT_EQ(texto("Canvas/Folha/Total"), std::to_string(esperado));
   EXPECT_EQ(texto("Canvas/Folha/ContaMedalhas"), std::to_string(medalhas));
   EXPECT_EQ(texto("Canvas/Folha/Data"), "5 March 2024");
   for (int L = 1; L <= 10; ++L)
-    EXPECT_EQ(visivel("Canvas/Folha/Licoes/Licao" + std::to_string(L) + "/Medalha"),
-              ((L == 5 ? L : L + 10) * 7) % 11 >= 7)
+    EXPECT_EQ(visivel("Canvas/Folha/Licoes/Licao" + std::to_string(L) + "/Medalha"), medalha(L))
         << L;
   EXPECT_FALSE(visivel("Canvas/BoxSave"));
 

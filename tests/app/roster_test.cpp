@@ -344,7 +344,7 @@ TEST(Roster, DeletingRemovesProgressButKeepsLevelAndAirplanes) {
   s.setInt("jaMostrouFinalBruno", 1);
   s.setInt("Aline", 1);
   s.setInt("Bruno", 0);
-  s.setInt("LevelAna", 0);
+  s.setInt("LevelAline", 0);
   s.setInt("Aline_LiberouAv_2", 1);
 
   // No leaves everything as it was.
@@ -370,7 +370,9 @@ TEST(Roster, DeletingRemovesProgressButKeepsLevelAndAirplanes) {
   }
   EXPECT_FALSE(s.hasKey("jaMostrouFinalAline"));
   EXPECT_FALSE(s.hasKey("Aline"));
-  EXPECT_EQ(s.getInt("LevelAna"), 0);
+  // A 0 reads the same stored or not: the key itself must still be there.
+  EXPECT_TRUE(s.hasKey("LevelAline"));
+  EXPECT_EQ(s.getInt("LevelAline"), 0);
   EXPECT_EQ(s.getInt("Aline_LiberouAv_2"), 1);
   // The other player is untouched.
   EXPECT_EQ(s.getInt("Brunousuariopontos_didaticos_13"), 9);
@@ -526,6 +528,37 @@ TEST(Roster, SwitchStartsOutShowingTheModeLeftFromTheLastPlayer) {
   t.digita("Gabi");
   t.clica("ClicouNew");
   EXPECT_EQ(t.store().getInt("Gabi"), 0);
+}
+
+TEST(Roster, TheSwitchCreatesTheModeItShowsWhateverASelectionLeftBehind) {
+  // Selecting a player of the other mode on the load panel, between two openings of
+  // the new-player panel, must not change what the next creation stores.
+  struct Caso {
+    bool trocaAntes;  // press the switch once before the detour
+    int slot;         // the player selected on the load panel
+    int esperado;     // the stored 3D flag of the new player
+  };
+  for (const Caso& c : {Caso{false, 2, 1}, Caso{true, 1, 0}}) {
+    SCOPED_TRACE(c.slot);
+    Tela t("Ana1,Bruno,");
+    t.store().setInt("Ana1", 1);
+    t.store().setInt("Bruno", 0);
+    auto legenda = [&] { return eng::ui::labelText(t.obj("Botao3D/Legenda")); };
+    t.clica("ClicouPlayNew");
+    if (c.trocaAntes) t.clica("Botao3D");
+    const std::string mostrado = legenda();
+    t.clica("FechaNew");
+    t.abreLoad();
+    t.clica("Usu" + std::to_string(c.slot));
+    t.clica("FechaLoad");
+    t.clica("ClicouPlayNew");
+    EXPECT_EQ(legenda(), mostrado);
+    EXPECT_EQ(t.visivel("levelEasy"), c.esperado == 1);
+    t.digita("Carla");
+    t.clica("ClicouNew");
+    EXPECT_EQ(t.store().getInt("Carla"), c.esperado);
+    EXPECT_EQ(Estaticos::SEM3D, c.esperado == 0);
+  }
 }
 
 TEST(Roster, LogoutForgetsTheAccountKeepsPlayersAndGoesStraightToSignIn) {
