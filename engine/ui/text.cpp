@@ -1,9 +1,12 @@
 #include "ui/text.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "core/log.h"
+#include "ui/text_metrics.h"
 #include "ui/theme.h"
+#include "ui/utf8.h"
 
 namespace eng::ui {
 
@@ -70,6 +73,8 @@ void Text::reflect(Reflector& r) {
   field(r, "wrap", wrap);
   field(r, "bold", bold);
   field(r, "lineSpacing", lineSpacing);
+  field(r, "shrinkToFit", shrinkToFit);
+  field(r, "minFontSize", minFontSize);
 }
 
 std::string Text::fontName() const { return font.empty() ? Theme::current().font : font.name; }
@@ -88,12 +93,67 @@ render::VAlign Text::vAlign() const {
   return v;
 }
 
+bool Text::fits(const std::string& s, float size, Vec2 box) const {
+  // Half a unit of slack: a text measured exactly as wide as its box fits.
+  const Vec2 m = measureText(fontName(), size, s, wrap ? box.x : 0);
+  return wrap ? m.y <= box.y + 0.5f : m.x <= box.x + 0.5f;
+}
+
+void Text::refit(Vec2 box) {
+  fitText_ = text;
+  fitSize_ = fontSize;
+  fitMin_ = minFontSize;
+  fitBox_ = box;
+  fitWrap_ = wrap;
+  fitted_ = {text, fontSize};
+  if (box.x <= 0 || box.y <= 0 || fits(text, fontSize, box)) return;
+  const float smallest = minFontSize > 0 ? std::min(minFontSize, fontSize) : fontSize * 0.6f;
+  // Steps of about 4 % keep this to a dozen measurements.
+  for (float size = fontSize * 0.96f; size > smallest; size *= 0.96f) {
+    fitted_.size = size;
+    if (fits(text, size, box)) return;
+  }
+  fitted_.size = smallest;
+  if (wrap || fits(text, smallest, box)) return;
+  // Still too wide on one line: keep as many characters as fit before an ellipsis.
+  static const std::string ellipsis = "\xE2\x80\xA6";  // U+2026
+  const size_t total = utf8::count(text);
+  size_t lo = 0, hi = total;  // the longest prefix that fits lies in [lo, hi)
+  while (lo + 1 < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (fits(utf8::slice(text, 0, mid) + ellipsis, smallest, box))
+      lo = mid;
+    else
+      hi = mid;
+  }
+  std::string kept = utf8::slice(text, 0, lo);
+  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+  fitted_.text = kept + ellipsis;
+}
+
+const Text::Fitted& Text::fitted(Vec2 box) {
+  if (!shrinkToFit) {
+    fitted_ = {text, fontSize};
+    return fitted_;
+  }
+  if (text != fitText_ || fontSize != fitSize_ || minFontSize != fitMin_ || wrap != fitWrap_ ||
+      box.x != fitBox_.x || box.y != fitBox_.y)
+    refit(box);
+  return fitted_;
+}
+
 void Text::draw(DrawContext& ctx) {
   auto& c = ctx.add(render::DrawCmd::Kind::Text, ctx.frame.rect);
   c.tint = drawColor(ctx.frame.alpha);
-  c.text = text;
+  if (shrinkToFit) {
+    const Fitted& f = fitted(ctx.frame.rect.size);
+    c.text = f.text;
+    c.fontSize = f.size * ctx.frame.pixelScale;
+  } else {
+    c.text = text;
+    c.fontSize = fontSize * ctx.frame.pixelScale;
+  }
   c.font = fontName();
-  c.fontSize = fontSize * ctx.frame.pixelScale;
   c.hAlign = hAlign();
   c.vAlign = vAlign();
   c.wrap = wrap;

@@ -22,6 +22,12 @@ class Text : public Graphic {
   bool wrap = true;
   bool bold = false;
   float lineSpacing = 1;
+  // For texts that vary (a player's name): when the text does not fit the rectangle
+  // (its width on one line; its height when wrapping), the size shrinks down to
+  // minFontSize (0: 60 % of fontSize) and then, on one line, the text is cut with "…".
+  // Worked out again only when the text, the size or the rectangle changes.
+  bool shrinkToFit = false;
+  float minFontSize = 0;
 
   void reflect(Reflector& r) override;
   void draw(DrawContext& ctx) override;
@@ -33,6 +39,24 @@ class Text : public Graphic {
   std::string fontName() const;
   render::HAlign hAlign() const;
   render::VAlign vAlign() const;
+
+  // What is drawn in a box of that size (canvas units): the text and size after fitting.
+  struct Fitted {
+    std::string text;
+    float size = 0;
+  };
+  const Fitted& fitted(Vec2 box);
+
+ private:
+  bool fits(const std::string& s, float size, Vec2 box) const;
+  void refit(Vec2 box);
+
+  Fitted fitted_;
+  // What fitted_ was worked out for.
+  std::string fitText_;
+  float fitSize_ = -1, fitMin_ = -1;
+  Vec2 fitBox_{-1, -1};
+  bool fitWrap_ = false;
 };
 
 // Parses an alignment string; false when a word is not an alignment.

@@ -24,6 +24,7 @@
 #include "support/app_harness.h"
 #include "support/on_screen.h"
 #include "support/screen_app.h"
+#include "support/text_fit.h"
 #include "ui/ui.h"
 
 namespace {
@@ -444,6 +445,19 @@ TEST_F(MapaNaTela, ProgressShowsOnTheMap) {
   EXPECT_TRUE(dourado(completo.at(noMapa(ba.x, ba.y))) ||
               dourado(completo.at(centro("Canvas/Mapa/Cidades/Cidade8/Conquista/Anel"))));
   EXPECT_TRUE(eng::ui::isVisible(*h->find("Canvas/Botoes/BtnAnimFinal")));
+}
+
+TEST_F(MapaNaTela, TheLongestNameFitsThePilotCard) {
+  if (rerun) return;
+  for (const char* nome : {"Ana", "WWWWWWWWWWWWWW", "Maximiliano Jr"}) {
+    SCOPED_TRACE(nome);
+    Estaticos::USUARIOEMJOGO = nome;
+    ASSERT_TRUE(h->loadScene("Principal"));
+    h->step(2);
+    const auto t = lumira::test::textoDesenhado(h->engine(), *h->find("Canvas/Piloto/Nome"));
+    EXPECT_TRUE(t.cabe()) << t.texto << " is " << t.largura << " px in " << t.caixa;
+    EXPECT_EQ(t.texto, nome) << "fourteen characters fit whole";
+  }
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <fstream>
+#include <memory>
 
 #include "core/asset_locator.h"
 #include "ui/canvas.h"
@@ -9,6 +11,7 @@
 #include "ui/rect_transform.h"
 #include "ui/sprite_size.h"
 #include "ui/text.h"
+#include "ui/text_metrics.h"
 #include "ui/theme.h"
 #include "ui/toggle.h"
 #include "ui_fixture.h"
@@ -254,6 +257,68 @@ TEST_F(WidgetsTest, NativeSizeComesFromThePngHeader) {
   EXPECT_EQ(fit.corners[0], Vec2(640 - 50, 360 - 200));
   EXPECT_EQ(fit.corners[2], Vec2(640 + 50, 360 + 200));
   EXPECT_EQ(fit.sprite, "plane");
+}
+
+// Counts the measurements the UI asks for, at the estimate's proportions.
+class CountingMeasurer : public eng::ui::TextMeasurer {
+ public:
+  Vec2 measure(const std::string&, float size, const std::string& text,
+               float wrapWidth) const override {
+    ++calls;
+    const Vec2 one = eng::ui::estimateText(size, text);
+    if (wrapWidth <= 0 || one.x <= wrapWidth) return one;
+    const float lines = std::ceil(one.x / wrapWidth);
+    return {wrapWidth, one.y * lines};
+  }
+  mutable int calls = 0;
+};
+
+TEST_F(WidgetsTest, ShrinkToFitMakesLongTextsFitAndCutsWhatStillDoesNot) {
+  auto measurer = std::make_shared<CountingMeasurer>();
+  engine.provide<eng::ui::TextMeasurer>(measurer);
+  // 0.55 × 20 = 11 units per character: 200 units hold 18 characters at full size.
+  loadScene(canvasWith(R"([
+    { "name": "Name", "rect": { "sizeDelta": [200, 30] },
+      "components": [ { "type": "Text", "text": "Ana", "fontSize": 20, "wrap": false,
+                        "shrinkToFit": true, "minFontSize": 12 } ] },
+    { "name": "Fixed", "rect": { "sizeDelta": [200, 30] },
+      "components": [ { "type": "Text", "text": "A very long caption that overflows", "fontSize": 20,
+                        "wrap": false } ] }
+  ])"));
+  auto& name = comp<eng::ui::Text>("Canvas/Name");
+  auto drawn = [&](const std::string& path) { return *drawnBy(obj(path)).at(0); };
+  struct Caso {
+    std::string text;
+    bool smaller, cut;
+  };
+  for (const Caso& c :
+       {Caso{"Ana", false, false}, Caso{"Maximiliano Jr", false, false},
+        Caso{"Maximiliano Junior", false, false}, Caso{"Maximiliano Junior Santos", true, false},
+        Caso{"Maximiliano Junior dos Santos Pereira", true, true}}) {
+    SCOPED_TRACE(c.text);
+    name.setText(c.text);
+    step();
+    const DrawCmd& cmd = drawn("Canvas/Name");
+    EXPECT_EQ(cmd.fontSize < 20, c.smaller);
+    EXPECT_GE(cmd.fontSize, 12);
+    EXPECT_LE(eng::ui::estimateText(cmd.fontSize, cmd.text).x, 200 + 0.5f) << "fits its box";
+    EXPECT_EQ(cmd.text != c.text, c.cut);
+    if (c.cut) {
+      EXPECT_EQ(cmd.text.substr(cmd.text.size() - 3), "\xE2\x80\xA6");
+      EXPECT_EQ(cmd.text.substr(0, 11), "Maximiliano");
+    }
+    EXPECT_EQ(name.text, c.text) << "the label keeps its whole text";
+  }
+  EXPECT_EQ(drawn("Canvas/Fixed").fontSize, 20) << "only labels that ask for it shrink";
+
+  // Worked out when something changes, not every frame.
+  const int before = measurer->calls;
+  steps(5);
+  EXPECT_EQ(measurer->calls, before);
+  obj("Canvas/Name").get<eng::ui::RectTransform>()->sizeDelta = {400, 30};
+  step();
+  EXPECT_GT(measurer->calls, before);
+  EXPECT_EQ(drawn("Canvas/Name").text, name.text) << "a wider box holds it whole";
 }
 
 }  // namespace
