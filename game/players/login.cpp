@@ -12,6 +12,7 @@
 #include "shell/servicos.h"
 #include "store/settings_store.h"
 #include "ui/input_field.h"
+#include "ui/text.h"
 
 namespace lumira {
 
@@ -22,6 +23,8 @@ void Login::reflect(eng::Reflector& r) {
   field(r, "Esconde", Esconde);
   field(r, "load", load);
   field(r, "TweenSaida", TweenSaida);
+  field(r, "Bemvindo", Bemvindo);
+  field(r, "TxtBemvindo", TxtBemvindo);
 }
 
 void Login::onStart() {
@@ -30,6 +33,17 @@ void Login::onStart() {
   saindo_ = true;
   startRoutine(sai(true));
   Aluno::Carrega();
+  if (Bemvindo) Bemvindo->setActive(true);
+  // The student's own name from the record, else the account signed in.
+  const std::string quem =
+      Aluno::Nome.empty() ? prefs().getString(NomesPlayerPrefs::USUARIO) : Aluno::Nome;
+  if (TxtBemvindo) TxtBemvindo->setText("Welcome back, " + quem + "!");
+}
+
+void Login::Continua() {
+  if (!saindo_ || continuou_) return;
+  continuou_ = true;
+  engine().scenes().load(proximaCena);
 }
 
 void Login::BtnLoga() {

@@ -15,7 +15,8 @@
 
 namespace eng::ui {
 class InputField;
-}
+class Text;
+}  // namespace eng::ui
 
 namespace lumira {
 
@@ -35,12 +36,18 @@ class Login : public eng::Component {
   eng::GameObject* load = nullptr;  // shown for the last seconds before the scene changes
   // The form's exit animation, played by enabling it.
   KroTween* TweenSaida = nullptr;
+  // Shown instead of the form to a student already signed in: who it is, and a
+  // Continue button that goes on at once rather than after the 15 s pass.
+  eng::GameObject* Bemvindo = nullptr;
+  eng::ui::Text* TxtBemvindo = nullptr;
 
   void reflect(eng::Reflector& r) override;
 
   // Starts a sign-in with what the fields hold. Ignored while one is under way or
   // once the screen is on its way out.
   void BtnLoga();
+  // Continue on the welcome-back card: the next scene now.
+  void Continua();
 
   // Whether a sign-in request is under way.
   bool tentando() const { return tentando_; }
@@ -54,6 +61,7 @@ class Login : public eng::Component {
 
   bool tentando_ = false;
   bool saindo_ = false;
+  bool continuou_ = false;
 };
 
 }  // namespace lumira

@@ -9,7 +9,7 @@ namespace lumira {
 // Sign-in screen and student record.
 void registerLoginComponents() {
   auto& r = eng::ComponentRegistry::instance();
-  r.add<Login>("Login").method("BtnLoga", &Login::BtnLoga);
+  r.add<Login>("Login").method("BtnLoga", &Login::BtnLoga).method("Continua", &Login::Continua);
   r.add<Gira>("Gira");
 }
 

@@ -102,7 +102,7 @@ TEST_F(CourseAsTester, WithFlightsTasksOpenInTurnAndTheMapRevealsCompleteLessons
   press("EscolhaGame/Cartao/Fechar");
 
   report(3, 2, 8);
-  EXPECT_TRUE(shown("Score/Cartao/Medalha"));
+  EXPECT_FALSE(shown("Score/Cartao/Medalha")) << "the medal waits for the flight";
   EXPECT_TRUE(shown("Score/Cartao/Botoes/BVoo"));
   backToMap();
   EXPECT_EQ(stored("qz58usuariopontos_didaticos_13"), 8);
@@ -139,12 +139,12 @@ TEST_F(CourseAsTester, WithFlightsTasksOpenInTurnAndTheMapRevealsCompleteLessons
   for (int i = 1; i <= 10; ++i) EXPECT_TRUE(cityRevealed(i)) << i;
 }
 
-TEST_F(CourseAsTester, WithoutFlightsEverythingIsOpenAndNoMedalOrFlightIsOffered) {
+TEST_F(CourseAsTester, WithoutFlightsEverythingIsOpenAndNoFlightIsOffered) {
   createPlayer("QZ58", false);
   EXPECT_TRUE(Estaticos::SEM3D);
   EXPECT_EQ(stored("QZ58"), 0) << "the player's 3D flag";
   for (int i = 1; i <= 10; ++i) {
-    EXPECT_TRUE(cityRevealed(i)) << i;
+    EXPECT_FALSE(cityRevealed(i)) << "nothing done yet " << i;
     EXPECT_TRUE(routeRevealed(i)) << i;
   }
   press("Cidade3");
@@ -167,6 +167,8 @@ TEST_F(CourseAsTester, WithoutFlightsEverythingIsOpenAndNoMedalOrFlightIsOffered
   h.advance(1);
   EXPECT_EQ(h.sceneName(), "Principal");
   EXPECT_TRUE(shown("Canvas/Botoes/BtnAnimFinal"));
+  for (int i = 1; i <= 10; ++i) EXPECT_TRUE(cityRevealed(i)) << i;
+  EXPECT_EQ(medalPicture(), "medalhas-10");
 }
 
 }  // namespace

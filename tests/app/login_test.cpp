@@ -421,4 +421,27 @@ TEST_F(SignIn, StoredAccountSkipsTheFormAndLeavesAfterFifteenSeconds) {
   EXPECT_TRUE(recebidos().empty()) << "no request without a press";
 }
 
+TEST_F(SignIn, ReturningStudentIsWelcomedByNameAndCanGoOnAtOnce) {
+  h.store().setString(NomesPlayerPrefs::USUARIO, "demo");
+  h.store().setString(NomesPlayerPrefs::DADOS_ALUNO, kRecord);
+  ASSERT_TRUE(h.loadScene("Inicio"));
+  h.step(2);
+  EXPECT_TRUE(visivel("Canvas/Bemvindo"));
+  EXPECT_EQ(eng::ui::labelText(*h.find("Canvas/Bemvindo/Cartao/Texto")),
+            "Welcome back, Demo Student!");
+  h.advance(0.5);
+  eng::GameObject* continua = h.find("Canvas/Bemvindo/Cartao/BtnContinua");
+  ASSERT_NE(continua, nullptr);
+  ASSERT_TRUE(eng::ui::click(h.engine(), *continua));
+  h.step(2);
+  EXPECT_EQ(h.sceneName(), "Menu") << "Continue goes on without the wait";
+
+  // A first sign-in never shows the card.
+  h.store().deleteAll();
+  ASSERT_TRUE(h.loadScene("Inicio"));
+  h.step();
+  EXPECT_FALSE(visivel("Canvas/Bemvindo"));
+  EXPECT_TRUE(visivel("Canvas/Login/Cartao/BtnLoga"));
+}
+
 }  // namespace

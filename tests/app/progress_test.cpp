@@ -666,6 +666,9 @@ TEST_F(ProgressoNaTela, TheCertificatePictureIsTheWholeWindowAndTheScreensRead) 
   EXPECT_GT(escuros(falhou, "Score/Cartao/Placar/Pontos"), 300);
   h->engine().destroy(h->find("Score/Cartao")->parent());
   Estaticos::GAME_ATUAL = 2;
+  // Task 1 passed and the flight flown: task 2 completes the lesson and shows its medal.
+  h->store().setInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, 9), 8);
+  h->store().setInt(NomesPlayerPrefs::voo(Estaticos::USUARIOEMJOGO, 9), 1);
   lumira::ChamaScore(9);
   foto("progress-result-medal.png");
   EXPECT_TRUE(eng::ui::isVisible(*h->find("Score/Cartao/Medalha")));
