@@ -4,6 +4,7 @@
 #include <optional>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace eng::data {
 
@@ -92,22 +93,27 @@ bool nameChar(char c, bool first) {
          (!first && std::isdigit(static_cast<unsigned char>(c)));
 }
 
-// Calls f(name, begin, end) for each "{name}" in s; [begin, end) spans the braces.
+constexpr std::string_view kAsText = ":text";
+
+// Calls f(name, begin, end) for each "{name}" or "{name:text}" in s; [begin, end) spans
+// the braces.
 void forEachPlaceholder(const std::string& s,
                         const std::function<void(const std::string&, size_t, size_t)>& f) {
   for (size_t open = s.find('{'); open != std::string::npos; open = s.find('{', open + 1)) {
     size_t k = open + 1;
     while (k < s.size() && nameChar(s[k], k == open + 1)) ++k;
-    if (k > open + 1 && k < s.size() && s[k] == '}')
-      f(s.substr(open + 1, k - open - 1), open, k + 1);
+    const size_t nameEnd = k;
+    if (s.compare(k, kAsText.size(), kAsText) == 0) k += kAsText.size();
+    if (nameEnd > open + 1 && k < s.size() && s[k] == '}')
+      f(s.substr(open + 1, nameEnd - open - 1), open, k + 1);
   }
 }
 
-// "{name}" alone: the name, else "".
+// "{name}" alone: the name (the value keeps its type), else "" ("{name:text}" alone is text).
 std::string wholePlaceholder(const std::string& s) {
   std::string whole;
   forEachPlaceholder(s, [&](const std::string& name, size_t b, size_t e) {
-    if (b == 0 && e == s.size()) whole = name;
+    if (b == 0 && e == s.size() && e == name.size() + 2) whole = name;
   });
   return whole;
 }

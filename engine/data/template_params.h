@@ -9,8 +9,9 @@
 //
 // In the template's body a string that is exactly "{n}" becomes the value itself (a
 // number, a list, true...), and "{n}" inside a longer string becomes the value's text
-// ("Vaga{n}" with n = 3 is "Vaga3"). Only declared names may appear in braces, and
-// every declared parameter must be used.
+// ("Vaga{n}" with n = 3 is "Vaga3"); "{n:text}" is the value's text even alone (a
+// number on a label). Only declared names may appear in braces, and every declared
+// parameter must be used.
 //
 // An instance gives the values under "with":
 //

@@ -24,6 +24,7 @@ class TemplateParams : public ::testing::Test {
       "name": "Turno{n}", "position": "{pos}",
       "components": [ { "type": "Recorder", "label": "{palavra}", "number": "{n}", "clip": "{som}",
         "tint": "{cor}", "flag": "{certo}", "list": "{ordem}",
+        "steps": [ { "say": "{n:text}", "times": "{n}" } ],
         "onFire": [ { "target": "Jogo", "component": "Recorder", "method": "Take", "int": "{n}" },
                     { "target": "Jogo", "component": "Recorder", "method": "Say",
                       "string": "turn {n}: {palavra}" } ] } ] })");
@@ -67,6 +68,9 @@ TEST_F(TemplateParams, ARepeatBuildsOneInstancePerRowInOrder) {
     EXPECT_EQ(turno(n)->number, n);
   }
   EXPECT_EQ(turno(2)->label, "cat");
+  ASSERT_EQ(turno(3)->steps.size(), 1u);
+  EXPECT_EQ(turno(3)->steps[0].say, "3") << "{n:text} is the number's text";
+  EXPECT_EQ(turno(3)->steps[0].times, 3);
   EXPECT_EQ(turno(2)->clip.name, "cat");
   EXPECT_EQ(turno(3)->clip.name, "");
   EXPECT_EQ(engine.find("Jogo/Turnos/Turno2")->localPosition, eng::Vec3(0, 20, 0));
