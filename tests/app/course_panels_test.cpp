@@ -318,7 +318,7 @@ std::vector<std::string> todasAsLinhas(AppHarness& h) {
   if (!lista) return linhas;
   for (int p = 0; p < lista->paginas(); ++p) {
     for (int k = 1; k <= 5; ++k) {
-      const std::string base = "Creditos/Cartao/Lista/";
+      const std::string base = "Creditos/Cartao/Lista/Entrada" + std::to_string(k) + "/";
       eng::GameObject* l = h.findAny(base + "Linha" + std::to_string(k));
       if (l && l->activeSelf())
         linhas.push_back(texto(h, base + "Linha" + std::to_string(k)) + "\n" +
@@ -384,23 +384,23 @@ TEST(Credits, LongListsArePagedAndShortPagesHideTheirSpareLines) {
   ASSERT_NE(h.engine().instantiate("Creditos"), nullptr);
   h.step();
   const std::string c = "Creditos/Cartao/";
-  EXPECT_EQ(texto(h, c + "Lista/Linha1"), "Author 1");
-  EXPECT_EQ(texto(h, c + "Lista/Detalhe1"),
+  EXPECT_EQ(texto(h, c + "Lista/Entrada1/Linha1"), "Author 1");
+  EXPECT_EQ(texto(h, c + "Lista/Entrada1/Detalhe1"),
             "pkg1 (Debian) \u00b7 GPL-2.0 \u00b7 1 picture, 1 sound");
   EXPECT_EQ(texto(h, c + "TxtPagina"), "1 / 2");
   EXPECT_FALSE(h.findAny(c + "Anterior")->activeSelf());
 
   ASSERT_TRUE(aperta(h, c + "Proxima"));
-  EXPECT_EQ(texto(h, c + "Lista/Linha1"), "Author 6");
-  EXPECT_EQ(texto(h, c + "Lista/Linha2"), "Author 7");
-  for (const char* vazia : {"Linha3", "Detalhe3", "Linha5"})
+  EXPECT_EQ(texto(h, c + "Lista/Entrada1/Linha1"), "Author 6");
+  EXPECT_EQ(texto(h, c + "Lista/Entrada2/Linha2"), "Author 7");
+  for (const char* vazia : {"Entrada3/Linha3", "Entrada3/Detalhe3", "Entrada5/Linha5"})
     EXPECT_FALSE(h.findAny(c + "Lista/" + vazia)->activeSelf()) << vazia;
   EXPECT_FALSE(h.findAny(c + "Proxima")->activeSelf());
   h.call(c + "Lista", "ListaCreditos", "Proxima");
   EXPECT_EQ(h.get<lumira::ListaCreditos>(c + "Lista")->pagina(), 1) << "no page after the last";
 
   ASSERT_TRUE(aperta(h, c + "Anterior"));
-  EXPECT_EQ(texto(h, c + "Lista/Linha5"), "Author 5");
+  EXPECT_EQ(texto(h, c + "Lista/Entrada5/Linha5"), "Author 5");
   std::filesystem::remove_all(pasta);
 }
 
