@@ -35,13 +35,30 @@ bool AppServices::openUrl(const std::string& url) {
     log::warn("not opening a non-web address");
     return false;
   }
+  lastUrlOpening();  // collects an earlier helper that has ended
   pid_t pid = 0;
   char* argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
   if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
     log::warn("could not open the browser");
+    opening_ = UrlOpening::Failed;
     return false;
   }
+  helper_ = pid;
+  opening_ = UrlOpening::Pending;
   return true;
+}
+
+AppServices::UrlOpening AppServices::lastUrlOpening() {
+  if (helper_ == 0) return opening_;
+  int status = 0;
+  const pid_t r = waitpid(helper_, &status, WNOHANG);
+  if (r == 0) return UrlOpening::Pending;
+  helper_ = 0;
+  // xdg-open exits with an error when it finds nothing to open the page with.
+  opening_ = r == -1 || (WIFEXITED(status) && WEXITSTATUS(status) == 0) ? UrlOpening::Opened
+                                                                        : UrlOpening::Failed;
+  if (opening_ == UrlOpening::Failed) log::warn("no browser opened the page");
+  return opening_;
 }
 
 LocalDate AppServices::localDate() const {

@@ -19,6 +19,10 @@ class AppServices {
   bool isDesktop() const { return !isMobile(); }
   // Opens url in the system's browser (http and https only). Returns false when it can't.
   virtual bool openUrl(const std::string& url);
+  // How the last openUrl went: the browser's helper may still be starting it, or may
+  // have given up (no browser installed). Pending while that is not known yet.
+  enum class UrlOpening { Pending, Opened, Failed };
+  virtual UrlOpening lastUrlOpening();
   virtual void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   // Keeps the display on (true) or lets it sleep.
@@ -31,6 +35,10 @@ class AppServices {
  protected:
   bool quitRequested_ = false;
   bool keepAwake_ = false;
+
+ private:
+  int helper_ = 0;  // the running browser helper's process id, 0 when none
+  UrlOpening opening_ = UrlOpening::Failed;
 };
 
 // For tests and headless runs: records what was asked, opens nothing.
@@ -40,6 +48,10 @@ class RecordingAppServices : public AppServices {
     opened.push_back(url);
     return true;
   }
+  UrlOpening lastUrlOpening() override {
+    return noBrowser ? UrlOpening::Failed : UrlOpening::Opened;
+  }
+  bool noBrowser = false;  // the helper starts, then finds no browser
   LocalDate localDate() const override {
     return dateOverride.year > 1970 ? dateOverride : AppServices::localDate();
   }

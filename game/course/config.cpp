@@ -30,9 +30,27 @@ void Config::Fecha() {
 }
 
 void Config::ClicouAvaliar() {
-  app().openUrl(app().platformName() == "Android" ? Configuracoes::urlAvaliarAndroid
-                                                  : Configuracoes::urlAvaliarIOS);
+  const std::string url = app().platformName() == "Android" ? Configuracoes::urlAvaliarAndroid
+                                                            : Configuracoes::urlAvaliarIOS;
   clique();
+  if (!app().openUrl(url)) {
+    Dialogo::MENSAGEM(SEM_NAVEGADOR + url);
+    return;
+  }
+  startRoutine(confereNavegador(url));
+}
+
+eng::Routine Config::confereNavegador(std::string url) {
+  // A helper that finds a browser hands the page over within moments; one still
+  // running after that is showing it.
+  for (int i = 0; i < 30; ++i) {
+    switch (app().lastUrlOpening()) {
+      case eng::AppServices::UrlOpening::Opened: co_return;
+      case eng::AppServices::UrlOpening::Failed: Dialogo::MENSAGEM(SEM_NAVEGADOR + url); co_return;
+      case eng::AppServices::UrlOpening::Pending: break;
+    }
+    co_await eng::WaitRealSeconds{0.1f};
+  }
 }
 
 void Config::ClicouSom() {
@@ -53,7 +71,7 @@ void Config::ClicouLogout() {
   Dialogo::EVENTO_SIM->add(responde(&Config::clicouSm));
   Dialogo::EVENTO_NAO = std::make_shared<eng::Event>();
   Dialogo::EVENTO_NAO->add(responde(&Config::ClicouNao));
-  Dialogo::MENSAGEM(Dialogo::LOGOUT);
+  Dialogo::MENSAGEM(SAIR_APAGA_TUDO);
   clique();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/component.h"
+#include "core/routine.h"
 #include "ui/text.h"
 
 namespace lumira {
@@ -25,8 +26,17 @@ class Config : public eng::Component {
     field(r, "SomClique", SomClique);
   }
 
+  // Said when no browser opens the store page, followed by its address.
+  static inline const std::string SEM_NAVEGADOR =
+      "No web browser opened. You can rate Lumira 2 on its store page:\n";
+
+  // The logout question: it erases everything, so it says so.
+  static inline const std::string SAIR_APAGA_TUDO =
+      "Log out and erase every player and all their progress on this device?";
+
   void Fecha();
-  // The app's page in the Android store on Android, the iOS one everywhere else.
+  // The app's page in the Android store on Android, the iOS one everywhere else; says so
+  // when no browser opens it.
   void ClicouAvaliar();
   void ClicouSom();
   // Asks Dialogo::LOGOUT as a yes/no question answered by clicouSm / ClicouNao.
@@ -42,6 +52,8 @@ class Config : public eng::Component {
  private:
   void mostraSom();
   void clique();
+  // Watches the browser's helper for a few seconds and says so if it gives up.
+  eng::Routine confereNavegador(std::string url);
 };
 
 }  // namespace lumira

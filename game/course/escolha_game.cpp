@@ -34,6 +34,11 @@ void EscolhaGame::mostra(size_t i, const std::vector<eng::GameObject*>& lista, b
 }
 
 void EscolhaGame::liberaTarefa2(bool sim) {
+  ativa(Cadeado, !sim);
+  if (TxtBloqueio) {
+    TxtBloqueio->setText(POR_QUE_BLOQUEADA);
+    TxtBloqueio->object().setActive(!sim);
+  }
   if (BtnsGames.size() < 2 || !BtnsGames[1]) return;
   if (auto* b = BtnsGames[1]->get<eng::ui::Button>()) b->setInteractable(sim);
 }
@@ -47,6 +52,7 @@ void EscolhaGame::onStart() {
   if (TxtTop) TxtTop->setText(Dialogo::LESSON + " " + std::to_string(L) + " - " + NOMES_CIDADES[i]);
   if (Cidade && i < Cidades.size()) Cidade->sprite = Cidades[i];
   ativa(BTuto, L == 0);
+  ativa(Rotulo, L >= 1 && L == progresso::proximaLicao(Estaticos::USUARIOEMJOGO, Estaticos::SEM3D));
 
   if (L == 0) {
     for (size_t k = 0; k < 2; ++k) {
@@ -73,7 +79,11 @@ void EscolhaGame::onStart() {
     mostra(0, Checks, true);
   }
   if (Estaticos::SEM3D) liberaTarefa2(true);
-  if (!progresso::temTarefa2(L)) mostra(1, BtnsGames, false);
+  if (!progresso::temTarefa2(L)) {
+    mostra(1, BtnsGames, false);
+    ativa(Cadeado, false);
+    if (TxtBloqueio) TxtBloqueio->object().setActive(false);
+  }
 
   if (!progresso::liberaVoo(jogador, L)) return;
   if (progresso::temTarefa2(L)) mostra(1, Checks, true);

@@ -24,6 +24,13 @@ class EscolhaGame : public eng::Component {
   std::string templateTitulo = "Titulo";  // the task's instruction panel
   // City descriptions by lesson, filled as the chooser starts.
   std::vector<std::string> Titulos;
+  // Optional: the "YOUR NEXT STOP" label (shown only on the next lesson to play), the
+  // lock on a closed task 2 and the label that says why it is closed.
+  eng::GameObject* Rotulo = nullptr;
+  eng::GameObject* Cadeado = nullptr;
+  eng::ui::Text* TxtBloqueio = nullptr;
+
+  static inline const std::string POR_QUE_BLOQUEADA = "Pass task 1 with 7 or more to open task 2";
 
   void reflect(eng::Reflector& r) override {
     field(r, "TxtTop", TxtTop);
@@ -35,6 +42,9 @@ class EscolhaGame : public eng::Component {
     field(r, "Cidade", Cidade);
     field(r, "Cidades", Cidades);
     field(r, "templateTitulo", templateTitulo);
+    field(r, "Rotulo", Rotulo);
+    field(r, "Cadeado", Cadeado);
+    field(r, "TxtBloqueio", TxtBloqueio);
   }
 
   // Opens the instruction panel of task quem (1 or 2) and closes the chooser.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "course/score.h"
+#include "shell/estaticos.h"
 
 namespace lumira {
 
@@ -21,6 +22,8 @@ std::optional<int> GameTeste::inteiro(const std::string& texto) {
   if (erro != std::errc() || p != fim) return {};
   return valor;
 }
+
+void GameTeste::Volta() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }
 
 void GameTeste::Clicou() {
   if (!Pontos) return;

@@ -17,6 +17,8 @@ class GameTeste : public eng::Component {
 
   // Reports the typed points; a text that is not a whole number does nothing.
   void Clicou();
+  // Back to the map, as the exercises' quit does.
+  void Volta();
 
   // A whole number written as an optional sign and decimal digits, nothing else
   // (no spaces, no fraction), that fits in an int.

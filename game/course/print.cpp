@@ -3,14 +3,17 @@
 #include <array>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "core/engine.h"
+#include "core/handle.h"
 #include "course/progresso.h"
 #include "course/score.h"
 #include "render/renderer.h"
 #include "shell/configuracoes.h"
 #include "shell/estaticos.h"
 #include "shell/servicos.h"
+#include "ui/button.h"
 
 namespace lumira {
 
@@ -88,8 +91,10 @@ std::string Print::NomeSeguro(const std::string& nome) {
 }
 
 std::string Print::CaminhoArquivo(const std::string& jogador, eng::LocalDate dia) {
-  return Configuracoes::CAMINHO_SAVE + "/" + NomeSeguro(jogador) + "_" + std::to_string(dia.day) +
-         "-" + std::to_string(dia.month) + "-" + std::to_string(dia.year) + ".png";
+  const std::string arquivo = NomeSeguro(jogador) + "_" + std::to_string(dia.day) + "-" +
+                              std::to_string(dia.month) + "-" + std::to_string(dia.year) + ".png";
+  // One separator between folder and file, whether the folder setting ends with one or not.
+  return (std::filesystem::path(Configuracoes::CAMINHO_SAVE) / arquivo).string();
 }
 
 void Print::Salve() {
@@ -100,10 +105,24 @@ void Print::Salve() {
 }
 
 eng::Routine Print::salva(std::string caminho) {
-  // The whole frame as it was drawn, before the confirmation box covers it.
+  // The certificate as it is drawn this frame, without the screen's buttons (back,
+  // save) and before the confirmation box covers it.
+  std::vector<eng::Handle<eng::GameObject>> botoes;
+  for (auto& raiz : engine().scene().roots()) {
+    std::vector<eng::ui::Button*> todos;
+    raiz->collectInChildren(todos);
+    for (auto* b : todos)
+      if (b->object().activeSelf() && b->object().activeInHierarchy()) {
+        b->object().setActive(false);
+        botoes.emplace_back(&b->object());
+      }
+  }
   co_await eng::EndOfFrame{};
   auto* tela = engine().service<eng::render::Renderer>();
-  if (!tela || !tela->capture(caminho)) co_return;
+  const bool salvou = tela && tela->capture(caminho);
+  for (auto& b : botoes)
+    if (eng::GameObject* o = b.get()) o->setActive(true);
+  if (!salvou) co_return;
   if (BoxSave) BoxSave->setActive(true);
   escreve(TextSave, caminho);
 }

@@ -27,6 +27,12 @@ bool medalha(const std::string& jogador, int licao, bool sem3d) {
   return passou(jogador, licao) && liberaVoo(jogador, licao) && (sem3d || vooFeito(jogador, licao));
 }
 
+int proximaLicao(const std::string& jogador, bool sem3d) {
+  for (int licao = 1; licao <= 10; ++licao)
+    if (!medalha(jogador, licao, sem3d)) return licao;
+  return 0;
+}
+
 bool tudoFeito(const std::string& jogador, bool sem3d) {
   for (int licao = 1; licao <= 10; ++licao) {
     if (sem3d) {

@@ -26,6 +26,8 @@ bool completa(const std::string& jogador, int licao);
 // The lesson's medal, the one rule the map, the result panel and the certificate count
 // by: the lesson complete; without 3D there is no flight to wait for.
 bool medalha(const std::string& jogador, int licao, bool sem3d);
+// The next lesson to play: the first of 1..10 without its medal; 0 when all have one.
+int proximaLicao(const std::string& jogador, bool sem3d);
 // Everything the closing animation waits for: every task of lessons 1..10 passed
 // without 3D, all ten flights done with 3D.
 bool tudoFeito(const std::string& jogador, bool sem3d);

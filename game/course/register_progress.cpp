@@ -14,8 +14,13 @@ void registerProgressComponents() {
       .method("ClicouVai", &Titulo::ClicouVai)
       .method("ClicouCancela", &Titulo::ClicouCancela)
       .method("TrocaIdioma", &Titulo::TrocaIdioma);
-  r.add<GameTeste>("GameTeste").method("Clicou", &GameTeste::Clicou);
-  r.add<Score>("Score").method("BOk", &Score::BOk).method("BVoo", &Score::BVoo);
+  r.add<GameTeste>("GameTeste")
+      .method("Clicou", &GameTeste::Clicou)
+      .method("Volta", &GameTeste::Volta);
+  r.add<Score>("Score")
+      .method("BOk", &Score::BOk)
+      .method("BVoo", &Score::BVoo)
+      .method("TentaDeNovo", &Score::TentaDeNovo);
   r.add<Print>("Print")
       .method("Salve", &Print::Salve)
       .method("voltaSave", &Print::voltaSave)

@@ -38,6 +38,7 @@ void Score::reflect(eng::Reflector& r) {
   field(r, "TryAgain", TryAgain);
   field(r, "Bvoo", Bvoo);
   field(r, "Parabens", Parabens);
+  field(r, "BTentar", BTentar);
 }
 
 void Score::onStart() {
@@ -62,6 +63,7 @@ void Score::onStart() {
   }
   if (Bvoo) Bvoo->setActive(voa);
   if (TryAgain) TryAgain->setActive(!passou);
+  if (BTentar) BTentar->setActive(!passou);
   if (Parabens) {
     Parabens->setActive(passou);
     // Say what the medal still waits for, so the fly button reads as the way to it.
@@ -73,5 +75,10 @@ void Score::onStart() {
 void Score::BOk() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }
 
 void Score::BVoo() { startRoutine(Estaticos::CARREGA_CENA("EscolhaNave")); }
+
+void Score::TentaDeNovo() {
+  // The panel sits over the exercise it reports on: that scene, loaded afresh.
+  startRoutine(Estaticos::CARREGA_CENA(engine().scene().name()));
+}
 
 }  // namespace lumira

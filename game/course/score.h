@@ -34,6 +34,7 @@ class Score : public eng::Component {
   eng::GameObject* TryAgain = nullptr;    // shown while the task is not passed
   eng::GameObject* Bvoo = nullptr;        // the fly button
   eng::GameObject* Parabens = nullptr;    // shown once the task is passed
+  eng::GameObject* BTentar = nullptr;     // optional: plays the exercise again, while not passed
 
   void reflect(eng::Reflector& r) override;
 
@@ -41,6 +42,8 @@ class Score : public eng::Component {
   void BOk();
   // To the airplane chooser.
   void BVoo();
+  // The same exercise again, from its start, through the loader.
+  void TentaDeNovo();
 
  protected:
   void onStart() override;

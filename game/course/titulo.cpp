@@ -35,6 +35,15 @@ bool Titulo::EhTestador(const std::string& nome) {
 void Titulo::reflect(eng::Reflector& r) {
   field(r, "TxtTop", TxtTop);
   field(r, "Enunciado", Enunciado);
+  field(r, "Idiomas", Idiomas);
+}
+
+bool Titulo::TemTraducoes(const std::string& texto) {
+  const std::string primeiro = pedaco(texto, 0);
+  size_t barra = texto.find('|');
+  for (int i = 1; barra != std::string::npos; ++i, barra = texto.find('|', barra + 1))
+    if (pedaco(texto, i) != primeiro) return true;
+  return false;
 }
 
 void Titulo::onStart() {
@@ -52,6 +61,7 @@ void Titulo::ColocaEnunciado() {
   const int n = NumeroDaTarefa(L, t);
   // Lesson 0 (the tutorial flight) has no tasks: nothing to show rather than the placeholder.
   const bool existe = n >= 1 && static_cast<size_t>(n) < Titulos.size();
+  if (Idiomas) Idiomas->setActive(existe && TemTraducoes(Titulos[size_t(n)]));
   Enunciado->setText(existe ? maiusculas(pedaco(Titulos[size_t(n)], Estaticos::IDIOMA)) : "");
 }
 

@@ -16,6 +16,9 @@ class Titulo : public eng::Component {
  public:
   eng::ui::Text* TxtTop = nullptr;     // "LESSON 3 TASK 2"
   eng::ui::Text* Enunciado = nullptr;  // the instruction, upper-cased
+  // Optional: the language buttons, shown only when the instruction reads differently
+  // in another language (a switch that changes nothing only confuses).
+  eng::GameObject* Idiomas = nullptr;
 
   void reflect(eng::Reflector& r) override;
 
@@ -30,6 +33,8 @@ class Titulo : public eng::Component {
   static bool EhTestador(const std::string& nome);
   // Task number n of a lesson's task 1 or 2: the scene, instruction and points number.
   static int NumeroDaTarefa(int lesson, int task) { return task == 1 ? lesson : lesson + 10; }
+  // Whether a "pt|en|es" text has two variants that differ.
+  static bool TemTraducoes(const std::string& texto);
 
  protected:
   void onStart() override;

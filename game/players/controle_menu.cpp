@@ -97,6 +97,8 @@ eng::Routine ControleMenu::mostraBotoes() {
 
 void ControleMenu::ClicouPlayNew(bool Novo) {
   if (PainelNew) PainelNew->setActive(Novo);
+  // Each opening starts from an empty name: what was typed before a cancel is gone.
+  if (Usuario && Novo) Usuario->setText("");
   if (Botao3D* modo = Novo ? botao3D() : nullptr) modo->aplica();
   tocaSom("ta-ding3");
 }
@@ -147,7 +149,8 @@ void ControleMenu::ClicouPlayLoad(bool Novo) {
 }
 
 void ControleMenu::ClicouNew() {
-  const std::string nome = Usuario ? Usuario->text : std::string();
+  // "  Ana " is Ana: the spaces around a name are no part of it.
+  const std::string nome = nomeAparado(Usuario ? Usuario->text : std::string());
   const std::vector<std::string> partes =
       separa(prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS));
 
@@ -165,6 +168,10 @@ void ControleMenu::ClicouNew() {
   // A comma would split the name into two roster entries.
   if (nome.find(',') != std::string::npos) {
     Dialogo::MENSAGEM(NOME_COM_VIRGULA);
+    return;
+  }
+  if (!nomeDesenhavel(nome)) {
+    Dialogo::MENSAGEM(NOME_COM_SIMBOLOS);
     return;
   }
   if (nomeColideComChaves(nome)) {
@@ -228,8 +235,12 @@ void ControleMenu::BDeleteLoad() {
   Dialogo::EVENTO_NAO->add([eu] {
     if (auto c = eu.lock()) static_cast<ControleMenu&>(*c).ClicouNao();
   });
-  Dialogo::MENSAGEM(Dialogo::DELET_USUAIO);
+  Dialogo::MENSAGEM(perguntaApagar(Estaticos::USUARIOEMJOGO));
   tocaSom("click");
+}
+
+std::string ControleMenu::perguntaApagar(const std::string& nome) {
+  return "Delete " + nome + " and all of " + nome + "'s progress?";
 }
 
 void ControleMenu::clicouSm() {
@@ -260,6 +271,21 @@ void ControleMenu::limpa(const std::string& name) {
 }
 
 void ControleMenu::ClicouLogout() {
+  // Asked first, saying what stays: the settings panel's logout is the one that erases.
+  std::weak_ptr<eng::Component> eu = weak_from_this();
+  Dialogo::EVENTO_SIM = std::make_shared<eng::Event>();
+  Dialogo::EVENTO_SIM->add([eu] {
+    if (auto c = eu.lock()) static_cast<ControleMenu&>(*c).saiDaConta();
+  });
+  Dialogo::EVENTO_NAO = std::make_shared<eng::Event>();
+  Dialogo::EVENTO_NAO->add([eu] {
+    if (auto c = eu.lock()) static_cast<ControleMenu&>(*c).ClicouNao();
+  });
+  Dialogo::MENSAGEM(SAIR_MANTEM_JOGADORES);
+  tocaSom("click");
+}
+
+void ControleMenu::saiDaConta() {
   prefs().setString(NomesPlayerPrefs::USUARIO, "");
   tocaSom("click");
   engine().scenes().load("Inicio");

@@ -32,6 +32,13 @@ class ControleMenu : public eng::Component {
   static inline const std::string NOME_COM_VIRGULA = "A name can't contain a comma.";
   static inline const std::string NOME_RESERVADO =
       "This name is reserved by the app. Please choose another.";
+  static inline const std::string NOME_COM_SIMBOLOS =
+      "Please use only letters, numbers and spaces in a name.";
+  // The roster's logout signs the account out and keeps the players.
+  static inline const std::string SAIR_MANTEM_JOGADORES =
+      "Log out of the school account? The players and their progress stay on this device.";
+  // The delete question, naming the player: "Delete Ana and all of Ana's progress?".
+  static std::string perguntaApagar(const std::string& nome);
 
   eng::GameObject* Btns = nullptr;       // main buttons, shown after the first seconds
   eng::GameObject* PainelNew = nullptr;  // new-player panel
@@ -55,7 +62,8 @@ class ControleMenu : public eng::Component {
   void ClicouOKLoad();
   // Asks whether to delete the selected player.
   void BDeleteLoad();
-  // Forgets the signed-in account (the players stay) and goes back to the sign-in.
+  // Asks, then forgets the signed-in account (the players stay) and goes back to the
+  // sign-in.
   void ClicouLogout();
   void ChamaCreditos();
   void fechaCreditos();
@@ -68,6 +76,7 @@ class ControleMenu : public eng::Component {
  private:
   void clicouSm();
   void ClicouNao();
+  void saiDaConta();
   // Removes a player's points, flight and closing-animation keys.
   static void limpa(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "render/text_layout.h"
 #include "shell/nomes_player_prefs.h"
 
 namespace lumira {
@@ -23,6 +24,27 @@ bool terminaComMarcaENumero(std::string_view s, std::string_view marca) {
 }
 
 }  // namespace
+
+std::string nomeAparado(const std::string& nome) {
+  const char* brancos = " \t\r\n\v\f";
+  const size_t inicio = nome.find_first_not_of(brancos);
+  if (inicio == std::string::npos) return "";
+  return nome.substr(inicio, nome.find_last_not_of(brancos) - inicio + 1);
+}
+
+bool nomeDesenhavel(const std::string& nome) {
+  size_t i = 0;
+  while (i < nome.size()) {
+    const char32_t c = eng::render::decodeUtf8(nome, i);
+    const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == ' ' || c == '-' || c == '\'' || c == '.' || c == '_';
+    // Latin-1 letters (not × and ÷), Latin Extended A and B, Greek and Cyrillic.
+    const bool letra = (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+                       (c >= 0x370 && c <= 0x3FF) || (c >= 0x400 && c <= 0x4FF);
+    if (!ascii && !letra) return false;
+  }
+  return true;
+}
 
 bool nomeColideComChaves(const std::string& nome) {
   using N = NomesPlayerPrefs;

@@ -11,4 +11,12 @@ namespace lumira {
 // ("…voo_3", "…usuariopontos_didaticos_12", "…_LiberouAv_2").
 bool nomeColideComChaves(const std::string& nome);
 
+// The name without the spaces (and tabs, line breaks) around it.
+std::string nomeAparado(const std::string& nome);
+
+// Whether every character of the name is one the app's fonts draw: letters of the
+// Latin, Greek and Cyrillic alphabets (accented ones too), digits, spaces and - ' . _
+// Emoji and other symbols would show as empty boxes on the screens and in file names.
+bool nomeDesenhavel(const std::string& nome);
+
 }  // namespace lumira

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/engine.h"
+#include "platform/input.h"
 #include "shell/dialogo.h"
 
 namespace lumira {
@@ -30,6 +31,18 @@ void DlgTela::clicou(int onde) {
   Dialogo::EVENTO_OK.reset();
   if (resposta) resposta->invoke();
   engine().destroy(objectPtr());
+}
+
+int DlgTela::respostaPadrao() const { return BNo && BNo->activeSelf() ? 3 : 1; }
+
+void DlgTela::update(float) {
+  auto* input = engine().service<eng::Input>();
+  if (!input || !(input->keyPressed("return") || input->keyPressed("escape"))) return;
+  // Only the box opened last answers: a key is one answer.
+  DlgTela* topo = nullptr;
+  for (auto& raiz : engine().scene().roots())
+    if (auto* d = raiz->get<DlgTela>(); d && !raiz->destroyed() && !d->respondida_) topo = d;
+  if (topo == this) clicou(respostaPadrao());
 }
 
 void DlgTela::onDestroy() {

@@ -25,6 +25,10 @@ class DlgTela : public eng::Component {
   // empty the slots and close.
   void clicou(int onde);
 
+  // What Enter and Escape answer: No when the box asks, else OK. A question that
+  // deletes or erases is never confirmed by a stray key.
+  int respostaPadrao() const;
+
  protected:
   // The box takes its text and buttons as it is created, not at its first frame, so
   // two boxes opened in one frame each keep their own text and question.
@@ -32,6 +36,8 @@ class DlgTela : public eng::Component {
   // A box that goes unanswered (its scene replaced) takes its question with it, so
   // the next message doesn't offer a stale Yes and No.
   void onDestroy() override;
+  // Enter or Escape answers the top-most box with its default.
+  void update(float dt) override;
 
  private:
   bool respondida_ = false;

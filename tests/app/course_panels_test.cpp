@@ -13,6 +13,7 @@
 #include "assets/catalog.h"
 #include "audio/audio_source.h"
 #include "audio/audio_system.h"
+#include "course/config.h"
 #include "course/destroy_condicional.h"
 #include "course/lista_creditos.h"
 #include "platform/app_services.h"
@@ -108,7 +109,7 @@ TEST_F(SettingsPanel, LogoutConfirmedErasesTheStoreAndStartsAgainAsAFirstLaunch)
   preencheLoja();
   ASSERT_TRUE(aperta(h, "Config/Cartao/Logout"));
   ASSERT_NE(caixa(), nullptr);
-  EXPECT_EQ(eng::ui::labelText(*caixa()->child("Cartao/DiaTXT")), Dialogo::LOGOUT);
+  EXPECT_EQ(eng::ui::labelText(*caixa()->child("Cartao/DiaTXT")), lumira::Config::SAIR_APAGA_TUDO);
   EXPECT_TRUE(eng::ui::isVisible(*caixa()->child("Cartao/Botoes/BYes")));
   EXPECT_TRUE(eng::ui::isVisible(*caixa()->child("Cartao/Botoes/BNo")));
   EXPECT_TRUE(tocou(h, "click"));
@@ -179,6 +180,24 @@ TEST_F(SettingsPanel, RateOpensTheStorePageOfThePlatform) {
     EXPECT_EQ(servicos->opened, std::vector<std::string>{c.pagina}) << c.plataforma;
   }
   EXPECT_NE(Configuracoes::urlAvaliarAndroid, Configuracoes::urlAvaliarIOS);
+}
+
+TEST_F(SettingsPanel, RateSaysSoWhenNoBrowserOpensThePage) {
+  for (bool semNavegador : {false, true}) {
+    SCOPED_TRACE(semNavegador ? "no browser" : "a browser");
+    auto servicos = std::make_shared<Plataforma>("Linux");
+    servicos->noBrowser = semNavegador;
+    h.engine().provide<eng::AppServices>(servicos);
+    ASSERT_TRUE(aperta(h, "Config/Cartao/Avaliar"));
+    h.step(2);
+    EXPECT_EQ(h.findAny("Dialogo") != nullptr, semNavegador);
+    if (!semNavegador) continue;
+    EXPECT_EQ(texto(h, "Dialogo/Cartao/DiaTXT"),
+              lumira::Config::SEM_NAVEGADOR + Configuracoes::urlAvaliarIOS);
+    ASSERT_TRUE(aperta(h, "Dialogo/Cartao/Botoes/BOK"));
+    h.step(2);
+    EXPECT_NE(h.findAny("Config"), nullptr) << "the panel stays open";
+  }
 }
 
 TEST_F(SettingsPanel, CloseTakesThePanelAwayAndItsClickStillPlays) {
@@ -286,10 +305,13 @@ TEST_F(HelpPanel, PagesStayWithinTheThreeAndFillTheirTexts) {
 
 TEST_F(HelpPanel, LanguageButtonsKeepTheHelpInEnglish) {
   ASSERT_TRUE(chama("ClicouHelp"));
-  for (const char* botao : {"PT", "ES", "EN"}) {
-    ASSERT_TRUE(aperta(h, std::string("Help/Painel/Cartao/") + botao));
-    EXPECT_EQ(Estaticos::IDIOMA, 1) << botao;
-    EXPECT_EQ(textosDaPagina0(), kTutoriais1a5) << botao;
+  // The help is always English, so it offers no language buttons.
+  for (const char* botao : {"PT", "ES", "EN"})
+    EXPECT_FALSE(eng::ui::isVisible(*h.findAny(std::string("Help/Painel/Cartao/") + botao)));
+  for (int idioma : {0, 2, 1}) {
+    ASSERT_TRUE(chama("TrocaIdioma", eng::EventArg::ofInt(idioma)));
+    EXPECT_EQ(Estaticos::IDIOMA, 1) << idioma;
+    EXPECT_EQ(textosDaPagina0(), kTutoriais1a5) << idioma;
   }
   ASSERT_TRUE(chama("ClicouTroca"));
   ASSERT_TRUE(chama("TrocaIdioma", eng::EventArg::ofInt(0)));

@@ -4,6 +4,8 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "platform/input.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -58,6 +60,42 @@ class MessageBox : public ::testing::Test {
 
   AppHarness h{{.loadFirstScene = false}};
 };
+
+TEST_F(MessageBox, EnterAndEscapeAnswerNoToAQuestionAndOkToAMessage) {
+  auto* input = h.engine().service<eng::Input>();
+  ASSERT_NE(input, nullptr);
+  for (const char* tecla : {"return", "escape"}) {
+    SCOPED_TRACE(tecla);
+    int sim = 0, nao = 0, ok = 0;
+    Dialogo::EVENTO_SIM = contador(sim);
+    Dialogo::EVENTO_NAO = contador(nao);
+    eng::GameObject* box = abre("Delete Ana and all of Ana's progress?");
+    ASSERT_NE(box, nullptr);
+    // No is the button that looks like the one to press.
+    EXPECT_EQ(eng::ui::labelText(*box->child("Cartao/Botoes/BNo")), "No");
+    input->keyDown(tecla);
+    h.step();
+    input->keyUp(tecla);
+    h.step();
+    EXPECT_EQ(caixa(), nullptr);
+    EXPECT_EQ(sim, 0) << "a key never confirms";
+    EXPECT_EQ(nao, 1);
+
+    Dialogo::EVENTO_OK = contador(ok);
+    abre(Dialogo::SEM_INTERNET);
+    Dialogo::MENSAGEM("a second box, on top");
+    h.step();
+    input->keyDown(tecla);
+    h.step();
+    input->keyUp(tecla);
+    h.step();
+    EXPECT_EQ(ok, 1) << "one key answers one box";
+    ASSERT_NE(caixa(), nullptr);
+    EXPECT_EQ(eng::ui::labelText(*caixa()->child("Cartao/DiaTXT")), "Internet Error");
+    aperta(caixa(), "BOK");
+    h.step();
+  }
+}
 
 TEST_F(MessageBox, PlainMessageShowsItsTextWithOnlyOkAndOkJustCloses) {
   eng::GameObject* box = abre(Dialogo::SEM_INTERNET);
@@ -451,8 +489,9 @@ TEST_F(MessageBoxOnScreen, PlainMessageAndQuestionReadCentredOverADimmedScreen) 
   const Foto pergunta = foto("dialogo-sim-nao.png");
   const auto sim = onde("Dialogo/Cartao/Botoes/BYes");
   const auto nao = onde("Dialogo/Cartao/Botoes/BNo");
-  EXPECT_TRUE(perto(pergunta.at(int(sim.min.x) + 12, int(sim.center().y)), 0x3E, 0x9F, 0xE0));
-  EXPECT_TRUE(perto(pergunta.at(int(nao.center().x), int(nao.min.y) + 20), 0xFF, 0xFF, 0xFF));
+  // No is the filled button (the answer Enter gives), Yes the outlined one.
+  EXPECT_TRUE(perto(pergunta.at(int(nao.min.x) + 12, int(nao.center().y)), 0x3E, 0x9F, 0xE0));
+  EXPECT_TRUE(perto(pergunta.at(int(sim.center().x), int(sim.min.y) + 20), 0xFF, 0xFF, 0xFF));
   EXPECT_NEAR((sim.center().x + nao.center().x) / 2, 640, 1) << "the pair sits centred";
   EXPECT_GT(escuros(pergunta, onde("Dialogo/Cartao/DiaTXT")), 300);
 }

@@ -198,6 +198,32 @@ TEST_F(Mapa, TaskTwoOpensAtSevenPointsInTaskOneAndTheFlightAfterTaskTwo) {
   }
 }
 
+TEST_F(Mapa, AClosedTaskTwoShowsALockAndWhyAndOnlyTheNextLessonIsTheNextStop) {
+  grava(1, {8, 9, 1});  // lesson 1 done: lesson 2 is the next stop
+  grava(2, {5, 0, 0});
+  struct Caso {
+    int licao;
+    bool sem3d, bloqueada, proxima;
+  };
+  for (const Caso& c :
+       {Caso{2, false, true, true}, Caso{1, false, false, false}, Caso{3, false, true, false},
+        Caso{2, true, false, true}, Caso{5, false, false, false}}) {
+    SCOPED_TRACE(testing::Message() << "lesson " << c.licao << (c.sem3d ? " without 3D" : ""));
+    Estaticos::SEM3D = c.sem3d;
+    EscolhaGame* e = abreLicao(c.licao);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(ativo(e->Cadeado), c.bloqueada);
+    EXPECT_EQ(ativo(&e->TxtBloqueio->object()), c.bloqueada);
+    if (c.bloqueada) {
+      EXPECT_EQ(e->TxtBloqueio->text, EscolhaGame::POR_QUE_BLOQUEADA);
+    }
+    EXPECT_EQ(interagivel(e->BtnsGames[1]), !c.bloqueada && c.licao != 5);
+    EXPECT_EQ(ativo(e->Rotulo), c.proxima);
+    e->Cancela();
+    h.step();
+  }
+}
+
 TEST_F(Mapa, LessonFiveOffersTaskOneOnlyAndItsFlightOnceTaskOneIsPassed) {
   for (bool sem3d : {false, true}) {
     Estaticos::SEM3D = sem3d;

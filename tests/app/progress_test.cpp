@@ -22,6 +22,7 @@
 #include "data/file_factory.h"
 #include "platform/app_services.h"
 #include "platform/window.h"
+#include "render/draw_list.h"
 #include "render/gl_renderer.h"
 #include "shell/configuracoes.h"
 #include "shell/estaticos.h"
@@ -137,9 +138,11 @@ TEST_F(Progresso, PanelShowsLessonTaskAndInstructionAndGoOpensTheExercise) {
   EXPECT_EQ(texto("Titulo/Cartao/TxtTop"), "LESSON 3 TASK 2");
   EXPECT_EQ(texto("Titulo/Cartao/Enunciado"),
             "CHOOSE THE CORRECT WORD(S) TO COMPLETE THE SENTENCES.");
-  // Every slot holds the English text: switching changes nothing visible but is kept.
-  for (auto [botao, idioma] : {std::pair{"BES", 2}, {"BPT", 0}, {"BEN", 1}}) {
-    aperta(std::string("Titulo/Cartao/Idiomas/") + botao);
+  // Every slot holds the English text: switching would change nothing, so the buttons
+  // are not offered; the switch itself still keeps the index.
+  EXPECT_FALSE(visivel("Titulo/Cartao/Idiomas"));
+  for (int idioma : {2, 0, 1}) {
+    h.find("Titulo/Cartao")->parent()->get<lumira::Titulo>()->TrocaIdioma(idioma);
     EXPECT_EQ(Estaticos::IDIOMA, idioma);
     EXPECT_EQ(texto("Titulo/Cartao/Enunciado"),
               "CHOOSE THE CORRECT WORD(S) TO COMPLETE THE SENTENCES.");
@@ -150,6 +153,17 @@ TEST_F(Progresso, PanelShowsLessonTaskAndInstructionAndGoOpensTheExercise) {
   h.advance(0.3);
   EXPECT_TRUE(pediu("Game13"));
   EXPECT_FALSE(pediu("GameTeste"));
+}
+
+TEST(Instrucoes, LanguageButtonsAreForTextsThatReadDifferently) {
+  const std::pair<const char*, bool> casos[] = {{"Click.|Click.|Click.", false},
+                                                {"Clique.|Click.|Haga clic.", true},
+                                                {"Click.|Click.|Haga clic.", true},
+                                                {"Click.", false},
+                                                {"", false},
+                                                {"a|a", false}};
+  for (const auto& [texto, tem] : casos)
+    EXPECT_EQ(lumira::Titulo::TemTraducoes(texto), tem) << texto;
 }
 
 TEST_F(Progresso, TaskOneOfALessonShowsItsOwnInstructionAndOpensItsOwnScene) {
@@ -204,6 +218,13 @@ TEST_F(Progresso, TheTesterCodeInAnyLetterCaseOpensTheTesterScreen) {
   EXPECT_FALSE(lumira::Titulo::EhTestador("QZ58"));
   Configuracoes::codigoTestador = "";
   EXPECT_FALSE(lumira::Titulo::EhTestador("")) << "no code set: nobody is the tester";
+}
+
+TEST_F(Progresso, TheTesterScreenHasAWayBackToTheMap) {
+  ASSERT_TRUE(abre("GameTeste"));
+  aperta("Canvas/Volta");
+  EXPECT_NE(h.find("Load"), nullptr) << "through the loader";
+  EXPECT_TRUE(h.runUntil([&] { return h.sceneName() == "Principal"; }, 2.0));
 }
 
 TEST(TesterNumber, OnlyAWholeNumberThatFitsIsRead) {
@@ -412,6 +433,21 @@ TEST_F(Resultado, MapPanelAndCertificateCountTheSameMedals) {
   }
 }
 
+TEST_F(Resultado, TryAgainOpensTheSameExerciseAgainThroughTheLoader) {
+  tentativa(4);
+  ASSERT_TRUE(visivel("Score/Cartao/Botoes/BTentar"));
+  pedidas.clear();
+  aperta("Score/Cartao/Botoes/BTentar");
+  EXPECT_NE(h.find("Load"), nullptr) << "through the loading panel";
+  EXPECT_TRUE(h.runUntil([&] { return pediu("GameTeste"); }, 2.0));
+  EXPECT_TRUE(h.runUntil([&] { return h.find("Score/Cartao") == nullptr; }, 2.0))
+      << "the exercise starts afresh";
+  EXPECT_EQ(h.sceneName(), "GameTeste");
+  h.step();
+  tentativa(9);
+  EXPECT_FALSE(visivel("Score/Cartao/Botoes/BTentar")) << "a passed task is not tried again";
+}
+
 TEST_F(Resultado, NothingIsWrittenForAZeroOnATaskNeverPlayed) {
   tentativa(0);
   EXPECT_FALSE(h.store().hasKey(NomesPlayerPrefs::pontos("Ana", 13)));
@@ -474,8 +510,7 @@ TEST_F(Certificado, ShowsEveryBestTheTotalAndTheDashForLessonFiveTaskTwo) {
   h.store().setInt(NomesPlayerPrefs::pontos("Bruno", 1), 10);  // someone else's
   ASSERT_TRUE(abre("Print"));
   EXPECT_EQ(texto("Canvas/Folha/Nome"), "Ana");
-  for (int n = 1; n <= 20; ++n)
-    EXPECT_EQ(rotulo(n), n == 15 ? "-" : std::to_string(nota(n))) << n;
+  for (int n = 1; n <= 20; ++n) EXPECT_EQ(rotulo(n), n == 15 ? "-" : std::to_string(nota(n))) << n;
   EXPECT_EQ(rotulo(5), "6") << "lesson 5 task 1 is shown";
   EXPECT_EQ(texto("Canvas/Folha/Total"), std::to_string(esperado));
   EXPECT_EQ(texto("Canvas/Folha/ContaMedalhas"), std::to_string(medalhas));
@@ -502,9 +537,13 @@ TEST_F(Certificado, APlayerWhoNeverPlayedHasZerosEverywhere) {
 
 TEST_F(Certificado, FileNameIsThePlayerAndTheDayMadeSafeForAFileName) {
   Configuracoes::CAMINHO_SAVE = "C:/Lumira 2/";
-  EXPECT_EQ(lumira::Print::CaminhoArquivo("Ana", {2024, 3, 5}), "C:/Lumira 2//Ana_5-3-2024.png");
-  EXPECT_EQ(lumira::Print::CaminhoArquivo("Ana", {2025, 12, 31}),
-            "C:/Lumira 2//Ana_31-12-2025.png");
+  EXPECT_EQ(lumira::Print::CaminhoArquivo("Ana", {2024, 3, 5}), "C:/Lumira 2/Ana_5-3-2024.png");
+  EXPECT_EQ(lumira::Print::CaminhoArquivo("Ana", {2025, 12, 31}), "C:/Lumira 2/Ana_31-12-2025.png");
+  Configuracoes::CAMINHO_SAVE = "/home/ana/Pictures/Lumira 2";
+  EXPECT_EQ(lumira::Print::CaminhoArquivo("Ana", {2024, 3, 5}),
+            "/home/ana/Pictures/Lumira 2/Ana_5-3-2024.png")
+      << "a folder setting without the final '/' gets one";
+  Configuracoes::CAMINHO_SAVE = "C:/Lumira 2/";
   const std::pair<const char*, const char*> nomes[] = {
       {"Ana", "Ana"},
       {"Jos\u00e9 Mar\u00eda", "Jos\u00e9 Mar\u00eda"},
@@ -529,8 +568,8 @@ TEST_F(Certificado, SavingWritesOnePictureADayIntoTheFolderAndSaysWhere) {
   ASSERT_EQ(salvos(), std::vector<std::string>{"__evil_na_me_5-3-2024.png"});
   EXPECT_FALSE(fs::exists(h.dataDir() / "evil")) << "nothing outside the folder";
   EXPECT_TRUE(visivel("Canvas/BoxSave"));
-  EXPECT_EQ(texto("Canvas/BoxSave/Cartao/TextSave"),
-            pasta.string() + "//__evil_na_me_5-3-2024.png");
+  EXPECT_EQ(texto("Canvas/BoxSave/Cartao/TextSave"), pasta.string() + "/__evil_na_me_5-3-2024.png")
+      << "a clean path";
   aperta("Canvas/BoxSave/Cartao/BOkSave");
   EXPECT_FALSE(visivel("Canvas/BoxSave"));
 
@@ -543,6 +582,28 @@ TEST_F(Certificado, SavingWritesOnePictureADayIntoTheFolderAndSaysWhere) {
   h.step(2);
   EXPECT_EQ(salvos(),
             (std::vector<std::string>{"__evil_na_me_5-3-2024.png", "__evil_na_me_6-3-2024.png"}));
+}
+
+TEST_F(Certificado, ThePictureLeavesTheButtonsOutAndTheyComeBack) {
+  ASSERT_TRUE(abre("Print"));
+  auto* quadro = h.engine().service<eng::render::DrawList>();
+  auto desenhou = [&](const std::string& caminho) {
+    const eng::GameObject* o = h.find(caminho);
+    for (const auto& c : quadro->cmds)
+      for (const eng::GameObject* s = c.source; s; s = s->parent())
+        if (s == o) return true;
+    return false;
+  };
+  ASSERT_TRUE(desenhou("Canvas/BVolta"));
+  // The press's frame is the one captured at its end.
+  aperta("Canvas/Salve");
+  ASSERT_EQ(salvos().size(), 1u);
+  EXPECT_FALSE(desenhou("Canvas/BVolta")) << "the back button is in the picture";
+  EXPECT_FALSE(desenhou("Canvas/Salve")) << "the save button is in the picture";
+  EXPECT_TRUE(desenhou("Canvas/Folha/Nome"));
+  h.step();
+  EXPECT_TRUE(desenhou("Canvas/BVolta")) << "back once the picture is taken";
+  EXPECT_TRUE(desenhou("Canvas/Salve"));
 }
 
 TEST_F(Certificado, AFolderThatCannotBeMadeEndsTheSaveWithoutABox) {

@@ -352,7 +352,8 @@ TEST(Roster, DeletingRemovesProgressButKeepsLevelAndAirplanes) {
   t.clica("Usu1");
   t.audio()->clearPlayed();
   t.clica("BdeleteL");
-  EXPECT_EQ(t.mensagem(), "Delete selected user?");
+  EXPECT_EQ(t.mensagem(), "Delete Aline and all of Aline's progress?") << "the player by name";
+  EXPECT_FALSE(t.visivel("Dialogo/Cartao/Botoes/BOK"));
   EXPECT_TRUE(t.tocou("click"));
   t.audio()->clearPlayed();
   t.responde("BNo");
@@ -422,9 +423,18 @@ TEST(Roster, NamesThatWouldSplitTheRosterOrShareAKeyAreRefused) {
     const char* nome;
     const std::string& mensagem;
   } casos[] = {
-      {"Ana,Lu", ControleMenu::NOME_COM_VIRGULA}, {",,,,", ControleMenu::NOME_COM_VIRGULA},
-      {"usuario", ControleMenu::NOME_RESERVADO},  {"dados_aluno", ControleMenu::NOME_RESERVADO},
+      {"Ana,Lu", ControleMenu::NOME_COM_VIRGULA},
+      {",,,,", ControleMenu::NOME_COM_VIRGULA},
+      {"usuario", ControleMenu::NOME_RESERVADO},
+      {"dados_aluno", ControleMenu::NOME_RESERVADO},
       {"LevelAna", ControleMenu::NOME_RESERVADO},
+      // Nothing to draw them with: refused rather than shown as empty boxes.
+      {"Ana \xF0\x9F\x98\x80", ControleMenu::NOME_COM_SIMBOLOS},
+      {"\xE2\x9C\x88Pilot", ControleMenu::NOME_COM_SIMBOLOS},
+      {"\xE4\xB8\xAD\xE6\x96\x87\xE5\x90\x8D\xE5\xAD\x97", ControleMenu::NOME_COM_SIMBOLOS},
+      // Spaces around a name are trimmed before the rules apply.
+      {"    ", Dialogo::USUARIO_PEQUENO},
+      {"  Lu  ", Dialogo::USUARIO_PEQUENO},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -438,6 +448,34 @@ TEST(Roster, NamesThatWouldSplitTheRosterOrShareAKeyAreRefused) {
     EXPECT_EQ(t.store().getString("dados_aluno"), "1*0*Ana*2");
     EXPECT_FALSE(t.store().hasKey("LevelAna"));
   }
+}
+
+TEST(Roster, NamesAreTrimmedAndMayUseTheLettersOfManyLanguages) {
+  for (const char* nome : {"  Zoé Li ", "Joa\xCC\x83o",
+                           "Mar\xC3\xAD"
+                           "a-Jos\xC3\xA9",
+                           "O'Neil", "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0", "Ana 2"}) {
+    SCOPED_TRACE(nome);
+    Tela t;
+    t.cria(nome);
+    const std::string aparado = lumira::nomeAparado(nome);
+    if (std::string(nome).find("\xCC") != std::string::npos) {
+      EXPECT_EQ(t.mensagem(), ControleMenu::NOME_COM_SIMBOLOS) << "a combining mark is not drawn";
+      continue;
+    }
+    EXPECT_EQ(t.mensagem(), "");
+    EXPECT_EQ(t.roster(), aparado + ",");
+    EXPECT_TRUE(t.store().hasKey(aparado));
+  }
+}
+
+TEST(Roster, TheNameFieldStartsEmptyEachTimeThePanelOpens) {
+  Tela t;
+  t.clica("ClicouPlayNew");
+  t.digita("Gabri");
+  t.clica("FechaNew");
+  t.clica("ClicouPlayNew");
+  EXPECT_EQ(t.h.get<eng::ui::InputField>("Usuario")->text, "") << "a cancel forgets the typing";
 }
 
 TEST(Roster, ReservedNamesAreTheOnesThatMeetAnotherKey) {
@@ -561,11 +599,17 @@ TEST(Roster, TheSwitchCreatesTheModeItShowsWhateverASelectionLeftBehind) {
   }
 }
 
-TEST(Roster, LogoutForgetsTheAccountKeepsPlayersAndGoesStraightToSignIn) {
+TEST(Roster, LogoutSaysPlayersStayThenForgetsTheAccountAndGoesStraightToSignIn) {
   Tela t("Ana,");
   t.store().setString("usuario", "aluno7");
   t.store().setInt("Anausuariopontos_didaticos_3", 9);
   t.clica("ClicouLogout");
+  EXPECT_EQ(t.mensagem(), ControleMenu::SAIR_MANTEM_JOGADORES);
+  t.responde("BNo");
+  EXPECT_EQ(t.store().getString("usuario"), "aluno7") << "no keeps the account";
+  EXPECT_EQ(t.h.sceneName(), "Menu");
+  t.clica("ClicouLogout");
+  t.responde("BYes");
   EXPECT_EQ(t.store().getString("usuario"), "");
   EXPECT_TRUE(t.store().hasKey("usuario"));
   EXPECT_EQ(t.h.find("Load"), nullptr) << "no loading panel";
