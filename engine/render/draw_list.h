@@ -39,6 +39,7 @@ struct DrawCmd {
   float borderWidth = 0;  // pixels
   Color border{0, 0, 0, 0};
   float shadow = 0;  // soft shadow size in pixels (0: none)
+  bool hollow = false;  // only the border draws (a ring); tint.a still sets its opacity
 
   // Text: UTF-8, laid out inside the corners' rectangle.
   std::string text;

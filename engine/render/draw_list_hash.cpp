@@ -62,6 +62,7 @@ uint64_t hashDrawList(const DrawList& list) {
       case DrawCmd::Kind::Panel:
         h.f(c.radius), h.f(c.borderWidth), h.f(c.shadow);
         h.color(c.border);
+        h.word(c.hollow);
         break;
       case DrawCmd::Kind::Text:
         h.str(c.text);

@@ -332,7 +332,8 @@ struct GlRenderer::Impl {
     const float pa[4] = {f.w / 2, f.h / 2, std::max(0.f, c.radius), std::max(0.f, c.borderWidth)};
     const Premul b = premul(c.border, c.tint.a);
     const float pb[4] = {b.r, b.g, b.b, b.a};
-    quad(0, pos, uv, local, premul(c.tint), pa, pb, kModePanel, shadow);
+    const Premul fill = c.hollow ? Premul{0, 0, 0, 0} : premul(c.tint);
+    quad(0, pos, uv, local, fill, pa, pb, kModePanel, c.hollow ? 0.f : shadow);
   }
 
   void addText(const DrawCmd& c, float scale) {

@@ -59,6 +59,16 @@ UiFrame canvasFrame(GameObject& canvasObject, Vec2 window) {
   return f;
 }
 
+namespace {
+const GameObject* lifted = nullptr;
+float liftScale = 1;
+}  // namespace
+
+void setLifted(const GameObject* obj, float scale) {
+  lifted = obj;
+  liftScale = scale;
+}
+
 UiFrame childFrame(const UiFrame& parent, GameObject& child, bool pressFeedback) {
   UiFrame f = parent;
   if (auto* rt = child.get<RectTransform>()) {
@@ -66,8 +76,10 @@ UiFrame childFrame(const UiFrame& parent, GameObject& child, bool pressFeedback)
     f.rect = rt->rect();
   }
   Vec3 scale = child.localScale;
-  if (pressFeedback)
+  if (pressFeedback) {
     if (auto* s = child.get<Selectable>()) scale *= s->visualScale();
+    if (&child == lifted) scale *= liftScale;
+  }
   Mat4 m = glm::translate(Mat4(1), child.localPosition);
   m *= glm::mat4_cast(child.localRotation);
   m = glm::scale(m, scale);

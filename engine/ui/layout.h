@@ -35,6 +35,9 @@ UiFrame canvasFrame(GameObject& canvasObject, Vec2 windowSize);
 // The frame of child inside its parent's frame; lays the child out on the way.
 // pressFeedback adds the pressed controls' shrink (drawing only, never hit-testing).
 UiFrame childFrame(const UiFrame& parent, GameObject& child, bool pressFeedback);
+// A picked-up piece draws a little larger about its pivot (drawing only, like the
+// press shrink); nullptr: none.
+void setLifted(const GameObject* obj, float scale);
 // Lets a layout group on obj place its children before they are laid out.
 void arrangeChildren(GameObject& obj, const UiFrame& frame);
 // obj's frame, laid out fresh from its canvas; nullopt when it is not under a canvas.

@@ -6,6 +6,7 @@
 #include "render/draw_list.h"
 #include "ui/canvas.h"
 #include "ui/graphic.h"
+#include "ui/handler_lists.h"
 #include "ui/input_field.h"
 #include "ui/register.h"
 #include "ui/selectable.h"
@@ -13,52 +14,7 @@
 
 namespace eng::ui {
 
-namespace {
-using Handlers = std::vector<std::weak_ptr<Component>>;
-
-// The handlers of type H on the nearest object, from hit up, that has any.
-template <class H>
-Handlers handlersFrom(GameObject* hit, GameObject** owner = nullptr) {
-  for (GameObject* o = hit; o; o = o->parent()) {
-    Handlers out;
-    for (auto& c : o->components())
-      if (c->activeAndEnabled() && dynamic_cast<H*>(c.get())) out.push_back(c);
-    if (!out.empty()) {
-      if (owner) *owner = o;
-      return out;
-    }
-  }
-  if (owner) *owner = nullptr;
-  return {};
-}
-
-// Calls f on every handler still alive, active and enabled.
-template <class H, class F>
-void each(const Handlers& list, F f) {
-  for (auto& w : list) {
-    auto c = w.lock();
-    if (!c || !c->activeAndEnabled() || c->object().destroyed()) continue;
-    if (auto* h = dynamic_cast<H*>(c.get())) f(*h);
-  }
-}
-
-bool contains(const Handlers& list, const Component* c) {
-  return std::any_of(list.begin(), list.end(),
-                     [c](const std::weak_ptr<Component>& w) { return w.lock().get() == c; });
-}
-
-bool isRaycastTarget(const GameObject& o) {
-  for (auto* g : o.getAll<Graphic>())
-    if (g->raycastTarget && g->activeAndEnabled()) return true;
-  return false;
-}
-
-bool within(const GameObject* o, const GameObject* root) {
-  for (; o; o = o->parent())
-    if (o == root) return true;
-  return false;
-}
-}  // namespace
+using namespace detail;
 
 UiSystem& UiSystem::install(Engine& engine) {
   registerComponents();
@@ -133,15 +89,12 @@ std::vector<GameObject*> UiSystem::raycastAll(Vec2 p) {
 
 void UiSystem::beginFrame(Engine& engine) {
   if (InputField* f = focused(); f && !f->isInteractable()) clearFocus();
+  if (carry_.moving || !carry_.piece.expired()) carryFrame(engine.clock().unscaledDt);
+  if (ringShown_) keepFocusReachable();
   auto* input = engine.service<Input>();
   if (!input) return;
   pointerFromInput(*input);
-  if (InputField* f = focused()) {
-    if (input->keyPressed("tab"))
-      focusNext(input->key("lshift") || input->key("rshift"));
-    else
-      f->handleKeys(*input, engine.clock().realTime);
-  }
+  keysFromInput(*input);
 }
 
 void UiSystem::pointerFromInput(const Input& input) {
@@ -175,6 +128,9 @@ void UiSystem::render(Engine& engine) {
   list->windowSize = window_;
   const float dt = engine.clock().unscaledDt;
   const double now = engine.clock().realTime;
+  const GameObject* ringOn = ringShown_ && ringReachable_ ? focusedControl() : nullptr;
+  const auto carriedPiece = carry_.piece.lock();
+  std::optional<UiFrame> ringFrame;
   walk(
       true,
       [&](GameObject& o, const UiFrame& f) {
@@ -190,17 +146,23 @@ void UiSystem::render(Engine& engine) {
           if (auto* g = dynamic_cast<Graphic*>(c.get());
               g && g->activeAndEnabled() && g->visible(f.alpha))
             g->draw(ctx);
+        if (&o == ringOn) ringFrame = f;
         return true;
       },
       [&](GameObject& o, const UiFrame& f) {
         DrawContext ctx{*list, f, o};
         for (auto* in : o.getAll<InputField>())
           if (in->activeAndEnabled()) in->drawOverlay(ctx, now);
+        if (&o == carriedPiece.get()) drawCarriedLook(*list, f, o, now);
       });
+  if (ringFrame) drawFocusRing(*list, *ringFrame, *ringOn);
 }
 
 void UiSystem::sceneReplaced(Engine&) {
   down_ = dragging_ = false;
+  carry_ = {};
+  setLifted(nullptr, 1);
+  focusObject_.reset();
   pressHandlers_.clear();
   dragHandlers_.clear();
   pressObject_.reset();
@@ -241,6 +203,9 @@ void UiSystem::pointerDown(Vec2 p) {
   dragObject_ = owner ? owner->weak() : std::weak_ptr<GameObject>();
   // A press anywhere but on the focused field ends its editing.
   if (auto f = focus_.lock(); f && !contains(pressHandlers_, f.get())) clearFocus();
+  // The pointer is in use: the ring hides, and the keys go on from what it pressed.
+  ringShown_ = false;
+  if (GameObject* control = controlAbove(hit)) focusObject_ = control->weak();
   down_ = true;
   fromInput_ = false;
   dragging_ = false;
@@ -262,16 +227,22 @@ void UiSystem::pointerMove(Vec2 p) {
   updateHover(p, hit);
   if (!down_) return;
   PointerEvent e = event(p, hit);
+  auto dragged = dragObject_.lock();
   if (!dragging_ && !dragHandlers_.empty() && glm::distance(p, pressPos_) >= dragThreshold) {
+    if (carried() && !carryMoving()) putBack();  // a piece held by click is let go first
     dragging_ = true;
     e.delta = p - pressPos_;
+    if (dragged) e.dropTarget = dropTargetAt(p, dragged.get());
     each<DragHandler>(dragHandlers_, [&](DragHandler& h) { h.onBeginDrag(e); });
+    if (dragged) notifyDrag(DragNotice::Phase::Begin, *dragged, e);
   }
   if (dragging_ && p != lastPos_) {
     // Deltas add up to the whole way from the press, so a dragged piece keeps its grip.
     e.delta = p - lastPos_;
     lastPos_ = p;
+    if (dragged) e.dropTarget = dropTargetAt(p, dragged.get());
     each<DragHandler>(dragHandlers_, [&](DragHandler& h) { h.onDrag(e); });
+    if (dragged) notifyDrag(DragNotice::Phase::Move, *dragged, e);
   }
 }
 
@@ -279,7 +250,7 @@ void UiSystem::pointerUp(Vec2 p) {
   if (!down_) return;
   pointerMove(p);
   GameObject* hit = topHit(nodes(), p);
-  const PointerEvent e = event(p, hit);
+  PointerEvent e = event(p, hit);
   const Handlers press = std::move(pressHandlers_);
   const Handlers drag = std::move(dragHandlers_);
   const bool wasDragging = dragging_;
@@ -290,21 +261,49 @@ void UiSystem::pointerUp(Vec2 p) {
   dragHandlers_.clear();
   each<PointerHandler>(press, [&](PointerHandler& h) { h.onPointerUp(e); });
   if (!wasDragging) {
+    if (carryClick(p, hit)) return;
     GameObject* owner = nullptr;
     handlersFrom<PointerHandler>(hit, &owner);
     if (owner && owner == pressed.get())
       each<PointerHandler>(press, [&](PointerHandler& h) { h.onPointerClick(e); });
-  } else {
-    if (dragged) {
-      for (GameObject* under : raycastAll(p)) {
-        if (within(under, dragged.get())) continue;
-        each<DropHandler>(handlersFrom<DropHandler>(under),
-                          [&](DropHandler& h) { h.onDrop(e, *dragged); });
-        break;
-      }
-    }
-    each<DragHandler>(drag, [&](DragHandler& h) { h.onEndDrag(e); });
+    // A click on a drag piece picks it up: the way in for those who cannot drag.
+    if (dragged && !drag.empty() && within(hit, dragged.get()) && !dragged->destroyed())
+      pickUp(*dragged);
+    return;
   }
+  if (dragged) {
+    e.dropTarget = dropTargetAt(p, dragged.get());
+    if (e.dropTarget)
+      each<DropHandler>(handlersFrom<DropHandler>(e.dropTarget),
+                        [&](DropHandler& h) { h.onDrop(e, *dragged); });
+  }
+  each<DragHandler>(drag, [&](DragHandler& h) { h.onEndDrag(e); });
+  if (dragged) notifyDrag(DragNotice::Phase::End, *dragged, e);
+}
+
+GameObject* UiSystem::dropTargetAt(Vec2 p, const GameObject* dragged) {
+  for (GameObject* under : raycastAll(p)) {
+    if (within(under, dragged)) continue;
+    GameObject* owner = nullptr;
+    handlersFrom<DropHandler>(under, &owner);
+    return owner;
+  }
+  return nullptr;
+}
+
+void UiSystem::notifyDrag(DragNotice::Phase phase, GameObject& piece, const PointerEvent& e) {
+  if (dragListeners_.empty()) return;
+  const auto listeners = dragListeners_;  // a listener may remove itself
+  for (auto& [id, listener] : listeners) listener({phase, piece, e});
+}
+
+int UiSystem::addDragListener(DragListener listener) {
+  dragListeners_.emplace_back(++nextListener_, std::move(listener));
+  return nextListener_;
+}
+
+void UiSystem::removeDragListener(int id) {
+  std::erase_if(dragListeners_, [id](auto& l) { return l.first == id; });
 }
 
 GameObject* UiSystem::click(Vec2 p) {
@@ -312,42 +311,6 @@ GameObject* UiSystem::click(Vec2 p) {
   pointerDown(p);
   pointerUp(p);
   return hit;
-}
-
-// ---- focus ----
-
-InputField* UiSystem::focused() const {
-  auto c = focus_.lock();
-  if (!c || !c->objectPtr() || c->object().destroyed()) return nullptr;
-  return dynamic_cast<InputField*>(c.get());
-}
-
-void UiSystem::setFocus(InputField* field, bool selectAll) {
-  if (field && focused() == field) return;
-  clearFocus();
-  if (!field || !field->isInteractable()) return;
-  focus_ = field->weak_from_this();
-  field->focusGained(selectAll);
-}
-
-void UiSystem::clearFocus() {
-  auto c = focus_.lock();
-  focus_.reset();
-  if (auto* f = c ? dynamic_cast<InputField*>(c.get()) : nullptr; f && f->objectPtr())
-    f->focusLost();
-}
-
-void UiSystem::focusNext(bool backwards) {
-  std::vector<InputField*> fields;
-  for (auto& n : nodes())
-    for (auto* f : n.object->getAll<InputField>())
-      if (f->isInteractable()) fields.push_back(f);
-  if (fields.empty()) return;
-  const auto it = std::find(fields.begin(), fields.end(), focused());
-  const int count = int(fields.size());
-  int i = it == fields.end() ? (backwards ? count : -1) : int(it - fields.begin());
-  i = ((backwards ? i - 1 : i + 1) % count + count) % count;
-  setFocus(fields[size_t(i)], true);
 }
 
 }  // namespace eng::ui

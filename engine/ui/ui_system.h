@@ -14,6 +14,15 @@
 // the window changes (window pixels, the same space as the pointer) and feeds Input
 // before each engine.frame(). Once a frame is over it starts a new Input frame, so a
 // press or a typed text counts once even where frames are stepped without new input.
+//
+// Keyboard: Tab / Shift+Tab and the arrow keys move the focus over every control
+// the pointer could reach now (buttons, toggles, fields, drag pieces and, while a
+// piece is picked up, drop targets) in reading order, wrapping at the ends; Enter
+// or Space presses the focused control as a click would. What a blocker or a
+// message box covers is out of reach for the keys exactly as for the pointer. The
+// focus ring draws only after a key moved the focus and hides at the next press of
+// the pointer. Nothing of this costs a frame while no key is pressed, no piece is
+// carried and the ring is hidden.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -24,6 +33,9 @@
 
 namespace eng {
 class Input;
+}
+namespace eng::render {
+struct DrawList;
 }
 
 namespace eng::ui {
@@ -69,12 +81,54 @@ class UiSystem : public System {
   bool pointerIsDown() const { return down_; }
   bool dragging() const { return dragging_; }
 
+  // ---- picking a piece up instead of dragging it ----
+  // The piece picked up (the object owning its DragHandlers), nullptr when none.
+  GameObject* carried() const;
+  // Picks the piece up (or the piece above obj): onBeginDrag now, at its centre.
+  // Puts down any other piece first. False when obj is not part of a drag piece.
+  bool pickUp(GameObject& obj);
+  // Takes the carried piece to a window point, over carryTravel seconds of real time
+  // (onDrag every frame, so trigger areas on the way see it pass), then lets it go
+  // there: onDrop on the target under the point, if any, then onEndDrag.
+  void putDownAt(Vec2 point);
+  // Lets the carried piece go where it was picked up, on no target (Escape).
+  void putBack();
+  // Whether a put-down is still travelling.
+  bool carryMoving() const { return carry_.moving; }
+  float carryTravel = 0.18f;
+
+  // Hears every drag step of every piece, by pointer or picked up: a physics world
+  // can move the piece's body with it and report what it touches. Returns an id for
+  // removeDragListener.
+  struct DragNotice {
+    enum class Phase { Begin, Move, End } phase;
+    GameObject& piece;
+    const PointerEvent& event;
+  };
+  using DragListener = std::function<void(const DragNotice&)>;
+  int addDragListener(DragListener listener);
+  void removeDragListener(int id);
+
   // ---- keyboard focus ----
+  // The text field being edited (it takes the typed text and editing keys).
   InputField* focused() const;
   void setFocus(InputField* field, bool selectAll = false);
   void clearFocus();
-  // Moves focus to the next (or previous) interactable field in draw order.
+  // The control with the keyboard focus (a field being edited has it too).
+  GameObject* focusedControl() const;
+  void focusControl(GameObject* control);
+  // Every control the keys can reach now, in reading order: rows top to bottom
+  // (controls whose centres lie within the first one's height form a row), left to
+  // right inside a row.
+  std::vector<GameObject*> focusOrder();
+  // Moves the focus to the next (or previous) control of focusOrder, wrapping, and
+  // shows the ring. From no focus it goes to the first (or the last).
   void focusNext(bool backwards = false);
+  // Presses the focused control as a click would (Enter, Space).
+  void pressFocused();
+  bool focusRingShown() const { return ringShown_; }
+  // Whether the arrow keys move the focus (a scene steering with them turns it off).
+  bool arrowsMoveFocus = true;
 
  private:
   using Visit = std::function<bool(GameObject&, const UiFrame&)>;
@@ -87,6 +141,23 @@ class UiSystem : public System {
   void updateHover(Vec2 point, GameObject* hit);
   PointerEvent event(Vec2 point, GameObject* hit) const;
   void dropAt(Vec2 point);
+  GameObject* dropTargetAt(Vec2 point, const GameObject* dragged);
+  void notifyDrag(DragNotice::Phase phase, GameObject& piece, const PointerEvent& e);
+  // Keys: the ones the system takes this frame (Tab, arrows, Enter, Space, Escape).
+  void keysFromInput(const Input& input);
+  void cancel();
+  bool reachable(const std::vector<Node>& list, const Node& control) const;
+  bool isControl(const GameObject& obj, const UiFrame& frame) const;
+  GameObject* controlAbove(GameObject* hit) const;
+  std::vector<GameObject*> focusOrder(const std::vector<Node>& list) const;
+  void keepFocusReachable();
+  // Carry steps, every frame while a piece is picked up.
+  void carryFrame(float realDt);
+  bool carryClick(Vec2 point, GameObject* hit);
+  void endCarry(GameObject* target, Vec2 point);
+  void drawFocusRing(render::DrawList& list, const UiFrame& frame, const GameObject& obj) const;
+  void drawCarriedLook(render::DrawList& list, const UiFrame& frame, const GameObject& obj,
+                       double realNow) const;
 
   Engine& engine_;
   Vec2 window_{1280, 720};
@@ -95,10 +166,27 @@ class UiSystem : public System {
   bool fromInput_ = false;  // the press came from the Input state, not by hand
   bool dragging_ = false;
   Vec2 pressPos_{0, 0}, lastPos_{0, 0};
-  std::vector<std::weak_ptr<Component>> pressHandlers_, dragHandlers_;
+  using Handlers = std::vector<std::weak_ptr<Component>>;
+  Handlers pressHandlers_, dragHandlers_;
   std::weak_ptr<GameObject> pressObject_, dragObject_;
   std::vector<std::weak_ptr<Component>> hovered_;
   std::weak_ptr<Component> focus_;
+
+  std::weak_ptr<GameObject> focusObject_;
+  bool ringShown_ = false;
+  bool ringReachable_ = false;  // the focused control can be reached now
+
+  struct Carry {
+    std::weak_ptr<GameObject> piece;
+    Handlers handlers;
+    Vec2 start{0, 0}, at{0, 0}, from{0, 0}, to{0, 0};
+    bool moving = false;
+    bool arrived = false;  // at the end of its way: it lets go on the next frame
+    float t = 0;
+  } carry_;
+
+  std::vector<std::pair<int, DragListener>> dragListeners_;
+  int nextListener_ = 0;
 };
 
 }  // namespace eng::ui
