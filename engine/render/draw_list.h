@@ -38,7 +38,7 @@ struct DrawCmd {
   float radius = 0;       // corner radius in pixels
   float borderWidth = 0;  // pixels
   Color border{0, 0, 0, 0};
-  float shadow = 0;  // soft shadow size in pixels (0: none)
+  float shadow = 0;     // soft shadow size in pixels (0: none)
   bool hollow = false;  // only the border draws (a ring); tint.a still sets its opacity
 
   // Text: UTF-8, laid out inside the corners' rectangle.

@@ -217,7 +217,8 @@ void UiSystem::clearFocus() {
 
 // ---- the ring ----
 
-void UiSystem::drawFocusRing(render::DrawList& list, const UiFrame& f, const GameObject& obj) const {
+void UiSystem::drawFocusRing(render::DrawList& list, const UiFrame& f,
+                             const GameObject& obj) const {
   const Theme& theme = Theme::current();
   const float px = std::max(f.pixelScale, 1e-3f);
   const auto* panel = obj.get<Panel>();
