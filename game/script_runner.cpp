@@ -184,26 +184,37 @@ void ScriptRunner::addUiCommands() {
     }
     return clickOn(c, o);
   });
-  // drag OBJECT X Y: press on the object, move in steps over a few frames, release.
-  addCommand("drag", 3, [](Context& c) {
+  // drag OBJECT X Y, or drag OBJECT TARGET: press on the object, move in steps over a
+  // few frames, release.
+  addCommand("drag", 2, [](Context& c) {
     constexpr int kSteps = 10;
     eng::GameObject* o = nullptr;
     if (needObject(c, o) == Step::Failed) return Step::Failed;
-    double x = 0, y = 0;
-    try {
-      x = std::stod(c.line.args[2]);
-      y = std::stod(c.line.args[3]);
-    } catch (...) {
-      c.failure = "drag needs canvas coordinates X Y";
-      return Step::Failed;
-    }
     auto* ui = c.engine.system<eng::ui::UiSystem>();
     if (!ui) {
       c.failure = "no user interface";
       return Step::Failed;
     }
+    eng::Vec2 to{0, 0};
+    if (c.line.args.size() == 3) {
+      eng::GameObject* target = object(c.engine, c.line.args[2]);
+      if (!target) {
+        c.failure = "no object " + c.line.args[2] + " to drag onto";
+        return Step::Failed;
+      }
+      to = eng::ui::screenCenter(*target);
+    } else {
+      double x = 0, y = 0;
+      try {
+        x = std::stod(c.line.args[2]);
+        y = std::stod(c.line.args[3]);
+      } catch (...) {
+        c.failure = "drag needs canvas coordinates X Y or a target object";
+        return Step::Failed;
+      }
+      to = canvasToWindow(c.engine, {float(x), float(y)});
+    }
     eng::Vec2& from = c.anchor;  // fixed on the first frame
-    const eng::Vec2 to = canvasToWindow(c.engine, {float(x), float(y)});
     if (c.frames == 0) {
       from = eng::ui::screenCenter(*o);
       ui->pointerDown(from);
@@ -233,16 +244,30 @@ void ScriptRunner::addUiCommands() {
     }
     return Step::Done;
   });
+  // key NAME or key MOD+NAME (shift+tab): the modifiers are held around the key.
   addCommand("key", 1, [](Context& c) {
     eng::Input* in = input(c.engine);
-    const std::string k = keyName(c.line.args[1]);
     if (!in) return Step::Done;
+    std::vector<std::string> keys;
+    std::stringstream parts(c.line.args[1]);
+    for (std::string part; std::getline(parts, part, '+');) keys.push_back(keyName(part));
     if (c.frames == 0) {
-      in->keyDown(k);
+      for (auto& k : keys) in->keyDown(k);
       return Step::Continue;
     }
-    in->keyUp(k);
+    for (auto& k : keys) in->keyUp(k);
     return Step::Done;
+  });
+  // Waits a frame for the focus to settle, then checks which control has it.
+  addCommand("expect-focus", 1, [](Context& c) {
+    eng::GameObject* o = nullptr;
+    if (needObject(c, o) == Step::Failed) return Step::Failed;
+    auto* ui = c.engine.system<eng::ui::UiSystem>();
+    eng::GameObject* f = ui ? ui->focusedControl() : nullptr;
+    if (f == o && ui->focusRingShown()) return Step::Done;
+    c.failure = "the keyboard focus is on " + (f ? f->path() : std::string("nothing")) +
+                (ui && ui->focusRingShown() ? "" : " (ring hidden)") + ", not " + o->path();
+    return Step::Failed;
   });
   addCommand("hold", 2, [](Context& c) {
     eng::Input* in = input(c.engine);

@@ -10,8 +10,11 @@
 //   click OBJECT                 a press and release at its centre, as a person would
 //   click-text TEXT              the top-most visible, interactable button reading TEXT
 //   drag OBJECT X Y              from its centre to X, Y in canvas units (1280x720, y up)
+//   drag OBJECT TARGET           from its centre to TARGET's centre
 //   type OBJECT TEXT             focuses the field and types TEXT
-//   key NAME                     press and release (return, escape, left, a, f11, ...)
+//   key NAME                     press and release (return, escape, left, tab, a, f11, ...);
+//                                shift+tab holds shift around tab
+//   expect-focus OBJECT          the keyboard focus (ring shown) is on it
 //   hold KEY SECONDS             held down for that long (game time)
 //   expect-text OBJECT TEXT      a label's text, or an input field's
 //   expect-visible OBJECT / expect-hidden OBJECT / expect-interactable OBJECT

@@ -97,6 +97,17 @@ TEST_F(Binary, DrivesTheInterfaceLikeAPerson) {
           "click-text Go\n"
           "hold right 0.25\n"
           "drag Vai 100 100\n"
+          "drag Vai Titulo\n"
+          // The keys go on from the last press; the covered button is out of reach.
+          "key tab\n"
+          "expect-focus Nome\n"
+          "key tab\n"
+          "expect-focus Vai\n"
+          "key shift+tab\n"
+          "expect-focus Nome\n"
+          "key tab\n"
+          "key tab\n"
+          "expect-focus Nome\n"
           "screenshot " +
               shot.string() + "\n",
           "--assets '" + assets.string() + "'");
