@@ -5,6 +5,7 @@
 
 #include "ui/handler_lists.h"
 #include "ui/query.h"
+#include "ui/ring.h"
 #include "ui/selectable.h"
 #include "ui/theme.h"
 #include "ui/ui_system.h"
@@ -126,25 +127,9 @@ void UiSystem::drawCarriedLook(render::DrawList& list, const UiFrame& f, const G
   const Theme& theme = Theme::current();
   // A warm ring that breathes a little, so the piece in hand is plain to see.
   const float pulse = 0.8f + 0.2f * float(std::sin(now * 5.0));
-  const float px = std::max(f.pixelScale, 1e-3f);
-  auto ring = [&](float pad, float width, Color color) {
-    Rect r = f.rect;
-    r.min -= Vec2(pad / px);
-    r.size += Vec2(2 * pad / px);
-    render::DrawCmd c;
-    c.kind = render::DrawCmd::Kind::Panel;
-    f.corners(r, c.corners);
-    c.tint = color;
-    c.border = color;
-    c.borderWidth = width;
-    c.radius = 12 + pad;
-    c.hollow = true;
-    c.source = &obj;
-    list.cmds.push_back(c);
-  };
   Color accent = theme.color("accent");
-  ring(10, 6, {accent.r, accent.g, accent.b, 0.35f * pulse});
-  ring(5, 4, {accent.r, accent.g, accent.b, pulse});
+  drawRing(list, f, obj, 11, 6, 12, {accent.r, accent.g, accent.b, 0.35f * pulse});
+  drawRing(list, f, obj, 6, 4, 12, {accent.r, accent.g, accent.b, pulse});
 }
 
 }  // namespace eng::ui

@@ -8,6 +8,7 @@
 #include "ui/input_field.h"
 #include "ui/panel.h"
 #include "ui/query.h"
+#include "ui/ring.h"
 #include "ui/selectable.h"
 #include "ui/theme.h"
 #include "ui/ui_system.h"
@@ -220,28 +221,12 @@ void UiSystem::clearFocus() {
 void UiSystem::drawFocusRing(render::DrawList& list, const UiFrame& f,
                              const GameObject& obj) const {
   const Theme& theme = Theme::current();
-  const float px = std::max(f.pixelScale, 1e-3f);
   const auto* panel = obj.get<Panel>();
-  const float radius = panel ? panel->radius * px : 8.f;
-  // A light halo under the coloured ring keeps it plain on dark pictures too.
-  auto ring = [&](float pad, float width, Color color) {
-    Rect r = f.rect;
-    r.min -= Vec2(pad / px);
-    r.size += Vec2(2 * pad / px);
-    render::DrawCmd c;
-    c.kind = render::DrawCmd::Kind::Panel;
-    f.corners(r, c.corners);
-    c.tint = color;
-    c.border = color;
-    c.borderWidth = width;
-    c.radius = radius + pad;
-    c.hollow = true;
-    c.source = &obj;
-    list.cmds.push_back(c);
-  };
+  const float radius = panel ? panel->radius * f.pixelScale : 8.f;
   const float w = theme.focusRingWidth;
-  ring(4 + w + 2, 2 + 2, {1, 1, 1, 0.85f});
-  ring(4 + w, w, theme.focusRing);
+  // A light halo round the coloured ring keeps it plain on dark pictures too.
+  drawRing(list, f, obj, 5 + w + 2, 4, radius, {1, 1, 1, 0.85f});
+  drawRing(list, f, obj, 5 + w, w, radius, theme.focusRing);
 }
 
 }  // namespace eng::ui

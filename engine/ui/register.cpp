@@ -3,6 +3,7 @@
 #include "core/registry.h"
 #include "ui/button.h"
 #include "ui/canvas.h"
+#include "ui/drop_target.h"
 #include "ui/grid_layout.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
@@ -34,6 +35,7 @@ void registerComponents() {
       .method("Flip", &Toggle::flip)
       .method("SetInteractable", &Toggle::setInteractable);
   r.add<GridLayoutGroup>("GridLayoutGroup");
+  r.add<DropTarget>("DropTarget");
 }
 
 }  // namespace eng::ui

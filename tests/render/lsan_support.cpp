@@ -10,6 +10,11 @@
 
 extern "C" int dlclose(void*) { return 0; }
 
+// With __tls_get_addr followed, the leak checker's tracer reads a bogus block of the
+// GL driver's dynamic thread-local storage and crashes at exit, depending only on the
+// memory layout (the path the test runs from was enough to tip it).
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 extern "C" const char* __lsan_default_suppressions() {
   static const std::string text = [] {
     std::ifstream in(LUMIRA_SOURCE_DIR "/tests/render/lsan.supp");
