@@ -136,11 +136,14 @@ void UiSystem::keepFocusReachable() {
 // ---- keys ----
 
 void UiSystem::keysFromInput(const Input& input) {
+  keysTaken_.clear();
   if (InputField* f = focused()) {
-    if (input.keyPressed("tab"))
+    if (input.keyPressed("tab")) {
+      keysTaken_.push_back("tab");
       focusNext(shiftHeld(input));
-    else
+    } else {
       f->handleKeys(input, engine_.clock().realTime);
+    }
     return;
   }
   if (input.keysPressedInOrder().empty()) return;
@@ -153,11 +156,16 @@ void UiSystem::keysFromInput(const Input& input) {
       focusNext(false);
     else if (arrowsMoveFocus && (k == "left" || k == "up"))
       focusNext(true);
-    else if ((k == "return" || k == "space") && ringShown_)
+    else if ((k == "return" || k == "space") && ringShown_ && ringReachable_ && focusedControl())
       pressFocused();
-    else if (k == "escape")
-      cancel();
+    else if (k != "escape" || !cancel())
+      continue;
+    keysTaken_.push_back(k);
   }
+}
+
+bool UiSystem::tookKey(std::string_view key) const {
+  return std::find(keysTaken_.begin(), keysTaken_.end(), key) != keysTaken_.end();
 }
 
 void UiSystem::pressFocused() {
@@ -181,15 +189,19 @@ void UiSystem::pressFocused() {
   if (!o->destroyed() && has<DragHandler>(*o)) pickUp(*o);
 }
 
-void UiSystem::cancel() {
-  if (carried()) return putBack();
+bool UiSystem::cancel() {
+  if (carried()) {
+    putBack();
+    return true;
+  }
   const auto list = nodes();
   for (auto it = list.rbegin(); it != list.rend(); ++it) {
     if (!has<CancelHandler>(*it->object) || !reachable(list, *it)) continue;
     each<CancelHandler>(handlersFrom<CancelHandler>(it->object),
                         [](CancelHandler& h) { h.onCancel(); });
-    return;
+    return true;
   }
+  return false;
 }
 
 // ---- the field being edited ----

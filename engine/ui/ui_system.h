@@ -25,6 +25,8 @@
 // carried and the ring is hidden.
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/engine.h"
@@ -127,6 +129,10 @@ class UiSystem : public System {
   // Presses the focused control as a click would (Enter, Space).
   void pressFocused();
   bool focusRingShown() const { return ringShown_; }
+  // Whether the UI used this key this frame (Tab, an arrow, Enter or Space on the
+  // focused control, Escape for a held piece or a CancelHandler): a component that
+  // also reads the key leaves it alone then, so one press is one action.
+  bool tookKey(std::string_view key) const;
   // Whether the arrow keys move the focus (a scene steering with them turns it off).
   bool arrowsMoveFocus = true;
 
@@ -145,7 +151,7 @@ class UiSystem : public System {
   void notifyDrag(DragNotice::Phase phase, GameObject& piece, const PointerEvent& e);
   // Keys: the ones the system takes this frame (Tab, arrows, Enter, Space, Escape).
   void keysFromInput(const Input& input);
-  void cancel();
+  bool cancel();  // whether something took the Escape
   bool reachable(const std::vector<Node>& list, const Node& control) const;
   bool isControl(const GameObject& obj, const UiFrame& frame) const;
   GameObject* controlAbove(GameObject* hit) const;
@@ -174,7 +180,8 @@ class UiSystem : public System {
 
   std::weak_ptr<GameObject> focusObject_;
   bool ringShown_ = false;
-  bool ringReachable_ = false;  // the focused control can be reached now
+  bool ringReachable_ = false;          // the focused control can be reached now
+  std::vector<std::string> keysTaken_;  // this frame's
 
   struct Carry {
     std::weak_ptr<GameObject> piece;

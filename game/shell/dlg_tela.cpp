@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "platform/input.h"
 #include "shell/dialogo.h"
+#include "ui/ui_system.h"
 
 namespace lumira {
 
@@ -13,6 +14,10 @@ void DlgTela::awake() {
   if (BNo) BNo->setActive(Dialogo::EVENTO_NAO != nullptr);
   if (BOK) BOK->setActive(Dialogo::EVENTO_SIM == nullptr);
   if (DiaTXT) DiaTXT->setText(Dialogo::DLG());
+  // Someone on the keyboard finds the focus on the default answer, not on Yes.
+  auto* ui = engine().service<eng::ui::UiSystem>();
+  eng::GameObject* padrao = respostaPadrao() == 3 ? BNo : BOK;
+  if (ui && ui->focusRingShown() && padrao) ui->focusControl(padrao);
 }
 
 void DlgTela::clicou(int onde) {
@@ -37,7 +42,10 @@ int DlgTela::respostaPadrao() const { return BNo && BNo->activeSelf() ? 3 : 1; }
 
 void DlgTela::update(float) {
   auto* input = engine().service<eng::Input>();
-  if (!input || !(input->keyPressed("return") || input->keyPressed("escape"))) return;
+  auto* ui = engine().service<eng::ui::UiSystem>();
+  // A key the UI used (Enter on the focused button) was that button's answer.
+  auto pressed = [&](const char* k) { return input->keyPressed(k) && !(ui && ui->tookKey(k)); };
+  if (!input || !(pressed("return") || pressed("escape"))) return;
   // Only the box opened last answers: a key is one answer.
   DlgTela* topo = nullptr;
   for (auto& raiz : engine().scene().roots())

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "core/reflect.h"
 #include "shell/dialogo.h"
 #include "support/app_harness.h"
 #include "ui/ui.h"
@@ -95,6 +96,35 @@ TEST_F(Keyboard, APanelAndTheMessageBoxKeepTheKeysInside) {
   h.step(2);
   EXPECT_EQ(h.find("Dialogo"), nullptr) << "Space pressed OK";
   EXPECT_EQ(focused().rfind("Canvas/PainelNew/", 0), 0u) << "back inside the panel";
+}
+
+TEST_F(Keyboard, AQuestionOpensOnNoAndEnterAnswersWhatHasTheFocus) {
+  ASSERT_TRUE(h.loadScene("Menu"));
+  h.advance(3.5);
+  tabs(1);
+  struct Case {
+    int tabsFirst;     // Tabs inside the box before Enter
+    const char* said;  // the one answer heard
+  } cases[] = {{0, "no"}, {1, "yes"}, {2, "no"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tabsFirst);
+    std::vector<std::string> said;
+    auto resposta = [&said](const char* r) {
+      auto e = std::make_shared<eng::Event>();
+      e->add([&said, r] { said.push_back(r); });
+      return e;
+    };
+    lumira::Dialogo::EVENTO_SIM = resposta("yes");
+    lumira::Dialogo::EVENTO_NAO = resposta("no");
+    lumira::Dialogo::MENSAGEM(lumira::Dialogo::DLG_SAI);
+    h.step(2);
+    EXPECT_EQ(focused(), "Dialogo/Cartao/Botoes/BNo") << "a stray Enter never confirms";
+    tabs(c.tabsFirst);
+    key("return");
+    h.step(2);
+    EXPECT_EQ(said, std::vector<std::string>{c.said}) << "one press, one answer";
+    EXPECT_EQ(h.find("Dialogo"), nullptr);
+  }
 }
 
 }  // namespace
