@@ -72,9 +72,18 @@ void Catalog::parse(const std::string& text) {
       }
       Item item;
       item.file = (folder_ / rel).lexically_normal();
-      item.size.width = e.value("width", 0);
-      item.size.height = e.value("height", 0);
-      item.length = e.value("length", 0.0);
+      // A size or length that is not a number reads as unknown (0).
+      auto numero = [&](const char* k) {
+        auto it = e.find(k);
+        return it != e.end() && it->is_number() ? it->get<double>() : 0.0;
+      };
+      auto inteiro = [&](const char* k) {
+        const double v = numero(k);
+        return v >= 0 && v <= 1e6 ? int(v) : 0;
+      };
+      item.size.width = inteiro("width");
+      item.size.height = inteiro("height");
+      item.length = numero("length");
       items[name] = std::move(item);
     }
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "core/log.h"
 #include "data/template_params.h"
@@ -21,6 +23,21 @@ bool FileObjectFactory::validName(const std::string& name) {
           c == '/' || c == '.'))
       return false;
   return name.find("..") == std::string::npos && name.find("//") == std::string::npos;
+}
+
+size_t FileObjectFactory::nesting(const Json& doc) {
+  // Without recursion: the depth of a hostile file must not cost stack.
+  std::vector<std::pair<const Json*, size_t>> todo{{&doc, 1}};
+  size_t deepest = 0;
+  while (!todo.empty()) {
+    auto [j, depth] = todo.back();
+    todo.pop_back();
+    deepest = std::max(deepest, depth);
+    if (depth > kMaxNesting) break;
+    if (j->is_object() || j->is_array())
+      for (const auto& child : *j) todo.emplace_back(&child, depth + 1);
+  }
+  return deepest;
 }
 
 fs::path FileObjectFactory::scenePath(const std::string& name) const {
@@ -55,7 +72,14 @@ std::unique_ptr<Json> FileObjectFactory::parse(const fs::path& file, std::string
   ss << in.rdbuf();
   const std::string text = ss.str();
   try {
-    return std::make_unique<Json>(Json::parse(text));
+    auto doc = std::make_unique<Json>(Json::parse(text));
+    // The readers walk a file's objects recursively; no real file nests nearly as deep.
+    if (nesting(*doc) > kMaxNesting) {
+      if (error)
+        *error = label(file) + ": nests deeper than " + std::to_string(kMaxNesting) + " levels";
+      return nullptr;
+    }
+    return doc;
   } catch (const Json::parse_error& e) {
     if (error) {
       std::string what = e.what();
@@ -115,6 +139,7 @@ class FileSceneBuild : public SceneBuild {
       built += int(count(node));
       for (auto& obj : reader_.buildAll(node, nullptr)) roots_.push_back(std::move(obj));
     }
+    if (!reader_.ok()) next_ = objects_->size();  // a file with faults is refused as a whole
     if (next_ >= objects_->size()) {
       reader_.resolve(roots_);
       reader_.checkRequired(roots_);
@@ -133,6 +158,7 @@ class FileSceneBuild : public SceneBuild {
 
  private:
   static size_t count(const Json& node) {
+    if (!node.is_object()) return 1;
     if (isRepeat(node))
       return node.contains("rows") && node["rows"].is_array() ? node["rows"].size() : 0;
     size_t n = 1;

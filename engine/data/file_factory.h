@@ -37,6 +37,10 @@ class FileObjectFactory : public ObjectFactory {
   const Json* load(const std::filesystem::path& file, std::string* error);
   // Parsed file, not cached.
   std::unique_ptr<Json> parse(const std::filesystem::path& file, std::string* error) const;
+  // How deeply lists and objects nest in doc (a plain value is 1), counted up to just
+  // past kMaxNesting. A file nested deeper is refused.
+  static constexpr size_t kMaxNesting = 100;
+  static size_t nesting(const Json& doc);
 
   static bool validName(const std::string& name);
   std::filesystem::path scenePath(const std::string& name) const;

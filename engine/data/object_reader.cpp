@@ -347,12 +347,33 @@ std::string nameIn(const Json& node, const std::string& fallback) {
 }
 }  // namespace
 
+bool ObjectReader::guarded(const std::string& at, const std::function<void()>& read) {
+  // A value of the wrong kind where the reader expects another (a list for a name)
+  // comes out of the JSON library as an exception: it becomes this object's error.
+  try {
+    read();
+    return true;
+  } catch (const Json::exception& e) {
+    std::string what = e.what();
+    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
+    error(at, "a value of the wrong kind (" + what + ")");
+    return false;
+  }
+}
+
 std::shared_ptr<GameObject> ObjectReader::build(const Json& node, GameObject* parent) {
   return buildNode(node, parent, "");
 }
 
 std::vector<std::shared_ptr<GameObject>> ObjectReader::buildAll(const Json& node,
                                                                 GameObject* parent) {
+  std::vector<std::shared_ptr<GameObject>> built;
+  guarded(parent ? parent->path() : "", [&] { built = buildAllUnguarded(node, parent); });
+  return built;
+}
+
+std::vector<std::shared_ptr<GameObject>> ObjectReader::buildAllUnguarded(const Json& node,
+                                                                         GameObject* parent) {
   std::vector<std::shared_ptr<GameObject>> built;
   if (!isRepeat(node)) {
     if (auto obj = build(node, parent)) built.push_back(std::move(obj));
@@ -393,7 +414,7 @@ std::shared_ptr<GameObject> ObjectReader::buildNode(const Json& node, GameObject
   }
   // Under its parent before its keys are read, so messages show the full path.
   if (parent) obj->setParent(parent);
-  readObjectKeys(node, *obj, isInstance);
+  if (!guarded(obj->path(), [&] { readObjectKeys(node, *obj, isInstance); })) return nullptr;
   return obj;
 }
 
@@ -412,8 +433,11 @@ std::shared_ptr<GameObject> ObjectReader::instantiate(const std::string& name, c
   ObjectReader sub(file_ + " (template " + name + ")", templates_, assets_);
   sub.templateDepth_ = templateDepth_ + 1;
   auto with = node.find("with");
-  auto obj = sub.buildFilled(*tj, with == node.end() ? nullptr : &*with,
-                             [&](const std::string& p) { error(at, origin + ": " + p); });
+  std::shared_ptr<GameObject> obj;
+  sub.guarded(at, [&] {
+    obj = sub.buildFilled(*tj, with == node.end() ? nullptr : &*with,
+                          [&](const std::string& p) { error(at, origin + ": " + p); });
+  });
   // What the template doesn't hold may be in the file that uses it.
   if (obj) sub.resolveWithin({obj}, this);
   for (auto& e : sub.errors_) addError(e);
@@ -421,7 +445,10 @@ std::shared_ptr<GameObject> ObjectReader::instantiate(const std::string& name, c
 }
 
 std::shared_ptr<GameObject> ObjectReader::buildTemplateRoot(const Json& tmpl) {
-  return buildFilled(tmpl, nullptr, [&](const std::string& p) { error("", p); });
+  std::shared_ptr<GameObject> obj;
+  guarded("",
+          [&] { obj = buildFilled(tmpl, nullptr, [&](const std::string& p) { error("", p); }); });
+  return obj;
 }
 
 std::shared_ptr<GameObject> ObjectReader::buildFilled(
@@ -545,7 +572,7 @@ void ObjectReader::readComponent(const Json& node, GameObject& obj) {
       error(obj.path(), "component " + type + ": 'enabled' must be true or false");
   }
   obj.attach(c);
-  applyFields(node, *c, obj, type);
+  guarded(obj.path() + ": component " + type, [&] { applyFields(node, *c, obj, type); });
 }
 
 void ObjectReader::applyFields(const Json& fields, Component& c, GameObject& obj,

@@ -61,6 +61,10 @@ class ObjectReader {
 
  private:
   class FieldReader;
+  // Runs read; a JSON value of the wrong kind met inside it becomes an error at `at`
+  // instead of an exception. False when that happened.
+  bool guarded(const std::string& at, const std::function<void()>& read);
+  std::vector<std::shared_ptr<GameObject>> buildAllUnguarded(const Json& node, GameObject* parent);
   std::shared_ptr<GameObject> buildNode(const Json& node, GameObject* parent,
                                         const std::string& origin);
   std::shared_ptr<GameObject> instantiate(const std::string& name, const Json& node,

@@ -263,7 +263,13 @@ std::optional<Theme> Theme::load(const std::filesystem::path& file, std::string*
   }
   Theme t = builtIn();
   Reader r(t);
-  if (!r.read(j)) {
+  bool ok = false;
+  try {
+    ok = r.read(j);
+  } catch (const Json::exception& e) {
+    r.error = std::string("a value of the wrong kind (") + e.what() + ")";
+  }
+  if (!ok) {
     if (error) *error = file.string() + ": " + r.error;
     return std::nullopt;
   }

@@ -108,7 +108,7 @@ TEST_F(SceneFiles, BrokenFilesAreReportedNeverLoaded) {
     const char* body;
     std::vector<const char*> expect;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"{ \"objects\": [ { \"name\": \"A\", }\n ] }", {"Bad.json", "line 1", "syntax error"}},
       {R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [ { "type": "Nope" } ] } ] } ] })",
        {"Bad.json", "A/B", "unknown component 'Nope'"}},
@@ -132,16 +132,33 @@ TEST_F(SceneFiles, BrokenFilesAreReportedNeverLoaded) {
        {"X", "unknown template 'Missing'"}},
       {R"({ "objects": [ { "name": "A", "colour": 1 } ] })", {"A", "unknown key 'colour'"}},
       {R"({ "things": [] })", {"Bad.json", "\"objects\""}},
+      // Values of the wrong kind anywhere: an error at the object, never an abort.
+      {R"({ "objects": [ { "name": { "first": "A" } } ] })", {"Bad.json", "'name' must be"}},
+      {R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "rect": { "sizeDelta": "wide" } } ] } ] })",
+       {"Bad.json", "A/B"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "onFire": [ { "target": ["A"], "component": 7, "method": {} } ] } ] } ] })",
+       {"Bad.json", "A"}},
+      {R"({ "objects": [ { "name": "A", "children": [ { "template": 5, "overrides": [ [1] ] } ] } ] })",
+       {"Bad.json", "A/"}},
+      {R"({ "objects": [ { "name": "A", "components": [ { "type": "Recorder", "steps": { "say": [] } } ] } ] })",
+       {"Bad.json", "A", "steps"}},
+      {R"({ "objects": [ 3, [], null ] })", {"Bad.json", "expected an object"}},
   };
+  // Nested far deeper than any real file: refused before any reader walks it.
+  std::string deep = R"({ "objects": [ )";
+  for (int i = 0; i < 5000; ++i) deep += R"({ "name": "N", "children": [ )";
+  for (int i = 0; i < 5000; ++i) deep += "] }";
+  cases.push_back({nullptr, {"Bad.json", "nests deeper than"}});
   for (const auto& c : cases) {
-    assets.scene("Bad", c.body);
+    const std::string body = c.body ? c.body : deep + " ] }";
+    assets.scene("Bad", body);
     eng::data::FileObjectFactory fresh(assets.assets());
     const auto errors = fresh.checkFile(fresh.scenePath("Bad"));
-    ASSERT_FALSE(errors.empty()) << c.body;
+    ASSERT_FALSE(errors.empty()) << body.substr(0, 200);
     for (const char* e : c.expect)
       EXPECT_NE(errors.front().find(e), std::string::npos) << errors.front() << "\n  wants: " << e;
     engine.setFactory(std::make_shared<eng::data::FileObjectFactory>(assets.assets()));
-    EXPECT_FALSE(engine.scenes().loadNow("Bad")) << c.body;
+    EXPECT_FALSE(engine.scenes().loadNow("Bad")) << body.substr(0, 200);
   }
 }
 
