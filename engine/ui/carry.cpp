@@ -125,11 +125,11 @@ bool UiSystem::carryClick(Vec2 p, GameObject* hit) {
 void UiSystem::drawCarriedLook(render::DrawList& list, const UiFrame& f, const GameObject& obj,
                                double now) const {
   const Theme& theme = Theme::current();
-  // A warm ring that breathes a little, so the piece in hand is plain to see.
-  const float pulse = 0.8f + 0.2f * float(std::sin(now * 5.0));
-  Color accent = theme.color("accent");
-  drawRing(list, f, obj, 11, 6, 12, {accent.r, accent.g, accent.b, 0.35f * pulse});
-  drawRing(list, f, obj, 6, 4, 12, {accent.r, accent.g, accent.b, pulse});
+  // A warm ring with a glow that breathes a little, so the piece in hand is plain to see.
+  const float pulse = 0.75f + 0.25f * float(std::sin(now * 5.0));
+  const Color glow = theme.color("accent"), ring = theme.color("accentDark");
+  drawRing(list, f, obj, 12, 7, 12, {glow.r, glow.g, glow.b, 0.6f * pulse});
+  drawRing(list, f, obj, 6, 4, 12, ring);
 }
 
 }  // namespace eng::ui
