@@ -401,19 +401,12 @@ TEST(InterfaceTexts, EveryLaunchStartsWithNoMessageAndEmptySlots) {
 // On a real screen: the box reads centred over a dimmed screen. Without a display the
 // test runs itself again under a private X server; LUMIRA_RENDER_SHOTS=folder keeps
 // the pictures for a person to look at.
-class MessageBoxOnScreen : public ::testing::Test {
+class MessageBoxOnScreen : public lumira::test::OnScreenTest {
  protected:
+  MessageBoxOnScreen() : OnScreenTest("dialogo") {}
   void SetUp() override {
-    switch (test::needScreen()) {
-      case test::Screen::None: GTEST_SKIP() << "no display and no xvfb-run";
-      case test::Screen::RanInChild: rerun = true; return;
-      case test::Screen::Here: break;
-    }
-    std::string error;
-    window = lumira::test::openWindow("message box", &error);
-    ASSERT_NE(window, nullptr) << error;
-    pasta = test::shotsFolder("dialogo", &manter);
-    h = lumira::test::bootOnWindow(*window);
+    OnScreenTest::SetUp();
+    if (!ready()) return;
     eng::Engine& e = h->engine();
     // A screen for the box to sit over.
     eng::GameObject* tela = e.createObject("Tela");
@@ -427,19 +420,6 @@ class MessageBoxOnScreen : public ::testing::Test {
     e.instantiate("Ui/Button", {}, eng::Quat(1, 0, 0, 0), tela)
         ->get<eng::ui::RectTransform>()
         ->anchoredPosition = {-440, -290};
-  }
-  void TearDown() override {
-    h.reset();
-    window.reset();
-    if (!manter && !pasta.empty()) std::filesystem::remove_all(pasta);
-  }
-
-  using Foto = test::Picture;
-  Foto foto(const char* nome) {
-    h->step(2);
-    const auto png = pasta / nome;
-    EXPECT_TRUE(h->engine().service<eng::render::Renderer>()->capture(png));
-    return test::readPng(png);
   }
   // Window pixels of an object's rectangle.
   eng::ui::ScreenRect onde(const char* caminho) {
@@ -460,11 +440,6 @@ class MessageBoxOnScreen : public ::testing::Test {
       }
     return n;
   }
-
-  bool rerun = false, manter = false;
-  std::unique_ptr<eng::Window> window;
-  std::unique_ptr<eng::testing::Harness> h;
-  std::filesystem::path pasta;
 };
 
 TEST_F(MessageBoxOnScreen, PlainMessageAndQuestionReadCentredOverADimmedScreen) {

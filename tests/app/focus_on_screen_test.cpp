@@ -14,32 +14,14 @@ namespace {
 // A piece that only has to be picked up.
 class PecaDeTeste : public eng::Component, public eng::ui::DragHandler {};
 
-class FocusOnScreen : public ::testing::Test {
+class FocusOnScreen : public lumira::test::OnScreenTest {
  protected:
+  FocusOnScreen() : OnScreenTest("focus") {}
   void SetUp() override {
-    switch (test::needScreen()) {
-      case test::Screen::None: GTEST_SKIP() << "no display and no xvfb-run";
-      case test::Screen::RanInChild: rerun = true; return;
-      case test::Screen::Here: break;
-    }
-    std::string error;
-    window = lumira::test::openWindow("focus", &error);
-    ASSERT_NE(window, nullptr) << error;
-    pasta = test::shotsFolder("focus", &manter);
-    h = lumira::test::bootOnWindow(*window);
+    OnScreenTest::SetUp();
+    if (!ready()) return;
     ASSERT_TRUE(h->loadScene("Menu"));
     h->advance(3.5);
-  }
-  void TearDown() override {
-    h.reset();
-    window.reset();
-    if (!manter && !pasta.empty()) std::filesystem::remove_all(pasta);
-  }
-  test::Picture foto(const char* nome) {
-    h->step(2);
-    const auto png = pasta / nome;
-    EXPECT_TRUE(h->engine().service<eng::render::Renderer>()->capture(png));
-    return test::readPng(png);
   }
   eng::ui::ScreenRect onde(const char* caminho) {
     return eng::ui::rectOnScreen(*h->find(caminho)).value_or(eng::ui::ScreenRect{});
@@ -53,11 +35,6 @@ class FocusOnScreen : public ::testing::Test {
   static bool perto(const uint8_t* p, int r, int g, int b, int tol = 24) {
     return std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol;
   }
-
-  bool rerun = false, manter = false;
-  std::unique_ptr<eng::Window> window;
-  std::unique_ptr<eng::testing::Harness> h;
-  std::filesystem::path pasta;
 };
 
 TEST_F(FocusOnScreen, TheRingRoundAControlAndTheLookOfAPieceInHand) {

@@ -388,35 +388,14 @@ TEST_F(Mapa, PinsSitWhereTheMapPictureDrawsTheirCities) {
 // On a real screen: the map picture, the pins and the revealed route as a player sees
 // them. Without a display the test runs itself again under a private X server;
 // LUMIRA_RENDER_SHOTS=folder keeps the pictures for a person to look at.
-class MapaNaTela : public ::testing::Test {
+class MapaNaTela : public lumira::test::OnScreenTest {
  protected:
+  MapaNaTela() : OnScreenTest("mapa") {}
   void SetUp() override {
-    switch (test::needScreen()) {
-      case test::Screen::None: GTEST_SKIP() << "no display and no xvfb-run";
-      case test::Screen::RanInChild: rerun = true; return;
-      case test::Screen::Here: break;
-    }
-    std::string error;
-    window = lumira::test::openWindow("map", &error);
-    ASSERT_NE(window, nullptr) << error;
-    pasta = test::shotsFolder("mapa", &manter);
-    std::filesystem::create_directories(pasta);
-    h = lumira::test::bootOnWindow(*window);
+    OnScreenTest::SetUp();
     Estaticos::USUARIOEMJOGO = "Ana";
   }
-  void TearDown() override {
-    h.reset();
-    window.reset();
-    if (!manter && !pasta.empty()) std::filesystem::remove_all(pasta);
-  }
-
-  using Foto = test::Picture;
-  Foto foto(const char* nome) {
-    h->step(3);
-    const auto png = pasta / nome;
-    EXPECT_TRUE(h->engine().service<eng::render::Renderer>()->capture(png));
-    return test::readPng(png);
-  }
+  Foto foto(const char* nome) { return OnScreenTest::foto(nome, 3); }
   // Where a picture point of the map lands in the window.
   eng::Vec2 noMapa(double x, double y) {
     const auto r = eng::ui::rectOnScreen(*h->find("Canvas/Mapa/Fundo"));
@@ -428,11 +407,6 @@ class MapaNaTela : public ::testing::Test {
   static bool dourado(const uint8_t* p) { return p[0] > 230 && p[1] > 170 && p[2] < 120; }
   static bool terra(const uint8_t* p) { return p[1] > p[2] + 20 && p[1] > 180; }
   static bool mar(const uint8_t* p) { return p[2] > 230 && p[2] > p[0] + 10; }
-
-  std::filesystem::path pasta;
-  bool rerun = false, manter = false;
-  std::unique_ptr<eng::Window> window;
-  std::unique_ptr<eng::testing::Harness> h;
 };
 
 TEST_F(MapaNaTela, ProgressShowsOnTheMap) {

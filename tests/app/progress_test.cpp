@@ -636,34 +636,10 @@ TEST_F(Certificado, BackReturnsToTheMap) {
 // On a real screen, through OpenGL: the certificate's picture is the window, and the
 // screens read. Without a display the test runs itself again under a private X
 // server; LUMIRA_RENDER_SHOTS=folder keeps the pictures for a person to look at.
-class ProgressoNaTela : public ::testing::Test {
+class ProgressoNaTela : public lumira::test::OnScreenTest {
  protected:
-  void SetUp() override {
-    switch (test::needScreen()) {
-      case test::Screen::None: GTEST_SKIP() << "no display and no xvfb-run";
-      case test::Screen::RanInChild: rerun = true; return;
-      case test::Screen::Here: break;
-    }
-    std::string error;
-    window = lumira::test::openWindow("progress", &error);
-    ASSERT_NE(window, nullptr) << error;
-    pasta = test::shotsFolder("progresso", &manter);
-    h = lumira::test::bootOnWindow(*window);
-  }
-  void TearDown() override {
-    h.reset();
-    window.reset();
-    if (!manter && !pasta.empty()) fs::remove_all(pasta);
-  }
-
-  using Foto = test::Picture;
+  ProgressoNaTela() : OnScreenTest("progresso") {}
   static Foto le(const fs::path& png) { return test::readPng(png); }
-  Foto foto(const char* nome) {
-    h->step(2);
-    const auto png = pasta / nome;
-    EXPECT_TRUE(h->engine().service<eng::render::Renderer>()->capture(png));
-    return le(png);
-  }
   // Pixels of dark text inside an object's rectangle.
   int escuros(const Foto& f, const char* caminho) {
     eng::GameObject* o = h->find(caminho);
@@ -678,11 +654,6 @@ class ProgressoNaTela : public ::testing::Test {
       }
     return n;
   }
-
-  bool rerun = false, manter = false;
-  std::unique_ptr<eng::Window> window;
-  std::unique_ptr<eng::testing::Harness> h;
-  fs::path pasta;
 };
 
 TEST_F(ProgressoNaTela, TheCertificatePictureIsTheWholeWindowAndTheScreensRead) {

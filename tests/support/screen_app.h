@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/window.h"
+#include "render/renderer.h"
+#include "support/on_screen.h"
 #include "render/gl_renderer.h"
 #include "support/app_harness.h"
 #include "ui/ui_system.h"
@@ -38,5 +40,49 @@ inline std::unique_ptr<eng::testing::Harness> bootOnWindow(eng::Window& window) 
   h->engine().system<eng::ui::UiSystem>()->setWindowSize(window.drawableSize());
   return h;
 }
+
+// A test that looks at pixels: SetUp opens the window and boots the app on it (no
+// scene yet). Without a display the test runs itself again under xvfb-run and `rerun`
+// is set here: the test body returns at once, the outcome is the child's. A fixture
+// that adds to SetUp calls this one first and stops when ready() is false.
+class OnScreenTest : public ::testing::Test {
+ protected:
+  explicit OnScreenTest(std::string tag) : tag_(std::move(tag)) {}
+  void SetUp() override {
+    switch (::test::needScreen()) {
+      case ::test::Screen::None: GTEST_SKIP() << "no display and no xvfb-run";
+      case ::test::Screen::RanInChild: rerun = true; return;
+      case ::test::Screen::Here: break;
+    }
+    std::string error;
+    window = openWindow(tag_, &error);
+    ASSERT_NE(window, nullptr) << error;
+    pasta = ::test::shotsFolder(tag_, &manter);
+    h = bootOnWindow(*window);
+  }
+  void TearDown() override {
+    h.reset();
+    window.reset();
+    if (!manter && !pasta.empty()) std::filesystem::remove_all(pasta);
+  }
+  bool ready() const { return h && !rerun && !IsSkipped() && !HasFatalFailure(); }
+
+  using Foto = ::test::Picture;
+  // The window after a few frames, saved as nome in the shots folder.
+  Foto foto(const char* nome, int frames = 2) {
+    h->step(frames);
+    const auto png = pasta / nome;
+    EXPECT_TRUE(h->engine().service<eng::render::Renderer>()->capture(png));
+    return ::test::readPng(png);
+  }
+
+  bool rerun = false, manter = false;
+  std::unique_ptr<eng::Window> window;
+  std::unique_ptr<eng::testing::Harness> h;
+  std::filesystem::path pasta;
+
+ private:
+  std::string tag_;
+};
 
 }  // namespace lumira::test
