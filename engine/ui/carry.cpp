@@ -44,6 +44,7 @@ bool UiSystem::pickUp(GameObject& obj) {
   carry_.piece = piece->weak();
   carry_.handlers = handlers;
   carry_.start = carry_.at = at;
+  carry_.lifted = piece;
   setLifted(piece, kLiftScale);
   const PointerEvent e{at, at, {0, 0}, raycast(at), nullptr};
   each<DragHandler>(handlers, [&](DragHandler& h) { h.onBeginDrag(e); });

@@ -16,6 +16,11 @@ namespace eng::ui {
 
 using namespace detail;
 
+// A piece still in hand must not stay lifted for whatever takes its address next.
+UiSystem::~UiSystem() {
+  if (carry_.lifted) setLifted(nullptr, 1);
+}
+
 UiSystem& UiSystem::install(Engine& engine) {
   registerComponents();
   if (!engine.service<Input>()) engine.provide(std::make_shared<Input>());

@@ -47,6 +47,7 @@ class InputField;
 class UiSystem : public System {
  public:
   explicit UiSystem(Engine& engine) : engine_(engine) {}
+  ~UiSystem() override;
   static UiSystem& install(Engine& engine);
 
   void setWindowSize(Vec2 size) { window_ = size; }
@@ -185,6 +186,7 @@ class UiSystem : public System {
 
   struct Carry {
     std::weak_ptr<GameObject> piece;
+    const GameObject* lifted = nullptr;  // drawn larger while in hand (compared, never read)
     Handlers handlers;
     Vec2 start{0, 0}, at{0, 0}, from{0, 0}, to{0, 0};
     bool moving = false;
