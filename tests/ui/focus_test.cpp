@@ -8,6 +8,13 @@
 namespace uitest {
 namespace {
 
+// Counts the Escapes it is given.
+class TestCancel : public eng::Component, public eng::ui::CancelHandler {
+ public:
+  int cancels = 0;
+  void onCancel() override { ++cancels; }
+};
+
 class FocusTest : public UiTest {
  protected:
   // Two rows of two buttons (the second row's right one a little higher, still the
@@ -155,6 +162,33 @@ TEST_F(FocusTest, ACoverKeepsTheKeysInsideWhatIsReachable) {
   step();
   EXPECT_EQ(focusedName(), "A") << "the covered control is gone: the first one takes it";
   EXPECT_GT(rings(), 0);
+}
+
+TEST_F(FocusTest, EscapeGoesToTheTopMostPanelThatCanBeReached) {
+  eng::ComponentRegistry::instance().add<TestCancel>("TestCancel");
+  auto panel = [](const char* name, int x) {
+    return std::string(R"(, { "name": ")") + name +
+           R"(", "rect": { "sizeDelta": [300, 200], "anchoredPosition": [)" + std::to_string(x) +
+           R"(, 0] }, "components": [ { "type": "Panel" }, { "type": "TestCancel" } ] })";
+  };
+  form(panel("Lower", -100) + panel("Upper", 100));
+  auto cancels = [&](const char* name) {
+    return comp<TestCancel>(std::string("Canvas/") + name).cancels;
+  };
+  key("escape");
+  EXPECT_EQ(cancels("Upper"), 1);
+  EXPECT_EQ(cancels("Lower"), 0);
+  EXPECT_TRUE(ui->tookKey("escape"));
+  obj("Canvas/Upper").setActive(false);
+  key("escape");
+  EXPECT_EQ(cancels("Lower"), 1);
+  // Covered by a blocker it hears nothing, and the key is left to whoever reads it.
+  loadScene(canvasWith(std::string(R"([ { "name": "Lower", "rect": { "sizeDelta": [300, 200] },
+      "components": [ { "type": "Panel" }, { "type": "TestCancel" } ] },
+      { "name": "Blocker", "template": "Ui/Blocker" } ])")));
+  key("escape");
+  EXPECT_EQ(cancels("Lower"), 0);
+  EXPECT_FALSE(ui->tookKey("escape"));
 }
 
 }  // namespace
