@@ -11,9 +11,11 @@
 #include "data/file_factory.h"
 #include "net/http_client.h"
 #include "physics2d/physics2d.h"
+#include "physics3d/physics3d.h"
 #include "platform/app_services.h"
 #include "render/null_renderer.h"
 #include "render/render_system.h"
+#include "render/world_system.h"
 #include "ui/register.h"
 #include "ui/ui_system.h"
 #include "shell/configuracoes.h"
@@ -56,6 +58,8 @@ const std::vector<std::string>& buildList() {
 void registerComponents() {
   eng::ui::registerComponents();
   eng::physics2d::registerComponents();
+  eng::physics3d::registerComponents();
+  eng::render::registerComponents3D();
   eng::audio::registerAudioComponents();
   auto& r = eng::ComponentRegistry::instance();
   r.add<start>("start");
@@ -131,6 +135,8 @@ void boot(eng::Engine& engine, const AppOptions& o) {
   eng::ui::UiSystem::install(engine);
   eng::tween::TweenSystem::install(engine);
   eng::physics2d::Physics2D::install(engine);
+  eng::physics3d::Physics3D::install(engine);
+  eng::render::WorldSystem::install(engine);  // gathers the 3D world before it is drawn
   engine.addSystem(
       std::make_shared<eng::render::RenderSystem>(*engine.service<eng::render::Renderer>()));
 

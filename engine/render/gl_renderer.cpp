@@ -14,6 +14,7 @@
 #include "core/log.h"
 #include "render/font_library.h"
 #include "render/gl_program.h"
+#include "render/gl_world.h"
 #include "render/png_file.h"
 #include "render/shelf_packer.h"
 
@@ -93,6 +94,11 @@ struct GlRenderer::Impl {
   Vec2 viewSize{1, 1};
   DrawList last;
   bool hasLast = false;
+  // The 3D pass: made on the first world drawn; the last world is kept for capture().
+  std::unique_ptr<GlWorldPass> world;
+  WorldFrame lastWorld;
+  bool worldUnder = false;  // the next list is drawn over a world (no clear)
+  bool worldFailed = false;
   bool drawnSincePresent = false;
   uint64_t frame = 0;
   Stats stats;
@@ -387,6 +393,24 @@ struct GlRenderer::Impl {
     batches.clear();
   }
 
+  // False when the 3D pass could not start (the list then clears as usual).
+  bool drawWorld() {
+    if (worldFailed) return false;
+    if (!world) {
+      std::string why;
+      world = GlWorldPass::create([this](const std::string& n) { return sprite(n); }, why);
+      if (!world) {
+        log::error("render: the 3D pass could not start: " + why);
+        worldFailed = true;
+        return false;
+      }
+    }
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    world->draw(lastWorld, dw, dh);
+    return true;
+  }
+
   void drawList(const DrawList& list) {
     ++frame;
     stats.drawCalls = stats.quads = stats.labelsRasterised = 0;
@@ -396,8 +420,10 @@ struct GlRenderer::Impl {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!worldUnder) {
+      glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     const Vec2 size = list.windowSize.x > 0 && list.windowSize.y > 0
                           ? list.windowSize
                           : Vec2(static_cast<float>(dw), static_cast<float>(dh));
@@ -414,6 +440,7 @@ struct GlRenderer::Impl {
       }
     }
     flush();
+    worldUnder = false;
     evictLabels();
     stats.textCacheBytes = labelBytes;
     stats.textCacheEntries = labels.size();
@@ -444,6 +471,12 @@ void GlRenderer::draw(const DrawList& list) {
   impl_->drawList(impl_->last);
 }
 
+void GlRenderer::drawWorld(const WorldFrame& world) {
+  Impl& m = *impl_;
+  if (&world != &m.lastWorld) m.lastWorld = world;
+  m.worldUnder = m.drawWorld();
+}
+
 void GlRenderer::present() {
   SDL_GL_SwapWindow(impl_->window);
   impl_->drawnSincePresent = false;
@@ -452,7 +485,10 @@ void GlRenderer::present() {
 bool GlRenderer::capture(const std::filesystem::path& png) {
   if (!impl_->hasLast) return false;
   // After a swap the back buffer is undefined: draw the last frame again.
-  if (!impl_->drawnSincePresent) impl_->drawList(impl_->last);
+  if (!impl_->drawnSincePresent) {
+    impl_->worldUnder = impl_->lastWorld.active && impl_->drawWorld();
+    impl_->drawList(impl_->last);
+  }
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(impl_->window, &w, &h);
   if (w <= 0 || h <= 0) return false;

@@ -33,6 +33,8 @@ class GlRenderer : public Renderer {
   ~GlRenderer() override;
 
   void draw(const DrawList& list) override;
+  // The 3D pass (gl_world.h); the next draw(list) goes over it.
+  void drawWorld(const WorldFrame& world) override;
   void present() override;
   bool capture(const std::filesystem::path& png) override;
   Vec2 measureText(const std::string& font, float size, std::string_view text,

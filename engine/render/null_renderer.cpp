@@ -52,4 +52,9 @@ Vec2 NullRenderer::measureText(const std::string&, float size, std::string_view 
   return {layout.width, layout.height};
 }
 
+void NullRenderer::drawWorld(const WorldFrame& world) {
+  lastWorld_ = world;
+  ++worldsDrawn_;
+}
+
 }  // namespace eng::render

@@ -50,15 +50,19 @@ void RenderSystem::render(Engine& engine) {
     ++skippedCount_;
     return;
   }
+  // A 3D camera moves the picture every frame (the sky, particles, the camera itself).
+  const WorldFrame* world = engine.service<WorldFrame>();
+  const bool world3d = world && world->active;
   const uint64_t h = hashDrawList(*list);
-  if (hasLast_ && h == lastHash_ && !redraw_) {
+  if (!world3d && hasLast_ && h == lastHash_ && !redraw_) {
     skipped_ = true;
     ++skippedCount_;
     return;
   }
+  if (world3d) renderer_.drawWorld(*world);
   renderer_.draw(*list);
   lastHash_ = h;
-  hasLast_ = true;
+  hasLast_ = !world3d;  // the frame after the last 3D one is drawn whatever its list
   redraw_ = false;
   drewThisFrame_ = true;
   skipped_ = false;

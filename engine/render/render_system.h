@@ -14,7 +14,8 @@
 //     if (renderSystem.lastFrameSkipped()) window.waitForEvent(16);
 //   }
 //
-// A 3D pass will be drawn here before the 2D list once it exists.
+// With an active 3D camera (the WorldFrame service, filled by WorldSystem, is active)
+// every frame draws the world and then the 2D list over it; none is skipped.
 #include <cstdint>
 #include <optional>
 

@@ -8,14 +8,15 @@
 // - Sprite UVs: (0,0) is the top-left texel of the picture, v grows downward.
 // - Colours are straight (not premultiplied); tint.a is the command's opacity.
 //
-// A 3D pass will slot in before the 2D pass later (meshes, light, fog, sky, lines);
-// it will get its own command list next to DrawList rather than widen this one.
+// The 3D pass (world.h) has its own command list: a frame with a 3D camera calls
+// drawWorld first, then draw, which lays the 2D list over the world without clearing.
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "core/math.h"
 #include "render/draw_list.h"
+#include "render/world.h"
 
 namespace eng::render {
 
@@ -25,6 +26,9 @@ class Renderer {
 
   // Draws a whole frame into the back buffer (clears first).
   virtual void draw(const DrawList& list) = 0;
+  // Draws the 3D world into the back buffer (sky first, so it clears) for the frame
+  // whose draw(list) comes next; that draw then keeps the world under the 2D list.
+  virtual void drawWorld(const WorldFrame& world) = 0;
   // Shows the last drawn frame (swaps buffers).
   virtual void present() = 0;
   // Saves the last drawn frame as a PNG (whole window, opaque). Parent folders are
