@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <cctype>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -23,30 +27,15 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;"
     "COMMIT;";
 
-// Another process holding the file, or a machine out of memory or disk: the file itself may be
-// fine, so it must not be moved aside.
-bool isTransient(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_INTERRUPT:
-    case SQLITE_FULL: return true;
-    default: return false;
-  }
+// The only results that say the content itself is bad. Everything else (full, I/O error, no
+// permission, busy, locked, out of memory) may pass, so the file must be left as it is.
+bool isDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-// Errors that say the file could not be reached rather than that its content is bad.
-bool isAccessError(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_IOERR:
-    case SQLITE_AUTH: return true;
-    default: return false;
-  }
-}
+// A file written by a later version of the app: readable maybe, but not ours to change.
+constexpr int kNewerVersion = SQLITE_FORMAT;
 
 struct Failure {
   int rc;
@@ -135,8 +124,10 @@ std::optional<Failure> checkSchema(sqlite3* db, bool& isNew) {
     return damaged("the file holds other tables than a settings store");
   }
   if (userVersion != std::to_string(kSchemaVersion)) {
-    return damaged("schema version " + userVersion + " instead of " +
-                   std::to_string(kSchemaVersion));
+    const bool newer = std::atoi(userVersion.c_str()) > kSchemaVersion;
+    return Failure{
+        newer ? kNewerVersion : SQLITE_CORRUPT,
+        "schema version " + userVersion + " instead of " + std::to_string(kSchemaVersion)};
   }
   return checkColumns(db);
 }
@@ -169,6 +160,10 @@ std::optional<Failure> openForWriting(sqlite3* db, bool isNew) {
     return Failure{SQLITE_CANTOPEN, "cannot switch to write-ahead logging"};
   }
   if (auto f = exec(db, "PRAGMA synchronous = FULL")) return f;
+  // A file we may not write opens anyway, read-only; its first write would fail.
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    return Failure{SQLITE_READONLY, "the file may only be read"};
+  }
   if (isNew) return exec(db, kCreateSchema);
   return std::nullopt;
 }
@@ -217,14 +212,98 @@ Opened open(const fs::path& file) {
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     failure = rc == SQLITE_OK ? openForWriting(db, isNew) : sqliteFailure(db, rc, "open");
   }
-  if (!failure) return {db, Problem::None, {}};
+  if (!failure) return {db, Problem::None, StoreFault::None, {}};
   sqlite3_close(db);
+  return failed(failure->rc, file, std::move(failure->reason));
+}
 
-  Problem problem = Problem::Damaged;
-  if (isTransient(failure->rc)) problem = Problem::Unavailable;
-  // A folder we cannot write to, or a path that is a folder: moving would not help.
-  if (isAccessError(failure->rc) && !isRegularFile(file)) problem = Problem::Unavailable;
-  return {nullptr, problem, std::move(failure->reason)};
+Opened failed(int rc, const fs::path& file, std::string reason) {
+  // A path that is a folder, or that can't be reached, is no damaged file to move.
+  const bool damage = isDamage(rc) && isRegularFile(file);
+  return {nullptr, damage ? Problem::Damaged : Problem::Unavailable,
+          damage ? StoreFault::Error : faultOf(rc, file), std::move(reason)};
+}
+
+namespace {
+
+// Too little room left beside the file for even a small transaction.
+bool lowOnSpace(const fs::path& file) {
+  std::error_code ec;
+  const fs::space_info space = fs::space(file.has_parent_path() ? file.parent_path() : ".", ec);
+  return !ec && space.available < 64 * 1024;
+}
+
+bool mayWrite(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
+
+}  // namespace
+
+StoreFault faultOf(int rc, const fs::path& file) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL: return StoreFault::Full;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return StoreFault::ReadOnly;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN: {
+      // SQLite reports a full disk while it grows its -shm file, or a folder it may not create
+      // the -wal file in, only as "disk I/O error" or "unable to open".
+      if (lowOnSpace(file)) return StoreFault::Full;
+      const fs::path folder = file.has_parent_path() ? file.parent_path() : ".";
+      std::error_code ec;
+      const bool fileThere = fs::exists(file, ec);
+      if (!mayWrite(folder) || (fileThere && !mayWrite(file))) return StoreFault::ReadOnly;
+      return StoreFault::Error;
+    }
+    default: return StoreFault::Error;
+  }
+}
+
+StoreFault faultOf(const std::error_code& ec) {
+  if (ec == std::errc::no_space_on_device || ec == std::errc::file_too_large)
+    return StoreFault::Full;
+  if (ec == std::errc::permission_denied || ec == std::errc::read_only_file_system ||
+      ec == std::errc::operation_not_permitted)
+    return StoreFault::ReadOnly;
+  return StoreFault::Error;
+}
+
+namespace {
+
+// "file:" URI of a path, every byte outside the unreserved set escaped.
+std::string fileUri(const fs::path& file) {
+  const fs::path absolute = fs::absolute(file);
+  std::string uri = "file:";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (unsigned char c : absolute.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += char(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+}  // namespace
+
+sqlite3* openReadOnly(const fs::path& file, bool immutable) {
+  sqlite3* db = nullptr;
+  const std::string name = immutable ? fileUri(file) + "?immutable=1" : file.string();
+  const int flags = SQLITE_OPEN_READONLY | (immutable ? SQLITE_OPEN_URI : 0);
+  if (sqlite3_open_v2(name.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, 2000);
+  return db;
+}
+
+bool hasLog(const fs::path& file) {
+  std::error_code ec;
+  const auto size = fs::file_size(withSuffix(file, "-wal"), ec);
+  return !ec && size > 0;
 }
 
 fs::path moveAside(const fs::path& file, std::string& error) {

@@ -384,11 +384,6 @@ TEST_F(StoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
                  "CREATE TABLE log(k); CREATE TRIGGER t AFTER INSERT ON prefs "
                  "BEGIN INSERT INTO log VALUES(new.key); END;");
        }},
-      {"newer schema version",
-       [](const fs::path& f) {
-         makeFilledStore(f);
-         execSql(f, "PRAGMA user_version = 2;");
-       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -429,6 +424,25 @@ TEST_F(StoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_EQ(reopened->keys(), std::vector<std::string>{"fresh"});
     EXPECT_TRUE(log.lines.empty());
   }
+}
+
+// A later version's file is the player's progress, not damage: it stays as it is, is read
+// where it can be, and is not written to.
+TEST_F(StoreTest, AFileOfANewerVersionIsReadAndLeftAsItIs) {
+  makeFilledStore(file);
+  execSql(file, "PRAGMA user_version = 2;");
+  const std::string before = readBytes(file);
+  {
+    LogCapture log;
+    auto store = open();
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->fault(), eng::StoreFault::Error);
+    EXPECT_EQ(store->getString("player 1"), std::string(200, 'b'));
+    EXPECT_FALSE(store->setInt("fresh", 1));
+    EXPECT_EQ(log.at(eng::log::Level::Error).size(), 1u);
+  }
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_TRUE(readBytes(file) == before);
 }
 
 TEST_F(StoreTest, AnEmptyFileIsANewStoreNotADamagedOne) {
