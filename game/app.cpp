@@ -18,6 +18,7 @@
 #include "render/world_system.h"
 #include "ui/register.h"
 #include "ui/ui_system.h"
+#include "shell/aviso_gravacao.h"
 #include "shell/configuracoes.h"
 #include "shell/dialogo.h"
 #include "shell/estaticos.h"
@@ -104,6 +105,8 @@ void boot(eng::Engine& engine, const AppOptions& o) {
                                                 : std::make_shared<eng::AppServices>());
   engine.provide(
       std::shared_ptr<eng::SettingsStore>(eng::SettingsStore::open(storeFile(o.dataDir))));
+  // The student hears about a store that can't save from the first screen on.
+  AvisoGravacao::install(engine);
 
   DeploymentSettings s =
       Configuracoes::defaults(engine.service<eng::AppServices>()->platformName(), o.dataDir,

@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "course/som_solto.h"
+#include "shell/aviso_gravacao.h"
 #include "shell/configuracoes.h"
 #include "shell/dialogo.h"
 #include "shell/servicos.h"
@@ -76,7 +77,11 @@ void Config::ClicouLogout() {
 }
 
 void Config::clicouSm() {
-  prefs().deleteAll();
+  // Erased completely or not at all; the student stays here when it could not be stored.
+  if (!prefs().atomically([] { prefs().deleteAll(); })) {
+    AvisoGravacao::avisa(AvisoGravacao::Oque::ApagaTudo);
+    return;
+  }
   engine().scenes().load(0);
 }
 

@@ -7,6 +7,7 @@
 #include "course/help.h"
 #include "course/lista_creditos.h"
 #include "course/register.h"
+#include "course/score.h"
 
 namespace lumira {
 
@@ -36,6 +37,6 @@ void registerCourseComponents() {
   r.add<CruzaCeu>("CruzaCeu");
 }
 
-void resetCourseStatics() {}
+void resetCourseStatics() { ResultadoGravado = true; }
 
 }  // namespace lumira

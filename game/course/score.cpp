@@ -25,8 +25,10 @@ int MelhorPontos(int n) {
 
 void ChamaScore(int pontos) {
   const int n = tarefaAtual();
+  ResultadoGravado = true;
   if (MelhorPontos(n) < pontos)
-    prefs().setInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, n), pontos);
+    ResultadoGravado =
+        prefs().setInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, n), pontos);
   Estaticos::PontosAtual = pontos;
   eng::Engine::current().instantiate("Score", {0, 0, 0});
 }
@@ -39,6 +41,7 @@ void Score::reflect(eng::Reflector& r) {
   field(r, "Bvoo", Bvoo);
   field(r, "Parabens", Parabens);
   field(r, "BTentar", BTentar);
+  field(r, "NaoGravou", NaoGravou);
 }
 
 void Score::onStart() {
@@ -70,6 +73,7 @@ void Score::onStart() {
     auto* texto = Parabens->getInChildren<eng::ui::Text>(true);
     if (texto && voa && !medalha) texto->setText(VOE_PELA_MEDALHA);
   }
+  if (NaoGravou) NaoGravou->setActive(!ResultadoGravado);
 }
 
 void Score::BOk() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }

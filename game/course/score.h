@@ -19,6 +19,10 @@ inline constexpr int PONTOS_PARA_PASSAR = 7;
 // sets Estaticos::PontosAtual and opens the "Score" panel over the exercise.
 void ChamaScore(int pontos);
 
+// False while the result ChamaScore reported last could not be stored (a new best the
+// store could not save); the result panel says so.
+inline bool ResultadoGravado = true;
+
 // Best points of the current player in task n (0 when never played).
 int MelhorPontos(int n);
 
@@ -35,6 +39,7 @@ class Score : public eng::Component {
   eng::GameObject* Bvoo = nullptr;        // the fly button
   eng::GameObject* Parabens = nullptr;    // shown once the task is passed
   eng::GameObject* BTentar = nullptr;     // optional: plays the exercise again, while not passed
+  eng::GameObject* NaoGravou = nullptr;   // shown when the result could not be stored
 
   void reflect(eng::Reflector& r) override;
 

@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "players/botao3d.h"
 #include "players/nome_jogador.h"
+#include "shell/aviso_gravacao.h"
 #include "shell/configuracoes.h"
 #include "shell/dialogo.h"
 #include "shell/estaticos.h"
@@ -191,13 +192,22 @@ void ControleMenu::ClicouNew() {
 
   // The mode the switch shows, whatever a selection on the load panel left behind.
   if (Botao3D* modo = botao3D()) modo->aplica();
+  // The player's keys are stored together or not at all: a player that could not be stored
+  // is not created.
+  eng::SettingsStore& store = prefs();
+  const bool gravou = store.atomically([&] {
+    store.setInt(chave3D(nome), Estaticos::SEM3D ? 0 : 1);
+    store.setString(NomesPlayerPrefs::DADOS_USUARIOS,
+                    store.getString(NomesPlayerPrefs::DADOS_USUARIOS) + nome + ",");
+    store.setInt(NomesPlayerPrefs::level(nome), levelEasy && levelEasy->isOn ? 0 : 1);
+  });
+  if (!gravou) {
+    AvisoGravacao::avisa(AvisoGravacao::Oque::NovoJogador);
+    return;
+  }
   Estaticos::USUARIO = nome;
-  prefs().setInt(chave3D(nome), Estaticos::SEM3D ? 0 : 1);
   Estaticos::USUARIOEMJOGO = nome;
-  prefs().setString(NomesPlayerPrefs::DADOS_USUARIOS,
-                    prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS) + nome + ",");
   paraMusica();
-  prefs().setInt(NomesPlayerPrefs::level(nome), levelEasy && levelEasy->isOn ? 0 : 1);
   startRoutine(Estaticos::CARREGA_CENA("Principal"));
 }
 
@@ -245,16 +255,20 @@ std::string ControleMenu::perguntaApagar(const std::string& nome) {
 
 void ControleMenu::clicouSm() {
   const std::string& alvo = Estaticos::USUARIOEMJOGO;
-  std::string resultado;
-  for (const std::string& parte : separa(prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS))) {
-    if (!alvo.empty() && parte == alvo) {
-      prefs().deleteKey(chave3D(parte));
-      limpa(parte);
-    } else {
-      resultado += parte + ",";
+  // All of the player goes, or nothing: a deletion that could not be stored leaves the player.
+  const bool gravou = prefs().atomically([&] {
+    std::string resultado;
+    for (const std::string& parte : separa(prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS))) {
+      if (!alvo.empty() && parte == alvo) {
+        prefs().deleteKey(chave3D(parte));
+        limpa(parte);
+      } else {
+        resultado += parte + ",";
+      }
     }
-  }
-  prefs().setString(NomesPlayerPrefs::DADOS_USUARIOS, juntaVirgulas(resultado));
+    prefs().setString(NomesPlayerPrefs::DADOS_USUARIOS, juntaVirgulas(resultado));
+  });
+  if (!gravou) AvisoGravacao::avisa(AvisoGravacao::Oque::ApagaJogador);
   ClicouPlayLoad(true);
   tocaSom("click");
 }

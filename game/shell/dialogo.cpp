@@ -62,15 +62,15 @@ std::string Dialogo::traduz(const std::string& threeLanguageText) {
   return variantes[size_t(std::min(1, n - 1))];
 }
 
-void Dialogo::MENSAGEM(std::string txt) {
+eng::GameObject* Dialogo::MENSAGEM(std::string txt) {
   dlg_ = std::move(txt);
   eng::Engine* e = eng::Engine::currentPtr();
   if (!e) {
     eng::log::error("message box without a running engine: " + dlg_);
-    return;
+    return nullptr;
   }
   // The template's own canvas sorts it above every other panel of the screen.
-  e->instantiate("Dialogo", {0, 0, 0});
+  return e->instantiate("Dialogo", {0, 0, 0});
 }
 
 void Dialogo::reset() {

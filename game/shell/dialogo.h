@@ -68,8 +68,9 @@ class Dialogo {
   static const std::string& DLG() { return dlg_; }
 
   // Opens a message box with txt over everything in the current scene. Returns at
-  // once; the answer arrives through the slots.
-  static void MENSAGEM(std::string txt);
+  // once with the box (nullptr when none could be made); the answer arrives through
+  // the slots.
+  static eng::GameObject* MENSAGEM(std::string txt);
 
   // Back to the launch state: no text, empty slots, tutorial texts loaded.
   static void reset();
