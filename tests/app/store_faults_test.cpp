@@ -67,12 +67,12 @@ class FalhaDeGravacao : public ::testing::Test {
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "lumira-store-faults-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
+    raiz = dir = pattern;
   }
   void TearDown() override {
     h.reset();
     std::error_code ec;
-    fs::remove_all(dir, ec);
+    fs::remove_all(raiz, ec);
   }
   fs::path arquivo() const { return dir / "prefs.sqlite"; }
 
@@ -148,7 +148,8 @@ class FalhaDeGravacao : public ::testing::Test {
   }
   eng::SettingsStore& store() { return h->store(); }
 
-  fs::path dir;
+  fs::path raiz;  // removed at the end
+  fs::path dir;   // the app's data folder
   FaultyVfs vfs;  // outlives the app's connections
   std::unique_ptr<AppHarness> h;
 };
@@ -456,6 +457,78 @@ TEST_F(FalhaDeGravacao, EveryWriteOfTheAppFailsSafelyAndIsSavedOnceItCanBe) {
       EXPECT_TRUE(nadaMovido());
     }
   }
+}
+
+// The real thing: a small filesystem filled to the last byte while the app is away. The store
+// can't even map its shared-memory index, yet the saved players are there, nothing is moved, the
+// student is told; a new player can't be stored until space is freed, and then can.
+TEST_F(FalhaDeGravacao, OnARealFullDiskNothingIsLostAndFreeingSpaceIsEnoughToGoOn) {
+  vfs.heal();
+  dir = raiz / "disco";
+  fs::create_directories(dir);
+  if (mount("tmpfs", dir.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0700") != 0) {
+    GTEST_SKIP() << "a real full disk needs a small tmpfs, and this machine refuses to mount one ("
+                 << std::strerror(errno) << "); run as root with the right to mount, as in CI";
+  }
+  struct Desmonta {
+    FalhaDeGravacao& t;
+    ~Desmonta() {
+      t.h.reset();
+      umount2(t.dir.c_str(), MNT_DETACH);
+    }
+  } desmonta{*this};
+
+  semeia();
+  const fs::path enchimento = dir / "enchimento";
+  {
+    std::FILE* f = std::fopen(enchimento.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    const std::string bloco(4096, 'x');
+    while (std::fwrite(bloco.data(), 1, bloco.size(), f) == bloco.size() && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+  }
+  ASSERT_LT(fs::space(dir).available, 4096u) << "the disk is not full";
+  const std::string antes = readBytes(arquivo());
+
+  inicia();
+  abre("Menu");
+  h->advance(3.1);
+  EXPECT_EQ(store().fault(), eng::StoreFault::Full);
+  EXPECT_EQ(caixas(), std::vector<std::string>{AvisoGravacao::texto(eng::StoreFault::Full)});
+  okNaCaixa();
+  aperta("ClicouPlayLoad");
+  h->step();
+  EXPECT_EQ(texto("Usu1/Label"), "Alice");
+  EXPECT_EQ(texto("Usu2/Label"), "Bruno");
+  aperta("FechaLoad");
+
+  auto criaCarla = [&] {
+    if (!visivel("PainelNew")) aperta("ClicouPlayNew");
+    h->get<eng::ui::InputField>("Usuario")->setText("Carla");
+    aperta("ClicouNew");
+    h->step();
+  };
+  criaCarla();
+  EXPECT_EQ(caixas(), std::vector<std::string>{
+                          AvisoGravacao::texto(eng::StoreFault::Full, Oque::NovoJogador)});
+  EXPECT_FALSE(store().hasKey("Carla"));
+  EXPECT_TRUE(nadaMovido());
+  EXPECT_TRUE(readBytes(arquivo()) == antes) << "the file was changed";
+  okNaCaixa();
+
+  fs::remove(enchimento);
+  criaCarla();
+  EXPECT_TRUE(caixas().empty());
+  EXPECT_TRUE(h->runUntil([&] { return h->sceneName() == "Principal"; }, 5));
+  h.reset();
+
+  Rows want = kSemente;
+  want["usuario_usuarios"] = "Alice,Bruno,Carla,";
+  want["Carla"] = "1";
+  want["LevelCarla"] = "1";
+  EXPECT_EQ(noDisco(), want);
+  EXPECT_TRUE(nadaMovido());
 }
 
 }  // namespace
