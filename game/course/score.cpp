@@ -41,7 +41,7 @@ void Score::reflect(eng::Reflector& r) {
   field(r, "Bvoo", Bvoo);
   field(r, "Parabens", Parabens);
   field(r, "BTentar", BTentar);
-  field(r, "NaoGravou", NaoGravou);
+  required(r, "NaoGravou", NaoGravou);
 }
 
 void Score::onStart() {
@@ -73,7 +73,7 @@ void Score::onStart() {
     auto* texto = Parabens->getInChildren<eng::ui::Text>(true);
     if (texto && voa && !medalha) texto->setText(VOE_PELA_MEDALHA);
   }
-  if (NaoGravou) NaoGravou->setActive(!ResultadoGravado);
+  NaoGravou->setActive(!ResultadoGravado);
 }
 
 void Score::BOk() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }

@@ -39,7 +39,7 @@ class Score : public eng::Component {
   eng::GameObject* Bvoo = nullptr;        // the fly button
   eng::GameObject* Parabens = nullptr;    // shown once the task is passed
   eng::GameObject* BTentar = nullptr;     // optional: plays the exercise again, while not passed
-  eng::GameObject* NaoGravou = nullptr;   // shown when the result could not be stored
+  eng::GameObject* NaoGravou = nullptr;   // required: shown when the result could not be stored
 
   void reflect(eng::Reflector& r) override;
 
