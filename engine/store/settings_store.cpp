@@ -178,7 +178,10 @@ SettingsStore::SettingsStore(fs::path file, bool backed)
     : file_(std::move(file)), backed_(backed) {}
 
 SettingsStore::~SettingsStore() {
-  if (backed_ && (unsavedDeleteAll_ || !unsaved_.empty())) save();
+  if (backed_ && (unsavedDeleteAll_ || !unsaved_.empty()) && !save()) {
+    log::error("settings: " + std::to_string(unsaved_.size() + (unsavedDeleteAll_ ? 1 : 0)) +
+               " changes of this run could not be saved to " + file_.string());
+  }
   statements_.reset();
   if (db_) sqlite3_close(db_);
 }
