@@ -118,19 +118,39 @@ void UiSystem::focusNext(bool backwards) {
 void UiSystem::keepFocusReachable() {
   const auto list = nodes();
   GameObject* f = focusedControl();
+  bool covered = false;
   for (const Node& n : list) {
     if (n.object != f) continue;
-    if (isControl(*f, n.frame) && reachable(list, n)) {
+    if (!isControl(*f, n.frame)) break;
+    if (reachable(list, n)) {
       ringReachable_ = true;
       return;
     }
+    covered = true;
     break;
   }
-  // Covered (a message box opened) or gone: the focus moves to what can be reached.
-  // With nothing reachable (a blocker is up) it waits, unseen, for the screen to clear.
   const auto order = focusOrder(list);
   ringReachable_ = !order.empty();
-  if (!order.empty()) focusControl(order.front());
+  if (order.empty()) return;  // a blocker is up: the focus waits, unseen, for it to go
+  // Covered by a panel or a box: the focus goes in, and comes back when it closes.
+  if (covered) return focusInto(order.front());
+  // Gone: back to the latest control it left that can be reached again.
+  while (!focusHistory_.empty()) {
+    auto back = focusHistory_.back().lock();
+    focusHistory_.pop_back();
+    if (back && std::find(order.begin(), order.end(), back.get()) != order.end())
+      return focusControl(back.get());
+  }
+  focusControl(order.front());
+}
+
+void UiSystem::focusInto(GameObject* control) {
+  if (!ringShown_ || !control) return;
+  if (GameObject* from = focusedControl(); from && from != control) {
+    focusHistory_.push_back(from->weak());
+    if (focusHistory_.size() > 8) focusHistory_.erase(focusHistory_.begin());
+  }
+  focusControl(control);
 }
 
 // ---- keys ----

@@ -168,6 +168,7 @@ void UiSystem::sceneReplaced(Engine&) {
   carry_ = {};
   setLifted(nullptr, 1);
   focusObject_.reset();
+  focusHistory_.clear();
   pressHandlers_.clear();
   dragHandlers_.clear();
   pressObject_.reset();

@@ -120,6 +120,10 @@ class UiSystem : public System {
   // The control with the keyboard focus (a field being edited has it too).
   GameObject* focusedControl() const;
   void focusControl(GameObject* control);
+  // While the ring shows: moves the focus to control (a panel's or a box's default)
+  // and remembers where it was, to go back there once control is gone. A panel that
+  // covers the focused control gets the same by itself, on its first control.
+  void focusInto(GameObject* control);
   // Every control the keys can reach now, in reading order: rows top to bottom
   // (controls whose centres lie within the first one's height form a row), left to
   // right inside a row.
@@ -180,6 +184,7 @@ class UiSystem : public System {
   std::weak_ptr<Component> focus_;
 
   std::weak_ptr<GameObject> focusObject_;
+  std::vector<std::weak_ptr<GameObject>> focusHistory_;  // where covering panels took it from
   bool ringShown_ = false;
   bool ringReachable_ = false;          // the focused control can be reached now
   std::vector<std::string> keysTaken_;  // this frame's

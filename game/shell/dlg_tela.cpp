@@ -17,7 +17,7 @@ void DlgTela::awake() {
   // Someone on the keyboard finds the focus on the default answer, not on Yes.
   auto* ui = engine().service<eng::ui::UiSystem>();
   eng::GameObject* padrao = respostaPadrao() == 3 ? BNo : BOK;
-  if (ui && ui->focusRingShown() && padrao) ui->focusControl(padrao);
+  if (ui) ui->focusInto(padrao);
 }
 
 void DlgTela::clicou(int onde) {

@@ -95,7 +95,13 @@ TEST_F(Keyboard, APanelAndTheMessageBoxKeepTheKeysInside) {
   key("space");
   h.step(2);
   EXPECT_EQ(h.find("Dialogo"), nullptr) << "Space pressed OK";
-  EXPECT_EQ(focused().rfind("Canvas/PainelNew/", 0), 0u) << "back inside the panel";
+  EXPECT_EQ(focused(), inside[0]) << "back where it was in the panel";
+
+  // Closing the panel brings the focus back to the button that opened it.
+  for (int i = 0; i < 8 && focused() != "Canvas/PainelNew/Cartao/Botoes/FechaNew"; ++i) key("tab");
+  key("return");
+  h.advance(0.5);
+  EXPECT_EQ(focused(), "Canvas/Btns/Principais/ClicouPlayNew");
 }
 
 TEST_F(Keyboard, AQuestionOpensOnNoAndEnterAnswersWhatHasTheFocus) {

@@ -160,8 +160,13 @@ TEST_F(FocusTest, ACoverKeepsTheKeysInsideWhatIsReachable) {
   obj("Canvas/Box").setActive(false);
   step();
   step();
-  EXPECT_EQ(focusedName(), "A") << "the covered control is gone: the first one takes it";
+  EXPECT_EQ(focusedName(), "B") << "the box gone, the focus is back where it was";
   EXPECT_GT(rings(), 0);
+
+  // Gone with nothing to go back to: the first control takes it.
+  obj("Canvas/B").setActive(false);
+  step();
+  EXPECT_EQ(focusedName(), "A");
 }
 
 TEST_F(FocusTest, EscapeGoesToTheTopMostPanelThatCanBeReached) {
