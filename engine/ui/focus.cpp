@@ -158,9 +158,12 @@ void UiSystem::focusInto(GameObject* control) {
 void UiSystem::keysFromInput(const Input& input) {
   keysTaken_.clear();
   if (InputField* f = focused()) {
-    if (input.keyPressed("tab")) {
-      keysTaken_.push_back("tab");
-      focusNext(shiftHeld(input));
+    // A one-line field keeps Left and Right for its caret; Up and Down leave it.
+    const bool up = arrowsMoveFocus && input.keyPressed("up");
+    const bool down = arrowsMoveFocus && input.keyPressed("down");
+    if (input.keyPressed("tab") || up || down) {
+      keysTaken_.push_back(input.keyPressed("tab") ? "tab" : up ? "up" : "down");
+      focusNext(input.keyPressed("tab") ? shiftHeld(input) : up);
     } else {
       f->handleKeys(input, engine_.clock().realTime);
     }

@@ -15,7 +15,8 @@
 // before each engine.frame(). Once a frame is over it starts a new Input frame, so a
 // press or a typed text counts once even where frames are stepped without new input.
 //
-// Keyboard: Tab / Shift+Tab and the arrow keys move the focus over every control
+// Keyboard: Tab / Shift+Tab and the arrow keys (Right and Down forward, Left and Up
+// back; in a text field being edited only Up and Down) move the focus over every control
 // the pointer could reach now (buttons, toggles, fields, drag pieces and, while a
 // piece is picked up, drop targets) in reading order, wrapping at the ends; Enter
 // or Space presses the focused control as a click would. What a blocker or a

@@ -68,13 +68,15 @@ TEST_F(FocusTest, TabAndArrowsGoInReadingOrderAndWrap) {
   EXPECT_EQ(walk("tab", 7), (V{"A", "B", "C", "D", "Name", "Sound", "A"}))
       << "rows top to bottom, left to right; the switched-off button is skipped; it wraps";
   EXPECT_EQ(walk("tab", 2, {"lshift"}), (V{"Sound", "Name"}));
-  // Arrows walk the same order; a field being edited keeps its arrows for the caret.
+  // Arrows walk the same order; a field being edited keeps Left and Right for its caret.
   EXPECT_TRUE(comp<eng::ui::InputField>("Canvas/Name").focused()) << "a field reached is edited";
   key("right");
   EXPECT_EQ(focusedName(), "Name");
   key("escape");
   EXPECT_EQ(walk("right", 2), (V{"Sound", "A"}));
   EXPECT_EQ(walk("up", 2), (V{"Sound", "Name"}));
+  EXPECT_EQ(walk("down", 1), (V{"Sound"})) << "Up and Down leave a field being edited";
+  key("up");
 
   ui->arrowsMoveFocus = false;
   key("tab");
