@@ -447,16 +447,27 @@ TEST_F(MapaNaTela, ProgressShowsOnTheMap) {
   EXPECT_TRUE(eng::ui::isVisible(*h->find("Canvas/Botoes/BtnAnimFinal")));
 }
 
-TEST_F(MapaNaTela, TheLongestNameFitsThePilotCard) {
+TEST_F(MapaNaTela, TheLongestNameFitsEveryPlaceItIsShown) {
   if (rerun) return;
-  for (const char* nome : {"Ana", "WWWWWWWWWWWWWW", "Maximiliano Jr"}) {
+  for (const char* nome : {"Anna", "WWWWWWWWWWWWWW", "Maximiliano Jr"}) {
     SCOPED_TRACE(nome);
     Estaticos::USUARIOEMJOGO = nome;
+    auto confere = [&](const char* onde) {
+      h->step(2);
+      const auto t = lumira::test::textoDesenhado(h->engine(), *h->findAny(onde));
+      EXPECT_TRUE(t.cabe()) << onde << ": " << t.texto << " is " << t.largura << " px in "
+                            << t.caixa;
+      EXPECT_EQ(t.texto, nome) << onde << ": fourteen characters fit whole";
+    };
     ASSERT_TRUE(h->loadScene("Principal"));
-    h->step(2);
-    const auto t = lumira::test::textoDesenhado(h->engine(), *h->find("Canvas/Piloto/Nome"));
-    EXPECT_TRUE(t.cabe()) << t.texto << " is " << t.largura << " px in " << t.caixa;
-    EXPECT_EQ(t.texto, nome) << "fourteen characters fit whole";
+    confere("Canvas/Piloto/Nome");
+    ASSERT_TRUE(h->loadScene("Print"));
+    confere("Canvas/Folha/Nome");
+    h->store().setString("usuario_usuarios", std::string(nome) + ",");
+    ASSERT_TRUE(h->loadScene("Menu"));
+    h->advance(3.5);
+    ASSERT_TRUE(h->call("Menu", "ControleMenu", "ClicouPlayLoad", eng::EventArg::ofBool(true)));
+    confere("Usu1/Label");
   }
 }
 
