@@ -114,6 +114,7 @@ void boot(eng::Engine& engine, const AppOptions& o) {
   Configuracoes::readFile(o.configFile, s);
   if (!o.serverOverride.empty()) s.urlServidor = o.serverOverride;
   if (!o.caFileOverride.empty()) s.caFile = o.caFileOverride;
+  if (!o.certificatesOverride.empty()) s.caminhoSave = o.certificatesOverride;
   Configuracoes::apply(s);
 
   eng::HttpSettings http;

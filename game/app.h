@@ -16,6 +16,7 @@ struct AppOptions {
   std::filesystem::path configFile;      // deployment settings (may not exist)
   std::string serverOverride;            // --server
   std::string caFileOverride;            // --ca-file
+  std::string certificatesOverride;      // --certificates: where saved certificates go
   bool headless = true;
   bool loadFirstScene = true;
 };

@@ -29,6 +29,8 @@ const char* kUsage =
     "                       (default: $XDG_CONFIG_HOME/lumira2/settings.json)\n"
     "  --server URL         sign-in service address (overrides the settings file)\n"
     "  --ca-file FILE       certificate the sign-in service is trusted with\n"
+    "  --certificates DIR   where the certificate screen saves its pictures\n"
+    "                       (overrides the settings file; --data-dir does not move them)\n"
     "  --headless           no window and no audio device; game time runs as fast as it can\n"
     "  --windowed           open in a window (the default)\n"
     "  --fullscreen         open full screen (F11 switches)\n"
@@ -94,6 +96,9 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
     } else if (opt == "--ca-file") {
       if (!(v = value(i, "--ca-file"))) return false;
       a.app.caFileOverride = v;
+    } else if (opt == "--certificates") {
+      if (!(v = value(i, "--certificates"))) return false;
+      a.app.certificatesOverride = v;
     } else if (opt == "--script") {
       if (!(v = value(i, "--script"))) return false;
       a.script = v;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "store/settings_store.h"
 #include "support/app_process.h"
 
 namespace {
@@ -126,6 +127,29 @@ TEST_F(Binary, DrivesTheInterfaceLikeAPerson) {
   const Outcome wrongText =
       run("wait 0.5\nexpect-text Titulo Hello\n", "--assets '" + assets.string() + "'");
   EXPECT_NE(wrongText.output.find("reads \"Olá, mundo\""), std::string::npos) << wrongText.output;
+}
+
+TEST_F(Binary, CertificatesGoWhereTheOptionSaysNotIntoTheDataFolder) {
+  {
+    auto store = eng::SettingsStore::open(dir / "data" / "prefs.sqlite");
+    ASSERT_NE(store, nullptr);
+    store->setString("usuario", "demo");
+    store->setString("usuario_usuarios", "Anna,");
+    store->setInt("Anna", 1);
+  }
+  const fs::path pasta = dir / "my certificates";
+  const Outcome r =
+      run("wait 16\nexpect-scene Menu\nwait 3.5\nclick ClicouPlayLoad\nclick Usu1\nclick BoKL\n"
+          "wait 2\nexpect-scene Principal\nclick BtnCertificado\nwait 2\nexpect-scene Print\n"
+          "click Salve\nwait 0.5\nexpect-visible BoxSave\n",
+          "--certificates '" + pasta.string() + "'");
+  ASSERT_EQ(r.code, 0) << r.output;
+  size_t pngs = 0;
+  for (const auto& e : fs::directory_iterator(pasta))
+    pngs += e.path().extension() == ".png" && e.path().filename().string().rfind("Anna_", 0) == 0;
+  EXPECT_EQ(pngs, 1u) << "the picture is in the folder given";
+  for (const auto& e : fs::recursive_directory_iterator(dir / "data"))
+    EXPECT_NE(e.path().extension(), ".png") << e.path();
 }
 
 TEST_F(Binary, HelpAndVersion) {
