@@ -163,7 +163,10 @@ void UiSystem::render(Engine& engine) {
   if (ringFrame) drawFocusRing(*list, *ringFrame, *ringOn);
 }
 
-void UiSystem::sceneReplaced(Engine&) {
+void UiSystem::sceneReplaced(Engine& engine) {
+  // Keys held across the change count as let go: a Ctrl still down from the old screen
+  // (or whose release was missed) would have the new screen's fields drop all typing.
+  if (auto* input = engine.service<Input>()) input->releaseAll();
   down_ = dragging_ = false;
   carry_ = {};
   setLifted(nullptr, 1);

@@ -1,6 +1,8 @@
 #include "course/creditos.h"
 
+#include "assets/catalog.h"
 #include "core/engine.h"
+#include "course/lista_creditos.h"
 
 namespace lumira {
 
@@ -10,11 +12,14 @@ void Creditos::Fecha() {
 
 void CreditosImg::onEnable() {
   if (!TxtCredito) return;
-  if (SemRawImage) {
-    if (Imagem) TxtCredito->setText(Imagem->sprite.name);
-  } else if (Img) {
-    TxtCredito->setText(Img->texture.name);
-  }
+  const std::string nome =
+      SemRawImage ? (Imagem ? Imagem->sprite.name : "") : (Img ? Img->texture.name : "");
+  // The picture as people name it ("Speaker with three sound waves"), never the name
+  // it is stored under.
+  std::string titulo;
+  if (auto* catalogo = engine().service<eng::assets::Catalog>())
+    titulo = tituloDoAsset(leCreditos(catalogo->folder() / "credits.json"), nome);
+  TxtCredito->setText(titulo);
 }
 
 }  // namespace lumira

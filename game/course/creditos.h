@@ -19,8 +19,9 @@ class Creditos : public eng::Component {
   void Fecha();
 };
 
-// A credited picture with its label: every time it is shown, the label reads the name
-// under which the picture is stored.
+// A credited picture with its label: every time it is shown, the label reads what the
+// picture is called (its title in the credits, else its source's), never the name it is
+// stored under.
 class CreditosImg : public eng::Component {
  public:
   eng::ui::Text* TxtCredito = nullptr;

@@ -36,11 +36,39 @@ std::string oQueUsa(const nlohmann::json& fonte) {
   return s;
 }
 
-std::string registro(const std::string& r) {
-  if (r == "debian") return "Debian";
-  return r;
-}
 }  // namespace
+
+std::string tituloDaObra(const std::string& pacote) {
+  static const std::map<std::string, std::string> titulos = {
+      {"flite", "Flite speech synthesizer, voice slt"},
+      {"fonts-dejavu-core", "DejaVu Sans typeface"},
+      {"fonts-sil-andika", "Andika typeface"},
+      {"@twemoji/svg", "Twemoji pictures"},
+      {"world-atlas", "Natural Earth map of the world"},
+      {"tuxpaint-stamps-default", "Tux Paint animal stamps and sounds"},
+      {"sound-theme-freedesktop", "Freedesktop sound theme"},
+      {"openclipart-png", "Openclipart pictures"},
+  };
+  auto it = titulos.find(pacote);
+  return it == titulos.end() ? pacote : it->second;
+}
+
+std::string nomeDaLicenca(const std::string& licenca) {
+  static const std::map<std::string, std::string> nomes = {
+      {"OFL-1.1", "SIL Open Font License 1.1"},
+      {"CC-BY-4.0", "Creative Commons Attribution 4.0"},
+      {"CC-BY-3.0", "Creative Commons Attribution 3.0"},
+      {"CC-BY-SA-3.0", "Creative Commons Attribution-ShareAlike 3.0"},
+      {"CC0-1.0", "public domain (CC0 1.0)"},
+      {"GPL-2.0", "GNU General Public License 2"},
+      {"GPL-2", "GNU General Public License 2"},
+      {"GPL-2.0-or-later", "GNU General Public License 2 or later"},
+      {"MIT", "MIT License"},
+      {"ISC", "ISC License"},
+  };
+  auto it = nomes.find(licenca);
+  return it == nomes.end() ? licenca : it->second;
+}
 
 std::vector<LinhaCredito> lerCreditos(const std::string& json) {
   std::vector<LinhaCredito> linhas;
@@ -50,26 +78,46 @@ std::vector<LinhaCredito> lerCreditos(const std::string& json) {
   if (fontes == j.end() || !fontes->is_array()) return linhas;
   for (const auto& f : *fontes) {
     if (!f.is_object()) continue;
+    // As people credit a work: its title, then who made it and under which licence.
     const std::string pacote = texto(f, "package");
-    const std::string versao = texto(f, "version");
-    const std::string reg = registro(texto(f, "registry"));
-    std::string detalhe = pacote + (versao.empty() ? "" : " " + versao);
-    if (!reg.empty()) detalhe += " (" + reg + ")";
-    detalhe += " \u00b7 " + texto(f, "licence");
-    if (const std::string usa = oQueUsa(f); !usa.empty()) detalhe += " \u00b7 " + usa;
-    std::string autor = texto(f, "author");
-    if (autor.empty()) autor = pacote;
-    linhas.push_back({autor, detalhe});
+    const std::string autor = texto(f, "author");
+    std::string detalhe = autor.empty() ? "" : "by " + autor;
+    auto junta = [&detalhe](const std::string& parte) {
+      if (!parte.empty()) detalhe += (detalhe.empty() ? "" : " \u00b7 ") + parte;
+    };
+    junta(nomeDaLicenca(texto(f, "licence")));
+    junta(oQueUsa(f));
+    linhas.push_back({tituloDaObra(pacote), detalhe});
   }
   return linhas;
 }
 
-std::vector<LinhaCredito> lerCreditosDe(const std::filesystem::path& arquivo) {
+std::string tituloDoAsset(const std::string& json, const std::string& asset) {
+  const auto j = nlohmann::json::parse(json, nullptr, false);
+  auto fontes = j.is_object() ? j.find("sources") : j.end();
+  if (!j.is_object() || fontes == j.end() || !fontes->is_array()) return "";
+  for (const auto& f : *fontes) {
+    auto a = f.is_object() ? f.find("assets") : f.end();
+    if (!f.is_object() || a == f.end() || !a->is_array()) continue;
+    for (const auto& item : *a)
+      if (item.is_object() && texto(item, "name") == asset) {
+        const std::string proprio = texto(item, "title");
+        return proprio.empty() ? tituloDaObra(texto(f, "package")) : proprio;
+      }
+  }
+  return "";
+}
+
+std::string leCreditos(const std::filesystem::path& arquivo) {
   std::ifstream in(arquivo);
   if (!in) return {};
   std::stringstream ss;
   ss << in.rdbuf();
-  return lerCreditos(ss.str());
+  return ss.str();
+}
+
+std::vector<LinhaCredito> lerCreditosDe(const std::filesystem::path& arquivo) {
+  return lerCreditos(leCreditos(arquivo));
 }
 
 void ListaCreditos::awake() {
@@ -96,7 +144,7 @@ void ListaCreditos::mostra(int pagina) {
     if (detalhe) {
       detalhe->object().setActive(tem);
       detalhe->setText(tem ? creditos_[i].detalhe : "");
-      Linhas[k]->setText(tem ? creditos_[i].autor : "");
+      Linhas[k]->setText(tem ? creditos_[i].titulo : "");
     } else {
       Linhas[k]->setText(tem ? creditos_[i].texto() : "");
     }

@@ -11,13 +11,25 @@
 
 namespace lumira {
 
-// One source as a two-line entry: who made it, then the package, licence and what the
-// app takes from it ("SIL International" / "fonts-sil-andika (Debian) · OFL-1.1 · 2 fonts").
+// One source as a two-line entry, as people credit a work: its title, then who made it,
+// the licence by name and what the app takes from it ("Andika typeface" / "by SIL
+// International · SIL Open Font License 1.1 · 2 fonts").
 struct LinhaCredito {
-  std::string autor;
+  std::string titulo;
   std::string detalhe;
-  std::string texto() const { return autor + "\n" + detalhe; }
+  std::string texto() const { return titulo + "\n" + detalhe; }
 };
+
+// A source's title by its package ("fonts-sil-andika" is the "Andika typeface"); the
+// package name for one not in the table.
+std::string tituloDaObra(const std::string& pacote);
+// A licence by the name people read ("OFL-1.1" is the "SIL Open Font License 1.1").
+std::string nomeDaLicenca(const std::string& licenca);
+// What a credited asset is called in a credits.json text: its own title ("Airplane"),
+// else its source's; "" for an asset it doesn't list.
+std::string tituloDoAsset(const std::string& json, const std::string& asset);
+// The text of a credits.json ("" when it can't be read).
+std::string leCreditos(const std::filesystem::path& arquivo);
 
 // The entries of a credits.json text; empty when it isn't one.
 std::vector<LinhaCredito> lerCreditos(const std::string& json);

@@ -362,25 +362,33 @@ TEST(Credits, ListEveryThirdPartySourceWithItsLicence) {
   ASSERT_EQ(linhas.size(), creditos["sources"].size());
   for (size_t i = 0; i < linhas.size(); ++i) {
     const auto& fonte = creditos["sources"][i];
-    for (const char* chave : {"package", "licence", "author"})
-      EXPECT_NE(linhas[i].find(fonte[chave].get<std::string>()), std::string::npos)
-          << chave << " missing from: " << linhas[i];
+    // By title, author and licence as people read them, no package jargon.
+    for (const std::string& parte :
+         {lumira::tituloDaObra(fonte["package"]), fonte["author"].get<std::string>(),
+          lumira::nomeDaLicenca(fonte["licence"])})
+      EXPECT_NE(linhas[i].find(parte), std::string::npos)
+          << parte << " missing from: " << linhas[i];
+    for (const char* jargao : {"(Debian)", "(npm)", "OFL-1.1", "CC-BY-4.0", "fonts-", "@twemoji"})
+      EXPECT_EQ(linhas[i].find(jargao), std::string::npos) << jargao << " in: " << linhas[i];
   }
+  EXPECT_EQ(lumira::tituloDaObra("fonts-sil-andika"), "Andika typeface");
+  EXPECT_EQ(lumira::nomeDaLicenca("CC-BY-4.0"), "Creative Commons Attribution 4.0");
 }
 
-TEST(Credits, PicturesAreLabelledWithTheNameTheyAreStoredUnderEveryTimeShown) {
+TEST(Credits, PicturesAreLabelledWithWhatTheyAreCalledEveryTimeShown) {
   AppHarness h({.loadFirstScene = false});
   ASSERT_NE(h.engine().instantiate("Creditos"), nullptr);
   h.step();
   const std::string f = "Creditos/Cartao/Figuras/";
-  EXPECT_EQ(texto(h, f + "Fig1/Nome"), "airplane");  // from its Image
-  EXPECT_EQ(texto(h, f + "Fig3/Nome"), "medal");     // from its RawImage
+  EXPECT_EQ(texto(h, f + "Fig1/Nome"), "Airplane");                        // from its Image
+  EXPECT_EQ(texto(h, f + "Fig3/Nome"), "Sports medal");                    // from its RawImage
+  EXPECT_EQ(texto(h, f + "Fig5/Nome"), "Speaker with three sound waves");  // not "som-ligado"
 
   eng::GameObject* fig = h.findAny(f + "Fig1");
   fig->setActive(false);
-  h.get<eng::ui::Image>(f + "Fig1/Imagem")->sprite.name = "globe";
+  h.get<eng::ui::Image>(f + "Fig1/Imagem")->sprite.name = "mapa-americas";
   fig->setActive(true);
-  EXPECT_EQ(texto(h, f + "Fig1/Nome"), "globe");
+  EXPECT_EQ(texto(h, f + "Fig1/Nome"), "Natural Earth map of the world") << "its source's title";
 
   ASSERT_TRUE(aperta(h, "Creditos/Cartao/Fecha"));
   h.step();
@@ -406,15 +414,15 @@ TEST(Credits, LongListsArePagedAndShortPagesHideTheirSpareLines) {
   ASSERT_NE(h.engine().instantiate("Creditos"), nullptr);
   h.step();
   const std::string c = "Creditos/Cartao/";
-  EXPECT_EQ(texto(h, c + "Lista/Entrada1/Linha1"), "Author 1");
+  EXPECT_EQ(texto(h, c + "Lista/Entrada1/Linha1"), "pkg1") << "a work not in the titles";
   EXPECT_EQ(texto(h, c + "Lista/Entrada1/Detalhe1"),
-            "pkg1 (Debian) \u00b7 GPL-2.0 \u00b7 1 picture, 1 sound");
+            "by Author 1 \u00b7 GNU General Public License 2 \u00b7 1 picture, 1 sound");
   EXPECT_EQ(texto(h, c + "TxtPagina"), "1 / 2");
   EXPECT_FALSE(h.findAny(c + "Anterior")->activeSelf());
 
   ASSERT_TRUE(aperta(h, c + "Proxima"));
-  EXPECT_EQ(texto(h, c + "Lista/Entrada1/Linha1"), "Author 6");
-  EXPECT_EQ(texto(h, c + "Lista/Entrada2/Linha2"), "Author 7");
+  EXPECT_EQ(texto(h, c + "Lista/Entrada1/Linha1"), "pkg6");
+  EXPECT_EQ(texto(h, c + "Lista/Entrada2/Linha2"), "pkg7");
   for (const char* vazia : {"Entrada3/Linha3", "Entrada3/Detalhe3", "Entrada5/Linha5"})
     EXPECT_FALSE(h.findAny(c + "Lista/" + vazia)->activeSelf()) << vazia;
   EXPECT_FALSE(h.findAny(c + "Proxima")->activeSelf());
@@ -422,7 +430,7 @@ TEST(Credits, LongListsArePagedAndShortPagesHideTheirSpareLines) {
   EXPECT_EQ(h.get<lumira::ListaCreditos>(c + "Lista")->pagina(), 1) << "no page after the last";
 
   ASSERT_TRUE(aperta(h, c + "Anterior"));
-  EXPECT_EQ(texto(h, c + "Lista/Entrada5/Linha5"), "Author 5");
+  EXPECT_EQ(texto(h, c + "Lista/Entrada5/Linha5"), "pkg5");
   std::filesystem::remove_all(pasta);
 }
 
@@ -432,8 +440,8 @@ TEST(Credits, ReadingToleratesDamagedFiles) {
   const auto l = lumira::lerCreditos(
       R"({"sources": [7, {"package": "p", "licence": "MIT", "version": "1.2", "registry": "npm"}]})");
   ASSERT_EQ(l.size(), 1u);
-  EXPECT_EQ(l[0].autor, "p") << "no author: the package names the source";
-  EXPECT_EQ(l[0].detalhe, "p 1.2 (npm) \u00b7 MIT");
+  EXPECT_EQ(l[0].titulo, "p") << "no title known: the package names the source";
+  EXPECT_EQ(l[0].detalhe, "MIT License");
 }
 
 // ---- closing screen ----

@@ -13,6 +13,7 @@ import json
 import os
 import shutil
 import tempfile
+import unicodedata
 from dataclasses import dataclass, field
 from pathlib import Path
 
@@ -126,6 +127,28 @@ def _build_into_cache(entry, ctx, cache_dir, key):
                 raise
 
 
+def _asset_title(entry):
+    """What a credited asset shows, as a person names it: the entry's "title", or for an
+    emoji picture the Unicode name of its characters ("Speaker with three sound waves")."""
+    if entry.raw.get("title"):
+        return entry.raw["title"]
+    file = ((entry.package or {}).get("file") or "") if isinstance(entry.package, dict) else ""
+    stem = Path(file).stem
+    if not stem or not all(c in "0123456789abcdef-" for c in stem):
+        return None
+    try:
+        cps = [int(part, 16) for part in stem.split("-") if part]
+    except ValueError:
+        return None
+    cps = [cp for cp in cps if cp not in (0xFE0F, 0x200D)]
+    if cps and all(0x1F1E6 <= cp <= 0x1F1FF for cp in cps):
+        return "Flag " + "".join(chr(ord("A") + cp - 0x1F1E6) for cp in cps)
+    names = [unicodedata.name(chr(cp), "") for cp in cps]
+    if not names or not all(names):
+        return None
+    return " ".join(names).capitalize()
+
+
 def _credits(manifest, entries):
     groups = {}
     for e in entries:
@@ -149,7 +172,10 @@ def _credits(manifest, entries):
             group["author"] = author
         if registry == "npm":
             group["version"] = manifest.npm_pins[name]
-        group["assets"].append({"kind": e.kind, "name": e.name})
+        asset = {"kind": e.kind, "name": e.name}
+        if title := _asset_title(e):
+            asset["title"] = title
+        group["assets"].append(asset)
     return {"format": 1, "sources": [groups[k] for k in sorted(groups)]}
 
 
