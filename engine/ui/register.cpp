@@ -1,6 +1,7 @@
 #include "ui/register.h"
 
 #include "core/registry.h"
+#include "ui/aspect_fit.h"
 #include "ui/button.h"
 #include "ui/canvas.h"
 #include "ui/drop_target.h"
@@ -17,6 +18,7 @@ namespace eng::ui {
 void registerComponents() {
   auto& r = ComponentRegistry::instance();
   r.add<RectTransform>("RectTransform");
+  r.add<AspectFit>("AspectFit");
   r.add<Canvas>("Canvas");
   r.add<CanvasGroup>("CanvasGroup");
   r.add<Image>("Image").method("SetNativeSize", &Image::setNativeSize);
