@@ -61,18 +61,7 @@ void Config::ClicouSom() {
 }
 
 void Config::ClicouLogout() {
-  // The box may outlive the panel (its scene replaced): the answer then reaches nobody.
-  std::weak_ptr<eng::Component> eu = weak_from_this();
-  auto responde = [eu](void (Config::*handler)()) {
-    return [eu, handler] {
-      if (auto c = eu.lock()) (static_cast<Config*>(c.get())->*handler)();
-    };
-  };
-  Dialogo::EVENTO_SIM = std::make_shared<eng::Event>();
-  Dialogo::EVENTO_SIM->add(responde(&Config::clicouSm));
-  Dialogo::EVENTO_NAO = std::make_shared<eng::Event>();
-  Dialogo::EVENTO_NAO->add(responde(&Config::ClicouNao));
-  Dialogo::MENSAGEM(SAIR_APAGA_TUDO);
+  Dialogo::PERGUNTA(SAIR_APAGA_TUDO, *this, &Config::clicouSm, &Config::ClicouNao);
   clique();
 }
 

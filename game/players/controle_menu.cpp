@@ -235,17 +235,8 @@ void ControleMenu::ClicouOKLoad() {
 }
 
 void ControleMenu::BDeleteLoad() {
-  // The box may outlive this screen; its answer must not reach a destroyed one.
-  std::weak_ptr<eng::Component> eu = weak_from_this();
-  Dialogo::EVENTO_SIM = std::make_shared<eng::Event>();
-  Dialogo::EVENTO_SIM->add([eu] {
-    if (auto c = eu.lock()) static_cast<ControleMenu&>(*c).clicouSm();
-  });
-  Dialogo::EVENTO_NAO = std::make_shared<eng::Event>();
-  Dialogo::EVENTO_NAO->add([eu] {
-    if (auto c = eu.lock()) static_cast<ControleMenu&>(*c).ClicouNao();
-  });
-  Dialogo::MENSAGEM(perguntaApagar(Estaticos::USUARIOEMJOGO));
+  Dialogo::PERGUNTA(perguntaApagar(Estaticos::USUARIOEMJOGO), *this, &ControleMenu::clicouSm,
+                    &ControleMenu::ClicouNao);
   tocaSom("click");
 }
 
@@ -286,16 +277,8 @@ void ControleMenu::limpa(const std::string& name) {
 
 void ControleMenu::ClicouLogout() {
   // Asked first, saying what stays: the settings panel's logout is the one that erases.
-  std::weak_ptr<eng::Component> eu = weak_from_this();
-  Dialogo::EVENTO_SIM = std::make_shared<eng::Event>();
-  Dialogo::EVENTO_SIM->add([eu] {
-    if (auto c = eu.lock()) static_cast<ControleMenu&>(*c).saiDaConta();
-  });
-  Dialogo::EVENTO_NAO = std::make_shared<eng::Event>();
-  Dialogo::EVENTO_NAO->add([eu] {
-    if (auto c = eu.lock()) static_cast<ControleMenu&>(*c).ClicouNao();
-  });
-  Dialogo::MENSAGEM(SAIR_MANTEM_JOGADORES);
+  Dialogo::PERGUNTA(SAIR_MANTEM_JOGADORES, *this, &ControleMenu::saiDaConta,
+                    &ControleMenu::ClicouNao);
   tocaSom("click");
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/component.h"
 #include "core/reflect.h"
 
 namespace lumira {
@@ -71,6 +72,24 @@ class Dialogo {
   // once with the box (nullptr when none could be made); the answer arrives through
   // the slots.
   static eng::GameObject* MENSAGEM(std::string txt);
+
+  // A yes/no question whose answers call sim or nao on quem, for as long as quem
+  // exists: the box may outlive the screen that asked (its scene replaced), and then
+  // the answer reaches nobody.
+  template <class C>
+  static eng::GameObject* PERGUNTA(std::string txt, C& quem, void (C::*sim)(), void (C::*nao)()) {
+    std::weak_ptr<eng::Component> eu = quem.weak_from_this();
+    auto responde = [eu](void (C::*handler)()) {
+      return [eu, handler] {
+        if (auto c = eu.lock()) (static_cast<C*>(c.get())->*handler)();
+      };
+    };
+    EVENTO_SIM = std::make_shared<eng::Event>();
+    EVENTO_SIM->add(responde(sim));
+    EVENTO_NAO = std::make_shared<eng::Event>();
+    EVENTO_NAO->add(responde(nao));
+    return MENSAGEM(std::move(txt));
+  }
 
   // Back to the launch state: no text, empty slots, tutorial texts loaded.
   static void reset();

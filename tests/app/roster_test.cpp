@@ -648,6 +648,29 @@ TEST(Roster, CreditsSettingsAndQuit) {
   EXPECT_TRUE(t.h.engine().quitRequested());
 }
 
+// The device as a given platform sees it.
+class Plataforma : public eng::RecordingAppServices {
+ public:
+  explicit Plataforma(std::string nome) : nome_(std::move(nome)) {}
+  std::string platformName() const override { return nome_; }
+
+ private:
+  std::string nome_;
+};
+
+TEST(Roster, PhonesHaveNoQuitButton) {
+  for (const char* plataforma : {"Android", "iOS", "Linux", "Windows"}) {
+    SCOPED_TRACE(plataforma);
+    AppHarness h{{.loadFirstScene = false}};
+    h.engine().provide<eng::AppServices>(std::make_shared<Plataforma>(plataforma));
+    ASSERT_TRUE(h.loadScene("Menu"));
+    h.advance(3.5);
+    const bool celular = std::string(plataforma) == "Android" || std::string(plataforma) == "iOS";
+    EXPECT_EQ(h.findAny("Quit") != nullptr, !celular);
+    EXPECT_NE(h.findAny("ChamaConfig"), nullptr);
+  }
+}
+
 TEST(Roster, CurrentPlayerLabelShowsTheName) {
   AppHarness h({.loadFirstScene = false});
   ASSERT_TRUE(h.loadScene("Menu"));
