@@ -22,24 +22,17 @@
 #include "shell/estaticos.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
+#include "support/plataforma.h"
 #include "ui/ui.h"
 
 namespace {
+
+using lumira::test::Plataforma;
 
 using lumira::Configuracoes;
 using lumira::Dialogo;
 using lumira::Estaticos;
 using lumira::test::AppHarness;
-
-// The device as seen from a given platform; records the pages it is asked to open.
-class Plataforma : public eng::RecordingAppServices {
- public:
-  explicit Plataforma(std::string nome) : nome_(std::move(nome)) {}
-  std::string platformName() const override { return nome_; }
-
- private:
-  std::string nome_;
-};
 
 bool aperta(AppHarness& h, const std::string& caminho) {
   eng::GameObject* o = h.findAny(caminho);

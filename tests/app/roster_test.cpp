@@ -18,9 +18,12 @@
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
+#include "support/plataforma.h"
 #include "ui/ui.h"
 
 namespace {
+
+using lumira::test::Plataforma;
 
 using lumira::ControleMenu;
 using lumira::Dialogo;
@@ -648,17 +651,7 @@ TEST(Roster, CreditsSettingsAndQuit) {
   EXPECT_TRUE(t.h.engine().quitRequested());
 }
 
-// The device as a given platform sees it.
-class Plataforma : public eng::RecordingAppServices {
- public:
-  explicit Plataforma(std::string nome) : nome_(std::move(nome)) {}
-  std::string platformName() const override { return nome_; }
-
- private:
-  std::string nome_;
-};
-
-TEST(Roster, PhonesHaveNoQuitButton) {
+TEST(Roster, PhonesHaveNoQuitButtonAndNoCertificateSave) {
   for (const char* plataforma : {"Android", "iOS", "Linux", "Windows"}) {
     SCOPED_TRACE(plataforma);
     AppHarness h{{.loadFirstScene = false}};
@@ -668,6 +661,11 @@ TEST(Roster, PhonesHaveNoQuitButton) {
     const bool celular = std::string(plataforma) == "Android" || std::string(plataforma) == "iOS";
     EXPECT_EQ(h.findAny("Quit") != nullptr, !celular);
     EXPECT_NE(h.findAny("ChamaConfig"), nullptr);
+    // A phone has no certificate folder to save into.
+    ASSERT_TRUE(h.loadScene("Print"));
+    h.step();
+    EXPECT_EQ(h.findAny("Salve") != nullptr, !celular);
+    EXPECT_NE(h.findAny("BVolta"), nullptr);
   }
 }
 
