@@ -152,7 +152,6 @@ class UiSystem : public System {
   GameObject* topHit(const std::vector<Node>& list, Vec2 point) const;
   void updateHover(Vec2 point, GameObject* hit);
   PointerEvent event(Vec2 point, GameObject* hit) const;
-  void dropAt(Vec2 point);
   GameObject* dropTargetAt(Vec2 point, const GameObject* dragged);
   void notifyDrag(DragNotice::Phase phase, GameObject& piece, const PointerEvent& e);
   // Keys: the ones the system takes this frame (Tab, arrows, Enter, Space, Escape).
