@@ -119,6 +119,7 @@ const char* faultWords(StoreFault f) {
   switch (f) {
     case StoreFault::Full: return "the disk is full";
     case StoreFault::ReadOnly: return "it may not be written";
+    case StoreFault::Newer: return "a newer version wrote it";
     default: return "an error";
   }
 }

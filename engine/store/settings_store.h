@@ -49,7 +49,8 @@ enum class StoreFault {
   None,      // everything written is saved
   Full,      // the disk (or the folder's quota) is full
   ReadOnly,  // the file or its folder may not be written
-  Error,     // an I/O error, a lock held elsewhere, a file from a newer version
+  Error,     // an I/O error, a lock held elsewhere
+  Newer,     // the file was written by a newer version: it is only read
 };
 
 class SettingsStore {

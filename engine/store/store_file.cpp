@@ -239,6 +239,7 @@ bool mayWrite(const fs::path& p) { return ::access(p.c_str(), W_OK) == 0; }
 
 StoreFault faultOf(int rc, const fs::path& file) {
   switch (rc & 0xff) {
+    case kNewerVersion: return StoreFault::Newer;
     case SQLITE_FULL: return StoreFault::Full;
     case SQLITE_READONLY:
     case SQLITE_PERM:

@@ -40,6 +40,10 @@ std::string AvisoGravacao::texto(eng::StoreFault fault, Oque oque) {
       porque = "Lumira 2 isn't allowed to write its files";
       fazer = "Ask your teacher to fix this.";
       break;
+    case eng::StoreFault::Newer:
+      porque = "the saved data comes from a newer version of Lumira 2";
+      fazer = "Update Lumira 2 to go on saving.";
+      break;
     default:
       porque = "the device reported an error";
       fazer = "Restart Lumira 2; if this goes on, ask your teacher.";

@@ -174,6 +174,7 @@ TEST_F(FalhaDeGravacao, AFaultAtStartIsToldOnceOnTheFirstScreenAndTheFileIsKept)
        true},
       {"disk I/O error in the check", {Call::ShmMap, SQLITE_IOERR}, eng::StoreFault::Error, true},
       {"every read fails", {Call::Read, SQLITE_IOERR, File::Main}, eng::StoreFault::Error, false},
+      {"written by a newer version", {Call::Open, SQLITE_OK}, eng::StoreFault::Newer, true},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -182,9 +183,15 @@ TEST_F(FalhaDeGravacao, AFaultAtStartIsToldOnceOnTheFirstScreenAndTheFileIsKept)
     fs::remove_all(dir);
     fs::create_directories(dir);
     semeia();
+    if (c.tipo == eng::StoreFault::Newer) {
+      sqlite3* db = nullptr;
+      sqlite3_open(arquivo().c_str(), &db);
+      sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
     const std::string antes = readBytes(arquivo());
 
-    vfs.fail(c.falha);
+    if (c.falha.rc != SQLITE_OK) vfs.fail(c.falha);
     inicia(true);
     h->advance(0.5);
     EXPECT_TRUE(caixas().empty()) << "not on the splash, which moves on by itself";

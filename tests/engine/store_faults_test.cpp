@@ -255,4 +255,25 @@ TEST_F(StoreFaultTest, AnAtomicChangeThatCannotBeSavedIsUndoneCompletely) {
   expectSavedValuesThere({"earlier", "Bruno"}, {"Carla"});
 }
 
+// Another program holding the write lock (a second copy of the app, a backup tool): the values
+// are read, nothing is moved, writes wait for the lock and are saved once it is let go.
+TEST_F(StoreFaultTest, ALockHeldByAnotherProgramCostsNothing) {
+  seed();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    auto store = SettingsStore::open(file);
+    EXPECT_EQ(store->getInt("Anausuariopontos_didaticos_3"), 8);
+    EXPECT_FALSE(store->setInt("while locked", 1));
+    EXPECT_EQ(store->fault(), StoreFault::Error);
+    EXPECT_TRUE(nothingMovedAside());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->setInt("after", 1));
+  }
+  expectSavedValuesThere({"while locked", "after"});
+}
+
 }  // namespace

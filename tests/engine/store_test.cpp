@@ -436,7 +436,7 @@ TEST_F(StoreTest, AFileOfANewerVersionIsReadAndLeftAsItIs) {
     LogCapture log;
     auto store = open();
     EXPECT_FALSE(store->persistent());
-    EXPECT_EQ(store->fault(), eng::StoreFault::Error);
+    EXPECT_EQ(store->fault(), eng::StoreFault::Newer);
     EXPECT_EQ(store->getString("player 1"), std::string(200, 'b'));
     EXPECT_FALSE(store->setInt("fresh", 1));
     EXPECT_EQ(log.at(eng::log::Level::Error).size(), 1u);
