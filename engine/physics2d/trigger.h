@@ -10,6 +10,9 @@
 // body's simulation off ends its overlaps at once, with an exit each (an object being
 // destroyed hears nothing more itself; the object it overlapped still gets its exit).
 // Replacing the scene ends everything silently.
+//
+// The pointers are valid for the call; keep the other object as a Handle<GameObject>
+// (core/handle.h) to use it later.
 namespace eng {
 class GameObject;
 }

@@ -10,6 +10,9 @@
 #include "core/registry.h"
 #include "data/file_factory.h"
 #include "testing/harness.h"
+#include "ui/rect_transform.h"
+#include "ui/register.h"
+#include "ui/ui_system.h"
 
 namespace {
 
@@ -57,19 +60,21 @@ class Physics2DTest : public ::testing::Test {
  protected:
   void SetUp() override { start(1.f / 60.f); }
 
-  void start(float dt) {
+  void start(float dt, const char* scene = "Queda") {
     harness.reset();
     eng::testing::HarnessOptions o;
     o.assetsDir = LUMIRA_SOURCE_DIR "/tests/physics2d/assets";
     o.dt = dt;
     o.boot = [](eng::Engine& e, const std::filesystem::path&) {
+      eng::ui::registerComponents();
+      eng::ui::UiSystem::install(e);
       eng::physics2d::registerComponents();
       eng::ComponentRegistry::instance().add<TriggerLog>("TriggerLog");
       eng::physics2d::Physics2D::install(e);
       e.setFactory(std::make_shared<eng::data::FileObjectFactory>(e.options().assetsDir));
     };
     harness = std::make_unique<eng::testing::Harness>(o);
-    ASSERT_TRUE(harness->loadScene("Queda"));
+    ASSERT_TRUE(harness->loadScene(scene));
   }
 
   GameObject& at(const char* path) {
@@ -224,6 +229,22 @@ TEST_F(Physics2DTest, StepsFollowTheSteppedClockSoRunsRepeat) {
   harness->engine().clock().timeScale = 0;
   harness->step(10);
   EXPECT_EQ(y("Stone"), stone);
+}
+
+// A UI piece falls in canvas pixels: its anchored position follows the body at each
+// layout, and it lands in a target anchored to the bottom of the screen.
+TEST_F(Physics2DTest, AUiPieceFallsInCanvasPixelsIntoATargetArea) {
+  start(1.f / 60.f, "Pecas");
+  auto* rect = at("Canvas/Piece").get<eng::ui::RectTransform>();
+  harness->step(30);
+  EXPECT_NEAR(rect->anchoredPosition.y, 200 - drop(1, 30), 0.05f);
+  EXPECT_FLOAT_EQ(rect->anchoredPosition.x, 0);
+
+  // The target's top edge is 140 px above the bottom, the piece's centre starts 560 up
+  // (360 + 200) and is 40 high: they meet once it has dropped 400 px.
+  ASSERT_TRUE(harness->runUntil([&] { return log("Canvas/Target").count("enter") == 1; }, 2));
+  EXPECT_EQ(log("Canvas/Target").events.front(), "enter Piece");
+  EXPECT_NEAR(rect->anchoredPosition.y, -200, 25);
 }
 
 }  // namespace
