@@ -27,6 +27,19 @@ class StepCounter : public eng::Component {
   }
 };
 
+// An engine on an empty scene with one counter, started.
+struct CountedEngine {
+  CountedEngine() {
+    assets.scene("Empty", R"({ "objects": [] })");
+    engine.setFactory(assets.factory());
+    engine.scenes().loadNow("Empty");
+    counter = engine.createObject("Counter")->add<StepCounter>();
+  }
+  test::TempAssets assets;
+  eng::Engine engine{{{}, {}, 7}};
+  StepCounter* counter = nullptr;
+};
+
 struct Case {
   const char* what;
   float dt;
@@ -39,12 +52,9 @@ class FixedStep : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FixedStep, RunsAsManyStepsAsTheGameTimeHolds) {
   const Case& c = GetParam();
-  test::TempAssets assets;
-  assets.scene("Empty", R"({ "objects": [] })");
-  eng::Engine engine{{{}, {}, 7}};
-  engine.setFactory(assets.factory());
-  engine.scenes().loadNow("Empty");
-  auto* counter = engine.createObject("Counter")->add<StepCounter>();
+  CountedEngine e;
+  eng::Engine& engine = e.engine;
+  StepCounter* counter = e.counter;
   engine.frame(1.f / 60.f);  // starts the component
   counter->steps = 0;
   const uint64_t before = engine.clock().fixedStep;
@@ -64,15 +74,10 @@ INSTANTIATE_TEST_SUITE_P(Frames, FixedStep,
                                            Case{"a stall is not caught up", 2.f, 1, 1, 15}));
 
 TEST(FixedStepOrder, StepsComeBeforeTheFramesUpdate) {
-  test::TempAssets assets;
-  assets.scene("Empty", R"({ "objects": [] })");
-  eng::Engine engine{{{}, {}, 7}};
-  engine.setFactory(assets.factory());
-  engine.scenes().loadNow("Empty");
-  auto* counter = engine.createObject("Counter")->add<StepCounter>();
-  engine.frame(1.f / 30.f);
-  engine.frame(1.f / 30.f);
-  EXPECT_EQ(counter->order,
+  CountedEngine e;
+  e.engine.frame(1.f / 30.f);
+  e.engine.frame(1.f / 30.f);
+  EXPECT_EQ(e.counter->order,
             (std::vector<std::string>{"fixed", "fixed", "update", "fixed", "fixed", "update"}))
       << "a component started in a frame takes that frame's steps";
 }
