@@ -47,7 +47,8 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void onStart() {}
-  virtual void fixedUpdate(float /*dt*/) {}
+  // Most components have no fixedUpdate: this one marks them, so the steps skip them.
+  virtual void fixedUpdate(float /*dt*/) { noFixedUpdate_ = true; }
   virtual void update(float /*dt*/) {}
   virtual void lateUpdate(float /*dt*/) {}
   virtual void onDisable() {}
@@ -74,6 +75,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool started_ = false;
   bool enableCalled_ = false;  // onEnable called without a matching onDisable
   bool destroyedCalled_ = false;
+  bool noFixedUpdate_ = false;
 };
 
 template <class C>

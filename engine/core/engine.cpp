@@ -274,7 +274,8 @@ void Engine::runFixedSteps() {
     const size_t n = sc.components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = sc.components_[i];
-      if (c && c->started_ && c->activeAndEnabled() && !c->object().destroyed())
+      if (c && !c->noFixedUpdate_ && c->started_ && c->activeAndEnabled() &&
+          !c->object().destroyed())
         c->fixedUpdate(Clock::fixedDt);
     }
     for (auto& s : systems_) s->fixedUpdate(*this);
