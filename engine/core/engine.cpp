@@ -271,13 +271,13 @@ void Engine::runFixedSteps() {
     ++clock_.fixedStep;
     clock_.fixedTime += Clock::fixedDt;
     Scene& sc = scene();
-    const size_t n = sc.components_.size();
+    const size_t n = sc.fixedSteppers_.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = sc.components_[i];
-      if (c && !c->noFixedUpdate_ && c->started_ && c->activeAndEnabled() &&
-          !c->object().destroyed())
+      Component* c = sc.fixedSteppers_[i];
+      if (c && c->started_ && c->activeAndEnabled() && !c->object().destroyed())
         c->fixedUpdate(Clock::fixedDt);
     }
+    std::erase_if(sc.fixedSteppers_, [](Component* c) { return !c || c->noFixedUpdate_; });
     for (auto& s : systems_) s->fixedUpdate(*this);
   }
   // After a long frame (a load, a stall) physics falls behind rather than catching up.

@@ -102,6 +102,7 @@ void Scene::unregisterComponent(Component* c) {
     *it = nullptr;
     needsCompact_ = true;
   }
+  std::replace(fixedSteppers_.begin(), fixedSteppers_.end(), c, static_cast<Component*>(nullptr));
 }
 
 void Scene::compact() {

@@ -56,7 +56,10 @@ class Scene {
   friend class Engine;
   friend class Component;
   friend class SceneManager;
-  void registerComponent(Component* c) { components_.push_back(c); }
+  void registerComponent(Component* c) {
+    components_.push_back(c);
+    fixedSteppers_.push_back(c);
+  }
   void unregisterComponent(Component* c);
   void compact();
   // Turns lifecycle on: awakes and enables every active component.
@@ -72,6 +75,9 @@ class Scene {
   bool tornDown_ = false;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> components_;  // creation order; nulls are compacted
+  // Components that may have a fixedUpdate: every new one, until its first step shows
+  // it has none, so the steps do not walk every component.
+  std::vector<Component*> fixedSteppers_;
   bool needsCompact_ = false;
 };
 
