@@ -102,7 +102,9 @@ void Scene::unregisterComponent(Component* c) {
     *it = nullptr;
     needsCompact_ = true;
   }
-  std::replace(fixedSteppers_.begin(), fixedSteppers_.end(), c, static_cast<Component*>(nullptr));
+  if (auto f = std::find(fixedSteppers_.begin(), fixedSteppers_.end(), c);
+      f != fixedSteppers_.end())
+    *f = nullptr;
 }
 
 void Scene::compact() {
@@ -132,6 +134,7 @@ void Scene::goLive() {
 void Scene::teardown() {
   if (tornDown_) return;
   tornDown_ = true;
+  fixedSteppers_.clear();  // no more steps; and nothing to search as components go
   // Disable everything first, then destroy, so onDestroy sees a quiet scene.
   const std::vector<Component*> list = components_;
   for (Component* c : list)
