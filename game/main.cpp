@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "app.h"
@@ -121,6 +122,20 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
   return true;
 }
 
+// An installed copy keeps its files in <prefix>/share/lumira2, beside <prefix>/bin where
+// it runs from, so it works from any prefix (a package, a scratch root, ~/.local). The
+// build-tree binary has no such folder and uses the ones it was built with.
+std::filesystem::path installedShareDir() {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  const fs::path share = exe.parent_path().parent_path() / "share" / "lumira2";
+  if (!fs::is_directory(share / "assets", ec) || !fs::is_directory(share / "assets-built", ec))
+    return {};
+  return share;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,11 +155,16 @@ int main(int argc, char** argv) {
   }
   if (args.app.dataDir.empty()) args.app.dataDir = lumira::defaultDataDir();
   if (args.app.configFile.empty()) args.app.configFile = lumira::defaultConfigFile();
+  const std::filesystem::path installed = installedShareDir();
   if (args.app.assetsDir.empty()) {
     const char* env = std::getenv("LUMIRA_ASSETS");
-    args.app.assetsDir = env && *env ? env : LUMIRA_ASSETS_DIR;
+    if (env && *env)
+      args.app.assetsDir = env;
+    else
+      args.app.assetsDir = installed.empty() ? LUMIRA_ASSETS_DIR : installed / "assets";
   }
-  args.app.builtAssetsDir = LUMIRA_BUILT_ASSETS_DIR;
+  args.app.builtAssetsDir =
+      installed.empty() ? LUMIRA_BUILT_ASSETS_DIR : installed / "assets-built";
 
   lumira::ScriptRunner script;
   if (!args.script.empty() && !script.loadFile(args.script)) {
