@@ -51,6 +51,13 @@ install(TARGETS lumira2 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The school's sign-in stand-in, under a name that says whose it is.
 install(PROGRAMS $<TARGET_FILE:school-service> DESTINATION ${CMAKE_INSTALL_BINDIR}
   RENAME lumira2-school-service)
+# A renamed program is not a target, so a stripped install (the package's) strips it here.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\"
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lumira2-school-service\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 # Scenes, templates and the theme as they stand in the source tree; the manifest is the
 # asset builder's input, not the app's.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${LUMIRA_SHARE_DIR}/assets
@@ -78,15 +85,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lumira 2")
 set(CPACK_PACKAGE_CONTACT "Lumira 2 developers <dev@lumira.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "game app for a level of a school's English course")
+# The long description below the summary; CPack indents it and marks the empty line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "game app for a level of a school's English course
- Lumira 2 goes with one level of a language school's English course. A
- student signs in with the school account, creates or picks a local player
- and follows a flight route across the Americas, with two games a city and
- a flight to the next one.
- .
- The package also holds lumira2-school-service, a small stand-in for the
- school's sign-in service, for trying the app out without the school.")
+  "Lumira 2 goes with one level of a language school's English course. A
+student signs in with the school account, creates or picks a local player
+and follows a flight route across the Americas, with two games a city and
+a flight to the next one.
+
+The package also holds lumira2-school-service, a small stand-in for the
+school's sign-in service, for trying the app out without the school.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
