@@ -1,6 +1,7 @@
 #include "render/gl_program.h"
 
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace eng::render {
@@ -135,19 +136,20 @@ constexpr const char* kAttributes[] = {"aPos",    "aUv",     "aLocal", "aColor",
 
 }  // namespace
 
-GlProgram buildQuadProgram(std::string& error) {
-  GlProgram out;
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertex, error);
-  if (!vs) return out;
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment, error);
+GLuint linkProgram(const char* vertexBody, const char* fragmentBody,
+                   const std::vector<const char*>& attributes, std::string& error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertexBody, error);
+  if (!vs) return 0;
+  const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentBody, error);
   if (!fs) {
     glDeleteShader(vs);
-    return out;
+    return 0;
   }
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
-  for (GLuint i = 0; i < 7; ++i) glBindAttribLocation(p, i, kAttributes[i]);
+  for (size_t i = 0; i < attributes.size(); ++i)
+    glBindAttribLocation(p, static_cast<GLuint>(i), attributes[i]);
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -160,8 +162,17 @@ GlProgram buildQuadProgram(std::string& error) {
     glGetProgramInfoLog(p, len, nullptr, log.data());
     error = std::string("shader link: ") + log.data();
     glDeleteProgram(p);
-    return out;
+    return 0;
   }
+  return p;
+}
+
+GlProgram buildQuadProgram(std::string& error) {
+  GlProgram out;
+  const GLuint p =
+      linkProgram(kVertex, kFragment,
+                  std::vector<const char*>(std::begin(kAttributes), std::end(kAttributes)), error);
+  if (!p) return out;
   out.program = p;
   out.viewport = glGetUniformLocation(p, "uViewport");
   out.texture = glGetUniformLocation(p, "uTex");

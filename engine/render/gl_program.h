@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <vector>
 
 namespace eng::render {
 
@@ -27,6 +28,11 @@ struct GlProgram {
   GLint viewport = -1;  // uniform vec2: the DrawList size
   GLint texture = -1;
 };
+
+// Compiles two shader bodies (the #version line is added for the running context) and
+// links them with attributes bound to locations 0, 1, ...; 0 and error filled on failure.
+GLuint linkProgram(const char* vertexBody, const char* fragmentBody,
+                   const std::vector<const char*>& attributes, std::string& error);
 
 // Compiles and links; on failure returns a program of 0 and fills error.
 GlProgram buildQuadProgram(std::string& error);

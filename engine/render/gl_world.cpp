@@ -1,16 +1,501 @@
 #include "render/gl_world.h"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "render/gl_program.h"
+
 namespace eng::render {
+namespace {
+
+// Meshes: light and fog are worked out per vertex (low-poly faces are flat, so this is
+// exact for them, and it keeps the per-pixel work small on software rasterisers).
+constexpr const char* kMeshVertex = R"(
+in vec3 aPos;
+in vec3 aNormal;
+in vec4 aColor;
+in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uTint;
+uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
+uniform float uUnlit;
+uniform vec3 uEye;
+uniform vec4 uFog;  // mode (0 none, 1 linear, 2 exponential), start, end, density
+out vec4 vColor;
+out vec2 vUv;
+out float vFog;
+float fogAmount(float d) {
+  if (uFog.x < 0.5) return 0.0;
+  if (uFog.x < 1.5) return clamp((d - uFog.y) / (uFog.z - uFog.y), 0.0, 1.0);
+  return 1.0 - exp(-uFog.w * d);
+}
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  gl_Position = uViewProj * world;
+  vec3 n = normalize(uNormalMat * aNormal);
+  vec3 lit = uAmbient + uLight * max(dot(n, uToLight), 0.0);
+  vec3 light = mix(lit, vec3(1.0), uUnlit);
+  vColor = vec4(aColor.rgb * uTint.rgb * light, aColor.a * uTint.a);
+  vUv = aUv;
+  vFog = fogAmount(distance(world.xyz, uEye));
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+uniform sampler2D uTex;
+uniform float uTextured;
+uniform vec3 uFogColor;
+in vec4 vColor;
+in vec2 vUv;
+in float vFog;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uTextured > 0.5) c *= texture(uTex, vUv);
+  fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+}
+)";
+
+// The sky: a screen-covering grid whose corners carry their view direction; gradient,
+// cloud bands and lightning per vertex, the sun per pixel.
+constexpr const char* kSkyVertex = R"(
+in vec2 aPos;
+uniform mat4 uInvViewProj;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uClouds;
+uniform float uFlash;
+out vec3 vDir;
+out vec3 vColor;
+void main() {
+  gl_Position = vec4(aPos, 0.999, 1.0);
+  vec4 a = uInvViewProj * vec4(aPos, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(aPos, 1.0, 1.0);
+  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vDir = d;
+  vec3 c;
+  if (d.y >= 0.0) c = mix(uHorizon, uZenith, pow(d.y, 0.6));
+  else c = mix(uHorizon, uGround, min(1.0, -d.y * 6.0));
+  if (d.y > 0.02 && uClouds > 0.0) {
+    vec2 p = d.xz / (d.y + 0.08);
+    float band = sin(p.x * 1.3 + sin(p.y * 0.7) * 2.0) * sin(p.y * 1.1 + p.x * 0.3);
+    float cloud = smoothstep(0.15, 0.9, band * 0.5 + 0.5) * uClouds * smoothstep(0.02, 0.25, d.y);
+    c = mix(c, mix(vec3(1.0), uHorizon * 0.8, uClouds * 0.6), cloud * 0.7);
+  }
+  vColor = mix(c, vec3(0.95, 0.95, 1.0), uFlash * 0.8);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform float uSunSize;
+in vec3 vDir;
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+  vec3 c = vColor;
+  if (uSunSize > 0.0) {
+    float a = acos(clamp(dot(normalize(vDir), uToSun), -1.0, 1.0));
+    c = mix(c, uSunColor, smoothstep(uSunSize, uSunSize * 0.8, a));
+    c += uSunColor * 0.25 * smoothstep(uSunSize * 8.0, 0.0, a);
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// Lines and particles: camera-facing quads built on the CPU, coloured, fogged; `uv`
+// shapes a soft round dot for particles (z 1) and is ignored for lines (z 0).
+constexpr const char* kQuadVertex = R"(
+in vec3 aPos;
+in vec4 aColor;
+in vec3 aUv;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec4 uFog;
+out vec4 vColor;
+out vec3 vUv;
+out float vFog;
+void main() {
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+  vColor = aColor;
+  vUv = aUv;
+  float d = distance(aPos, uEye);
+  float f = 0.0;
+  if (uFog.x > 0.5 && uFog.x < 1.5) f = clamp((d - uFog.y) / (uFog.z - uFog.y), 0.0, 1.0);
+  if (uFog.x > 1.5) f = 1.0 - exp(-uFog.w * d);
+  vFog = f;
+}
+)";
+
+constexpr const char* kQuadFragment = R"(
+uniform vec3 uFogColor;
+uniform float uAdditive;
+in vec4 vColor;
+in vec3 vUv;
+in float vFog;
+out vec4 fragColor;
+void main() {
+  float a = vColor.a;
+  if (vUv.z > 0.5) a *= smoothstep(1.0, 0.4, length(vUv.xy * 2.0 - 1.0));
+  // Additive light fades into fog; blended colour takes the fog's colour.
+  vec3 c = uAdditive > 0.5 ? vColor.rgb * (1.0 - vFog) : mix(vColor.rgb, uFogColor, vFog);
+  fragColor = vec4(c * a, a);
+}
+)";
+
+struct MeshVertex {
+  float pos[3];
+  float normal[3];
+  float color[4];
+  float uv[2];
+};
+
+struct QuadVertex3 {
+  float pos[3];
+  float color[4];
+  float uv[3];
+};
+
+struct GpuMesh {
+  std::weak_ptr<const Mesh> source;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  uint64_t usedFrame = 0;
+};
+
+void attrib(GLuint index, GLint size, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offset));
+}
+
+Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+}  // namespace
 
 struct GlWorldPass::Impl {
   std::function<GLuint(const std::string&)> textures;
+  GLuint meshProgram = 0, skyProgram = 0, quadProgram = 0;
+  GLuint skyVao = 0, skyVbo = 0, quadVao = 0, quadVbo = 0;
+  GLsizei skyCount = 0;
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::vector<QuadVertex3> quads;
+  uint64_t frame = 0;
   Stats stats;
+
+  ~Impl() {
+    for (auto& [k, g] : meshes) release(g);
+    GLuint buffers[] = {skyVbo, quadVbo};
+    glDeleteBuffers(2, buffers);
+    GLuint arrays[] = {skyVao, quadVao};
+    glDeleteVertexArrays(2, arrays);
+    for (GLuint p : {meshProgram, skyProgram, quadProgram})
+      if (p) glDeleteProgram(p);
+  }
+
+  static void release(GpuMesh& g) {
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+    glDeleteVertexArrays(1, &g.vao);
+    g = {};
+  }
+
+  bool init(std::string& error) {
+    meshProgram =
+        linkProgram(kMeshVertex, kMeshFragment, {"aPos", "aNormal", "aColor", "aUv"}, error);
+    if (!meshProgram) return false;
+    skyProgram = linkProgram(kSkyVertex, kSkyFragment, {"aPos"}, error);
+    if (!skyProgram) return false;
+    quadProgram = linkProgram(kQuadVertex, kQuadFragment, {"aPos", "aColor", "aUv"}, error);
+    if (!quadProgram) return false;
+    buildSkyGrid();
+    glGenVertexArrays(1, &quadVao);
+    glGenBuffers(1, &quadVbo);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    const auto stride = static_cast<GLsizei>(sizeof(QuadVertex3));
+    attrib(0, 3, stride, offsetof(QuadVertex3, pos));
+    attrib(1, 4, stride, offsetof(QuadVertex3, color));
+    attrib(2, 3, stride, offsetof(QuadVertex3, uv));
+    glBindVertexArray(0);
+    return true;
+  }
+
+  void buildSkyGrid() {
+    constexpr int kColumns = 24, kRows = 16;
+    std::vector<float> v;
+    auto at = [&](int c, int r) {
+      v.push_back(-1 + 2.f * static_cast<float>(c) / kColumns);
+      v.push_back(-1 + 2.f * static_cast<float>(r) / kRows);
+    };
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        at(c, r), at(c + 1, r), at(c + 1, r + 1);
+        at(c, r), at(c + 1, r + 1), at(c, r + 1);
+      }
+    skyCount = static_cast<GLsizei>(v.size() / 2);
+    glGenVertexArrays(1, &skyVao);
+    glGenBuffers(1, &skyVbo);
+    glBindVertexArray(skyVao);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STATIC_DRAW);
+    attrib(0, 2, 2 * sizeof(float), 0);
+    glBindVertexArray(0);
+  }
+
+  GLint loc(GLuint p, const char* n) const { return glGetUniformLocation(p, n); }
+
+  void setFog(GLuint p, const FogState& f) {
+    const float mode = f.mode == FogMode::None ? 0.f : f.mode == FogMode::Linear ? 1.f : 2.f;
+    glUniform4f(loc(p, "uFog"), mode, f.start, f.end, f.density);
+    glUniform3fv(loc(p, "uFogColor"), 1, glm::value_ptr(rgb(f.color)));
+  }
+
+  void drawSky(const WorldFrame& w) {
+    const SkyState& s = w.sky;
+    glUseProgram(skyProgram);
+    const Mat4 inv = glm::inverse(w.camera.projection * w.camera.view);
+    glUniformMatrix4fv(loc(skyProgram, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3fv(loc(skyProgram, "uZenith"), 1, glm::value_ptr(rgb(s.zenith)));
+    glUniform3fv(loc(skyProgram, "uHorizon"), 1, glm::value_ptr(rgb(s.horizon)));
+    glUniform3fv(loc(skyProgram, "uGround"), 1, glm::value_ptr(rgb(s.ground)));
+    glUniform1f(loc(skyProgram, "uClouds"), s.cloudiness);
+    glUniform1f(loc(skyProgram, "uFlash"), s.flash);
+    const Vec3 toSun = -glm::normalize(w.light.direction);
+    glUniform3fv(loc(skyProgram, "uToSun"), 1, glm::value_ptr(toSun));
+    glUniform3fv(loc(skyProgram, "uSunColor"), 1, glm::value_ptr(rgb(s.sunColor)));
+    glUniform1f(loc(skyProgram, "uSunSize"), toSun.y > -0.05f ? s.sunSize : 0.f);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, skyCount);
+    ++stats.drawCalls;
+  }
+
+  GpuMesh* upload(const MeshPtr& m) {
+    auto it = meshes.find(m.get());
+    if (it != meshes.end()) {
+      if (it->second.source.lock() == m) return &it->second;
+      release(it->second);  // a new mesh at a freed mesh's address
+      meshes.erase(it);
+    }
+    if (!m->valid() || m->indices.empty()) return nullptr;
+    std::vector<MeshVertex> v(m->positions.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Vec3 p = m->positions[i], n = m->normals[i];
+      const Color c = m->colors[i];
+      const Vec2 uv = m->uvs.empty() ? Vec2(0) : m->uvs[i];
+      v[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
+    }
+    GpuMesh g;
+    g.source = m;
+    g.count = static_cast<GLsizei>(m->indices.size());
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(MeshVertex)), v.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
+                 GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    attrib(0, 3, stride, offsetof(MeshVertex, pos));
+    attrib(1, 3, stride, offsetof(MeshVertex, normal));
+    attrib(2, 4, stride, offsetof(MeshVertex, color));
+    attrib(3, 2, stride, offsetof(MeshVertex, uv));
+    glBindVertexArray(0);
+    return &(meshes[m.get()] = g);
+  }
+
+  void drawMeshes(const WorldFrame& w, bool blended) {
+    const GLuint p = meshProgram;
+    glUseProgram(p);
+    const Mat4 vp = w.camera.projection * w.camera.view;
+    glUniformMatrix4fv(loc(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    const Vec3 toLight = -glm::normalize(w.light.direction);
+    glUniform3fv(loc(p, "uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(loc(p, "uLight"), 1, glm::value_ptr(rgb(w.light.color) * w.light.intensity));
+    glUniform3fv(loc(p, "uAmbient"), 1, glm::value_ptr(rgb(w.light.ambient)));
+    glUniform3fv(loc(p, "uEye"), 1, glm::value_ptr(w.camera.position));
+    glUniform1i(loc(p, "uTex"), 0);
+    glUniform3fv(loc(p, "uFogColor"), 1, glm::value_ptr(rgb(w.fog.color)));
+    const GLint model = loc(p, "uModel"), normal = loc(p, "uNormalMat"), tint = loc(p, "uTint"),
+                unlit = loc(p, "uUnlit"), textured = loc(p, "uTextured"), fog = loc(p, "uFog");
+    const FogState none{};
+    glActiveTexture(GL_TEXTURE0);
+    for (const MeshDraw& d : w.meshes) {
+      if ((d.tint.a < 1) != blended || !d.mesh) continue;
+      GpuMesh* g = upload(d.mesh);
+      if (!g) continue;
+      g->usedFrame = frame;
+      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(nm));
+      glUniform4f(tint, d.tint.r, d.tint.g, d.tint.b, d.tint.a);
+      glUniform1f(unlit, d.unlit ? 1.f : 0.f);
+      const FogState& f = d.fog ? w.fog : none;
+      glUniform4f(fog,
+                  f.mode == FogMode::None     ? 0.f
+                  : f.mode == FogMode::Linear ? 1.f
+                                              : 2.f,
+                  f.start, f.end, f.density);
+      const GLuint tex =
+          d.mesh->texture.empty() || d.mesh->uvs.empty() ? 0 : textures(d.mesh->texture);
+      glUniform1f(textured, tex ? 1.f : 0.f);
+      if (tex) glBindTexture(GL_TEXTURE_2D, tex);
+      if (d.doubleSided)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+      glBindVertexArray(g->vao);
+      glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+      ++stats.drawCalls;
+      stats.triangles += g->count / 3;
+    }
+  }
+
+  // ---- lines and particles ----
+
+  void pushQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color col, bool dot) {
+    const float z = dot ? 1.f : 0.f;
+    auto v = [&](Vec3 p, float u, float t) {
+      quads.push_back({{p.x, p.y, p.z}, {col.r, col.g, col.b, col.a}, {u, t, z}});
+    };
+    v(a, 0, 0), v(b, 1, 0), v(c, 1, 1);
+    v(a, 0, 0), v(c, 1, 1), v(d, 0, 1);
+  }
+
+  void buildLine(const LineDraw& l, Vec3 eye) {
+    for (size_t i = 0; i + 1 < l.points.size(); ++i) {
+      const Vec3 p0 = l.points[i], p1 = l.points[i + 1];
+      Vec3 side = glm::cross(p1 - p0, eye - (p0 + p1) * 0.5f);
+      if (glm::length(side) < 1e-6f) continue;
+      side = glm::normalize(side) * (l.width * 0.5f);
+      pushQuad(p0 - side, p0 + side, p1 + side, p1 - side, l.color, false);
+    }
+  }
+
+  void buildParticles(const ParticleDraw& pd, const CameraState& cam) {
+    const Vec3 right{cam.view[0][0], cam.view[1][0], cam.view[2][0]};
+    const Vec3 up{cam.view[0][1], cam.view[1][1], cam.view[2][1]};
+    for (size_t i = 0; i < pd.particles.size(); ++i) {
+      const Particle& p = pd.particles[i];
+      const float h = p.size * 0.5f;
+      if (pd.stretch > 0 && i < pd.velocities.size()) {
+        const Vec3 tail = p.position - pd.velocities[i] * pd.stretch;
+        LineDraw streak{{tail, p.position}, p.size, p.color, pd.blend, nullptr};
+        buildLine(streak, cam.position);
+        continue;
+      }
+      pushQuad(p.position - right * h - up * h, p.position + right * h - up * h,
+               p.position + right * h + up * h, p.position - right * h + up * h, p.color, true);
+    }
+  }
+
+  void drawQuads(const WorldFrame& w, bool additive) {
+    if (quads.empty()) return;
+    const GLuint p = quadProgram;
+    glUseProgram(p);
+    const Mat4 vp = w.camera.projection * w.camera.view;
+    glUniformMatrix4fv(loc(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(loc(p, "uEye"), 1, glm::value_ptr(w.camera.position));
+    setFog(p, w.fog);
+    glUniform1f(loc(p, "uAdditive"), additive ? 1.f : 0.f);
+    glEnable(GL_BLEND);
+    if (additive)
+      glBlendFunc(GL_ONE, GL_ONE);
+    else
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(QuadVertex3)),
+                 quads.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+    ++stats.drawCalls;
+    quads.clear();
+  }
+
+  void drawEffects(const WorldFrame& w) {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    for (bool additive : {false, true}) {
+      for (const LineDraw& l : w.lines)
+        if ((l.blend == Blend::Additive) == additive) buildLine(l, w.camera.position);
+      for (const ParticleDraw& pd : w.particles)
+        if ((pd.blend == Blend::Additive) == additive) buildParticles(pd, w.camera);
+      drawQuads(w, additive);
+    }
+  }
+
+  // Meshes not drawn for a while whose Mesh is gone leave the GPU.
+  void collect() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.source.expired()) {
+        release(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    stats.meshesOnGpu = meshes.size();
+  }
+
+  void draw(const WorldFrame& w, int width, int height) {
+    ++frame;
+    stats.drawCalls = stats.triangles = 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(w.sky.horizon.r, w.sky.horizon.g, w.sky.horizon.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Vec4 vp = w.camera.viewport;
+    glViewport(static_cast<GLint>(vp.x * width), static_cast<GLint>(vp.y * height),
+               static_cast<GLsizei>(vp.z * width), static_cast<GLsizei>(vp.w * height));
+    drawSky(w);
+    // The scene's frame is mirrored into GL's: a front face turns clockwise on screen.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    drawMeshes(w, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawMeshes(w, true);
+    drawEffects(w);
+    // Leave what the 2D pass expects.
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glViewport(0, 0, width, height);
+    collect();
+  }
 };
 
 std::unique_ptr<GlWorldPass> GlWorldPass::create(std::function<GLuint(const std::string&)> t,
-                                                 std::string&) {
+                                                 std::string& error) {
   auto impl = std::make_unique<Impl>();
   impl->textures = std::move(t);
+  if (!impl->init(error)) return nullptr;
   return std::unique_ptr<GlWorldPass>(new GlWorldPass(std::move(impl)));
 }
 
@@ -18,10 +503,7 @@ GlWorldPass::GlWorldPass(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlWorldPass::~GlWorldPass() = default;
 
 void GlWorldPass::draw(const WorldFrame& world, int width, int height) {
-  glViewport(0, 0, width, height);
-  const Color c = world.sky.horizon;
-  glClearColor(c.r, c.g, c.b, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  impl_->draw(world, width, height);
 }
 
 const GlWorldPass::Stats& GlWorldPass::stats() const { return impl_->stats; }

@@ -8,15 +8,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "core/asset_locator.h"
 #include "core/engine.h"
 #include "platform/window.h"
 #include "render/gl_renderer.h"
+#include "render/mesh.h"
+#include "render/world.h"
 
 namespace eng::render {
 namespace {
@@ -361,6 +366,73 @@ TEST_F(RenderCheck, ListCoordinatesScaleToTheDrawable) {
   for (int y = 0; y < 200; ++y)
     for (int x = 290; x < 640; ++x) diff += std::memcmp(img.at(x, y), reference.at(x, y), 3) != 0;
   EXPECT_EQ(diff, 0);
+}
+
+// ---- the 3D pass ----
+
+// A red box before the camera over a clear sky, a green one far off in the fog, a
+// glowing line across the sky and a 2D panel drawn over it all.
+WorldFrame litFoggedScene(Vec2 size) {
+  WorldFrame w;
+  w.active = true;
+  const Vec3 eye{0, 3, -10};
+  w.camera.position = eye;
+  w.camera.view = glm::scale(Mat4(1), Vec3(1, 1, -1)) * glm::translate(Mat4(1), -eye);
+  w.camera.projection = glm::perspective(glm::radians(60.f), size.x / size.y, 0.3f, 1000.f);
+  w.sky = skyFor(SkyLook::Clear);
+  w.fog = {FogMode::Linear, w.sky.horizon, 20, 250, 0};
+  w.light.direction = {0.3f, -1, 0.5f};
+  auto box = [](Color c) { return MeshBuilder().color(c).box({0, 0, 0}, {4, 4, 4}).build(); };
+  w.meshes.push_back({box({0.9f, 0.1f, 0.1f, 1}), Mat4(1)});
+  w.meshes.push_back({box({0.1f, 0.9f, 0.1f, 1}), glm::translate(Mat4(1), Vec3(-14, 0, 300))});
+  w.lines.push_back({{{-30, 14, 30}, {30, 14, 30}}, 0.6f, {1, 0.6f, 0.1f, 1}, Blend::Additive});
+  return w;
+}
+
+void checkLitFoggedScene(Window& window, GlRenderer& renderer,
+                         const std::function<Image(const char*)>& shot) {
+  const Vec2 size = window.drawableSize();
+  const WorldFrame w = litFoggedScene(size);
+  DrawList list;
+  list.windowSize = size;
+  list.cmds.push_back(rect(DrawCmd::Kind::Panel, 10, 10, 60, 40, Color::rgba8(20, 20, 20)));
+  renderer.drawWorld(w);
+  renderer.draw(list);
+  const Image img = shot("world.png");
+  ASSERT_EQ(img.w, 640);
+  auto project = [&](Vec3 p) {
+    const Vec4 c = w.camera.projection * w.camera.view * Vec4(p, 1);
+    return std::pair{static_cast<int>((c.x / c.w + 1) * 0.5f * 640),
+                     static_cast<int>((1 - c.y / c.w) * 0.5f * 360)};
+  };
+  // The sky: bluer at the top than at the horizon.
+  const uint8_t* top = img.at(320, 2);
+  EXPECT_GT(top[2], top[0] + 60) << "no blue sky at the top";
+  // The near box is red and lit (its top brighter than its shaded side).
+  auto [bx, by] = project({0, 0, -2});
+  const uint8_t* front = img.at(bx, by);
+  EXPECT_GT(front[0], front[1] + 80) << "the box is not red";
+  auto [tx, ty] = project({0, 2, 0});
+  EXPECT_GT(img.at(tx, ty - 2)[0], 0) << "the box's top is drawn";
+  // The far box has gone into the fog: it is the horizon's colour, no green left.
+  auto [fx, fy] = project({-14, 0, 300});
+  const Color h = w.sky.horizon;
+  EXPECT_TRUE(near(img.at(fx, fy), int(h.r * 255), int(h.g * 255), int(h.b * 255), 10));
+  // The additive line glows over the sky; the 2D panel sits on top of everything.
+  auto [lx, ly] = project({0, 14, 30});
+  EXPECT_GT(img.at(lx, ly)[0], 240) << "the glowing line is missing";
+  EXPECT_TRUE(near(img.at(30, 25), 20, 20, 20));
+  // The screenshot after the swap draws the world again.
+  renderer.present();
+  EXPECT_EQ(shot("world-again.png").rgba, img.rgba);
+}
+
+TEST_F(RenderCheck, LitFoggedMeshOverASky) {
+  if (here_) checkLitFoggedScene(*window_, *renderer_, [this](const char* n) { return shot(n); });
+}
+
+TEST_F(RenderCheckGles, LitFoggedMeshOverASky) {
+  if (here_) checkLitFoggedScene(*window_, *renderer_, [this](const char* n) { return shot(n); });
 }
 
 }  // namespace
