@@ -65,7 +65,8 @@ void main() {
 )";
 
 // The sky: a screen-covering grid whose corners carry their view direction; gradient,
-// cloud bands and lightning per vertex, the sun per pixel.
+// cloud bands, the sun's glow and lightning per vertex (the sun's disc is a quad of its
+// own), so a pixel of sky costs next to nothing.
 constexpr const char* kSkyVertex = R"(
 in vec2 aPos;
 uniform mat4 uInvViewProj;
@@ -74,14 +75,15 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform float uClouds;
 uniform float uFlash;
-out vec3 vDir;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform float uSunSize;
 out vec3 vColor;
 void main() {
-  gl_Position = vec4(aPos, 0.999, 1.0);
+  gl_Position = vec4(aPos, 1.0, 1.0);  // on the far plane: only where nothing is drawn
   vec4 a = uInvViewProj * vec4(aPos, -1.0, 1.0);
   vec4 b = uInvViewProj * vec4(aPos, 1.0, 1.0);
   vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
-  vDir = d;
   vec3 c;
   if (d.y >= 0.0) c = mix(uHorizon, uZenith, pow(d.y, 0.6));
   else c = mix(uHorizon, uGround, min(1.0, -d.y * 6.0));
@@ -91,26 +93,15 @@ void main() {
     float cloud = smoothstep(0.15, 0.9, band * 0.5 + 0.5) * uClouds * smoothstep(0.02, 0.25, d.y);
     c = mix(c, mix(vec3(1.0), uHorizon * 0.8, uClouds * 0.6), cloud * 0.7);
   }
+  if (uSunSize > 0.0) c += uSunColor * 0.3 * pow(max(dot(d, uToSun), 0.0), 24.0);  // glow
   vColor = mix(c, vec3(0.95, 0.95, 1.0), uFlash * 0.8);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform float uSunSize;
-in vec3 vDir;
 in vec3 vColor;
 out vec4 fragColor;
-void main() {
-  vec3 c = vColor;
-  if (uSunSize > 0.0) {
-    float a = acos(clamp(dot(normalize(vDir), uToSun), -1.0, 1.0));
-    c = mix(c, uSunColor, smoothstep(uSunSize, uSunSize * 0.8, a));
-    c += uSunColor * 0.25 * smoothstep(uSunSize * 8.0, 0.0, a);
-  }
-  fragColor = vec4(c, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 // Lines and particles: camera-facing quads built on the CPU, coloured, fogged; `uv`
@@ -276,9 +267,11 @@ struct GlWorldPass::Impl {
     glUniform3fv(loc(skyProgram, "uToSun"), 1, glm::value_ptr(toSun));
     glUniform3fv(loc(skyProgram, "uSunColor"), 1, glm::value_ptr(rgb(s.sunColor)));
     glUniform1f(loc(skyProgram, "uSunSize"), toSun.y > -0.05f ? s.sunSize : 0.f);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao);
     glDrawArrays(GL_TRIANGLES, 0, skyCount);
     ++stats.drawCalls;
@@ -430,6 +423,23 @@ struct GlWorldPass::Impl {
     quads.clear();
   }
 
+  // The sun's disc: a soft dot far off towards the light, unfogged, behind everything.
+  void drawSun(const WorldFrame& w) {
+    const Vec3 toSun = -glm::normalize(w.light.direction);
+    if (w.sky.sunSize <= 0 || toSun.y < -0.05f) return;
+    const float dist = w.camera.farPlane * 0.9f;
+    const float half = std::tan(w.sky.sunSize) * dist * 1.3f;  // the soft edge takes a share
+    const CameraState& cam = w.camera;
+    const Vec3 right{cam.view[0][0], cam.view[1][0], cam.view[2][0]};
+    const Vec3 up{cam.view[0][1], cam.view[1][1], cam.view[2][1]};
+    const Vec3 c = cam.position + toSun * dist;
+    pushQuad(c - right * half - up * half, c + right * half - up * half,
+             c + right * half + up * half, c - right * half + up * half, w.sky.sunColor, true);
+    WorldFrame clearAir;
+    clearAir.camera = w.camera;
+    drawQuads(clearAir, false);
+  }
+
   void drawEffects(const WorldFrame& w) {
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -466,7 +476,6 @@ struct GlWorldPass::Impl {
     const Vec4 vp = w.camera.viewport;
     glViewport(static_cast<GLint>(vp.x * width), static_cast<GLint>(vp.y * height),
                static_cast<GLsizei>(vp.z * width), static_cast<GLsizei>(vp.w * height));
-    drawSky(w);
     // The scene's frame is mirrored into GL's: a front face turns clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -475,6 +484,10 @@ struct GlWorldPass::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     drawMeshes(w, false);
+    // The sky after the opaque meshes: its pixels are shaded only where it shows.
+    drawSky(w);
+    drawSun(w);
+    glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

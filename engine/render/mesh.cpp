@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace eng::render {
 
 Bounds Bounds::transformed(const Mat4& m) const {
@@ -233,6 +235,44 @@ MeshBuilder& MeshBuilder::heightField(int columns, int rows, float cell,
       mesh_.indices.insert(mesh_.indices.end(), {a, d, b, b, d, e});
     }
   return *this;
+}
+
+std::vector<MeshPtr> MeshBuilder::heightFieldChunks(int columns, int rows, float cell,
+                                                    const std::vector<float>& heights,
+                                                    Color (*colorOf)(float), int chunk) {
+  std::vector<MeshPtr> out;
+  if (columns < 2 || rows < 2 || heights.size() < static_cast<size_t>(columns * rows) || chunk < 1)
+    return out;
+  auto h = [&](int c, int r) {
+    c = std::clamp(c, 0, columns - 1);
+    r = std::clamp(r, 0, rows - 1);
+    return heights[static_cast<size_t>(r * columns + c)];
+  };
+  const float x0 = -0.5f * cell * static_cast<float>(columns - 1);
+  const float z0 = -0.5f * cell * static_cast<float>(rows - 1);
+  for (int r0 = 0; r0 + 1 < rows; r0 += chunk)
+    for (int c0 = 0; c0 + 1 < columns; c0 += chunk) {
+      const int nc = std::min(chunk, columns - 1 - c0) + 1, nr = std::min(chunk, rows - 1 - r0) + 1;
+      std::vector<float> part(static_cast<size_t>(nc * nr));
+      for (int r = 0; r < nr; ++r)
+        for (int c = 0; c < nc; ++c) part[static_cast<size_t>(r * nc + c)] = h(c0 + c, r0 + r);
+      MeshBuilder b;
+      // A chunk's own grid is centred on itself: move it to its place in the whole.
+      const Vec3 centre{x0 + cell * (static_cast<float>(c0) + 0.5f * static_cast<float>(nc - 1)), 0,
+                        z0 + cell * (static_cast<float>(r0) + 0.5f * static_cast<float>(nr - 1))};
+      b.transform(glm::translate(Mat4(1), centre));
+      b.heightField(nc, nr, cell, part, colorOf);
+      // Normals at the chunk's edges look across into the neighbours, so no seams show.
+      Mesh& m = b.mesh();
+      for (int r = 0; r < nr; ++r)
+        for (int c = 0; c < nc; ++c) {
+          const int gc = c0 + c, gr = r0 + r;
+          m.normals[static_cast<size_t>(r * nc + c)] = glm::normalize(
+              Vec3(h(gc - 1, gr) - h(gc + 1, gr), 2 * cell, h(gc, gr - 1) - h(gc, gr + 1)));
+        }
+      out.push_back(b.build());
+    }
+  return out;
 }
 
 MeshBuilder& MeshBuilder::append(const Mesh& m) {

@@ -85,6 +85,13 @@ class MeshBuilder {
   // from its height (null: the current colour). Smooth normals; UVs 0..1 over the grid.
   MeshBuilder& heightField(int columns, int rows, float cell, const std::vector<float>& heights,
                            Color (*colorOf)(float height) = nullptr);
+  // The same grid cut into square chunks of `chunk` cells a side (sharing their edge
+  // vertices), each its own mesh in the grid's frame, so the camera's view culls the
+  // chunks behind it and beyond the fog: terrain. Row-major chunks, x first.
+  static std::vector<MeshPtr> heightFieldChunks(int columns, int rows, float cell,
+                                                const std::vector<float>& heights,
+                                                Color (*colorOf)(float height) = nullptr,
+                                                int chunk = 32);
   // Appends another mesh placed by the current transform.
   MeshBuilder& append(const Mesh& m);
 

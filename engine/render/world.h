@@ -104,7 +104,7 @@ struct WorldFrame {
   SkyState sky;
   FogState fog;
   LightState light;
-  std::vector<MeshDraw> meshes;  // visible after culling, in scene order
+  std::vector<MeshDraw> meshes;  // visible after culling, nearest first
   std::vector<LineDraw> lines;
   std::vector<ParticleDraw> particles;
   // What culling left out this frame (tests and the bench read it).

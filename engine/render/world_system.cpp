@@ -1,5 +1,7 @@
 #include "render/world_system.h"
 
+#include <algorithm>
+
 #include "core/registry.h"
 #include "core/scene.h"
 #include "render/atmosphere.h"
@@ -61,6 +63,8 @@ void gatherAtmosphere(Scene& scene, WorldFrame& f) {
   f.fog = first(fogs) ? first(fogs)->state() : FogState{};
   if (first(skies) && first(skies)->matchFog && f.fog.mode != FogMode::None)
     f.fog.color = f.sky.horizon;
+  // Under the horizon the fog is all there is to see (terrain beyond it is not drawn).
+  if (f.fog.mode != FogMode::None) f.sky.ground = f.fog.color;
   f.light = {};
   if (DirectionalLight* l = first(lights)) {
     f.light.direction = l->object().rotation() * Vec3(0, 0, 1);
@@ -70,20 +74,45 @@ void gatherAtmosphere(Scene& scene, WorldFrame& f) {
   }
 }
 
+// Distance beyond which fog hides everything (infinite without fog).
+float fogWall(const FogState& fog) {
+  if (fog.mode == FogMode::Linear) return fog.end;
+  if (fog.mode == FogMode::Exponential && fog.density > 0) return 5.3f / fog.density;  // 99.5 %
+  return 1e30f;
+}
+
+float distanceTo(const Bounds& b, Vec3 p) {
+  return glm::length(glm::max(glm::abs(p - b.center()) - b.extent(), Vec3(0)));
+}
+
 void gatherMeshes(Scene& scene, const Frustum& view, WorldFrame& f) {
+  const float wall = fogWall(f.fog);
+  std::vector<float> depth;
   std::vector<MeshRenderer*> meshes;
   for (auto& root : scene.roots()) root->collectInChildren(meshes);
   for (MeshRenderer* m : meshes) {
     if (!m->enabled() || !m->visible || !m->meshData()) continue;
     const Mat4 model = m->object().worldMatrix();
-    if (!view.intersects(m->meshData()->bounds.transformed(model))) {
+    const Bounds world = m->meshData()->bounds.transformed(model);
+    if (!view.intersects(world) || (m->fog && distanceTo(world, f.camera.position) > wall)) {
       ++f.culled;
       f.culledSources.push_back(m->objectPtr());
       continue;
     }
     f.meshes.push_back(
         {m->meshData(), model, m->tint, m->unlit, m->fog, m->doubleSided, m->objectPtr()});
+    depth.push_back(distanceTo(world, f.camera.position));
   }
+  // Nearest first: what is hidden behind costs no shading (blended ones keep this order
+  // too, which is close enough for the few there are).
+  std::vector<size_t> order(f.meshes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return depth[a] < depth[b]; });
+  std::vector<MeshDraw> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(std::move(f.meshes[i]));
+  f.meshes = std::move(sorted);
 }
 
 void gatherEffects(Scene& scene, WorldFrame& f) {

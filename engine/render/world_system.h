@@ -1,8 +1,10 @@
 #pragma once
 // Gathers the 3D scene into the frame's WorldFrame (the service eng::render::WorldFrame)
 // in the render step: the main camera (Camera3D::main), sky, fog, light, every visible
-// MeshRenderer whose world bounds meet the camera's view (the rest are counted as
-// culled), lines and particles. RenderSystem then draws it under the 2D list.
+// MeshRenderer whose world bounds meet the camera's view and lie nearer than where fog
+// hides everything (the rest are counted as culled), lines and particles. With fog the
+// sky under the horizon takes the fog's colour, so what fog culling leaves out is not
+// missed. RenderSystem then draws it under the 2D list.
 //
 //   eng::render::registerComponents3D();     // once: Camera3D, MeshRenderer, ...
 //   eng::render::WorldSystem::install(engine);  // before RenderSystem is added
