@@ -7,6 +7,7 @@ void Input::newFrame() {
   down_.clear();
   order_.clear();
   typed_.clear();
+  for (Touch& t : touches_) t.pressed = false;
 }
 
 void Input::pointerMove(Vec2 pos) { pointer_ = pos; }
@@ -35,8 +36,23 @@ void Input::keyUp(std::string_view k) { keys_.erase(std::string(k)); }
 
 void Input::text(std::string_view utf8) { typed_ += utf8; }
 
+void Input::touchDown(int64_t id, Vec2 pos) {
+  touchUp(id);
+  touches_.push_back({id, pos, true});
+}
+
+void Input::touchMove(int64_t id, Vec2 pos) {
+  for (Touch& t : touches_)
+    if (t.id == id) t.position = pos;
+}
+
+void Input::touchUp(int64_t id) {
+  std::erase_if(touches_, [id](const Touch& t) { return t.id == id; });
+}
+
 void Input::releaseAll() {
   keys_.clear();
+  touches_.clear();
   if (held_) released_ = true;
   held_ = false;
 }

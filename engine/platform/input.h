@@ -1,6 +1,7 @@
 #pragma once
 // Input state for one frame. The window's event pump (or a script, or a test)
 // feeds events; the engine reads the state. Positions are window pixels, origin top left.
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ class Input {
   void keyDown(std::string_view key);
   void keyUp(std::string_view key);
   void text(std::string_view utf8);
+  // Fingers on a touch screen, each by its own id (the first finger also drives the
+  // pointer, so buttons work by touch). Several may be down at once: two sticks.
+  void touchDown(int64_t id, Vec2 pos);
+  void touchMove(int64_t id, Vec2 pos);
+  void touchUp(int64_t id);
   void releaseAll();
 
   // ---- read by the engine ----
@@ -40,6 +46,13 @@ class Input {
   float axis(std::string_view name) const;
   // "Fire1" (Ctrl), "Fire2" (Alt).
   bool button(std::string_view name) const;
+  struct Touch {
+    int64_t id = 0;
+    Vec2 position{0, 0};
+    bool pressed = false;  // went down this frame
+  };
+  // Fingers down now, in the order they went down.
+  const std::vector<Touch>& touches() const { return touches_; }
 
  private:
   Vec2 pointer_{-1, -1};
@@ -48,6 +61,7 @@ class Input {
   std::set<std::string> keys_, down_;
   std::vector<std::string> order_;
   std::string typed_;
+  std::vector<Touch> touches_;
 };
 
 }  // namespace eng

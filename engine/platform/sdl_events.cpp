@@ -75,6 +75,13 @@ void SdlEventTranslator::apply(const SDL_Event& e, Input& input, Vec2 windowSize
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       const Vec2 p{e.tfinger.x * drawableSize.x, e.tfinger.y * drawableSize.y};
+      const auto id = static_cast<int64_t>(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN)
+        input.touchDown(id, p);
+      else if (e.type == SDL_FINGERMOTION)
+        input.touchMove(id, p);
+      else
+        input.touchUp(id);
       if (e.type == SDL_FINGERDOWN) {
         if (fingerDown_) break;
         fingerDown_ = true;

@@ -1,3 +1,4 @@
+#include "ui/joystick.h"
 #include "ui/register.h"
 
 #include "core/registry.h"
@@ -20,6 +21,7 @@ void registerComponents() {
   r.add<RectTransform>("RectTransform");
   r.add<AspectFit>("AspectFit");
   r.add<Canvas>("Canvas");
+  r.add<Joystick>("Joystick").method("SetEnabled", &Component::setEnabled);
   r.add<CanvasGroup>("CanvasGroup");
   r.add<Image>("Image").method("SetNativeSize", &Image::setNativeSize);
   r.add<RawImage>("RawImage");
