@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <list>
 #include <set>
@@ -99,6 +100,14 @@ struct GlRenderer::Impl {
   WorldFrame lastWorld;
   bool worldUnder = false;  // the next list is drawn over a world (no clear)
   bool worldFailed = false;
+  float worldScale = softwareRasteriser() ? 0.5f : 1.f;
+
+  static bool softwareRasteriser() {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = r ? r : "";
+    return name.find("llvmpipe") != std::string::npos ||
+           name.find("softpipe") != std::string::npos || name.find("swrast") != std::string::npos;
+  }
   bool drawnSincePresent = false;
   uint64_t frame = 0;
   Stats stats;
@@ -407,6 +416,7 @@ struct GlRenderer::Impl {
     }
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
+    world->setScale(worldScale);
     world->draw(lastWorld, dw, dh);
     return true;
   }
@@ -515,6 +525,9 @@ Vec2 GlRenderer::measureText(const std::string& font, float size, std::string_vi
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
 void GlRenderer::setTextCacheBudget(size_t bytes) { impl_->budget = bytes; }
+
+void GlRenderer::setWorldScale(float scale) { impl_->worldScale = std::clamp(scale, 0.1f, 1.f); }
+float GlRenderer::worldScale() const { return impl_->worldScale; }
 
 std::string GlRenderer::glVersion() const {
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -182,10 +182,16 @@ struct GlWorldPass::Impl {
   std::unordered_map<const Mesh*, GpuMesh> meshes;
   std::vector<QuadVertex3> quads;
   uint64_t frame = 0;
+  // Drawing at a lower resolution: the world goes into this target, then is stretched
+  // onto the window's framebuffer.
+  float scale = 1;
+  GLuint fbo = 0, colour = 0, depth = 0;
+  int fboW = 0, fboH = 0;
   Stats stats;
 
   ~Impl() {
     for (auto& [k, g] : meshes) release(g);
+    dropTarget();
     GLuint buffers[] = {skyVbo, quadVbo};
     glDeleteBuffers(2, buffers);
     GLuint arrays[] = {skyVao, quadVao};
@@ -465,7 +471,53 @@ struct GlWorldPass::Impl {
     stats.meshesOnGpu = meshes.size();
   }
 
+  void dropTarget() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    GLuint rbs[] = {colour, depth};
+    glDeleteRenderbuffers(2, rbs);
+    fbo = colour = depth = 0;
+    fboW = fboH = 0;
+  }
+
+  // False when the target cannot be made (then the world is drawn at full size).
+  bool ensureTarget(int w, int h) {
+    if (fbo && fboW == w && fboH == h) return true;
+    dropTarget();
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(1, &colour);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) dropTarget();
+    fboW = w, fboH = h;
+    return ok;
+  }
+
   void draw(const WorldFrame& w, int width, int height) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    const int sw = std::max(1, static_cast<int>(std::lround(width * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(height * scale)));
+    if (scale < 0.999f && ensureTarget(sw, sh)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      drawAt(w, sw, sh);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    } else {
+      drawAt(w, width, height);
+    }
+    glViewport(0, 0, width, height);
+  }
+
+  void drawAt(const WorldFrame& w, int width, int height) {
     ++frame;
     stats.drawCalls = stats.triangles = 0;
     glViewport(0, 0, width, height);
@@ -514,6 +566,9 @@ std::unique_ptr<GlWorldPass> GlWorldPass::create(std::function<GLuint(const std:
 
 GlWorldPass::GlWorldPass(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlWorldPass::~GlWorldPass() = default;
+
+void GlWorldPass::setScale(float s) { impl_->scale = std::clamp(s, 0.1f, 1.f); }
+float GlWorldPass::scale() const { return impl_->scale; }
 
 void GlWorldPass::draw(const WorldFrame& world, int width, int height) {
   impl_->draw(world, width, height);
