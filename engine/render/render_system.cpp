@@ -44,6 +44,7 @@ double secondsSinceProcessStart() {
 
 void RenderSystem::render(Engine& engine) {
   drewThisFrame_ = false;
+  world_ = false;
   const DrawList* list = engine.service<DrawList>();
   if (!list) {
     skipped_ = true;
@@ -53,6 +54,7 @@ void RenderSystem::render(Engine& engine) {
   // A 3D camera moves the picture every frame (the sky, particles, the camera itself).
   const WorldFrame* world = engine.service<WorldFrame>();
   const bool world3d = world && world->active;
+  world_ = world3d;
   const uint64_t h = hashDrawList(*list);
   if (!world3d && hasLast_ && h == lastHash_ && !redraw_) {
     skipped_ = true;

@@ -36,6 +36,8 @@ class RenderSystem : public System {
 
   // True when the last frame drew and presented nothing.
   bool lastFrameSkipped() const { return skipped_; }
+  // True while a 3D camera draws: every frame changes, the loop must not wait for input.
+  bool drawsWorld() const { return world_; }
   uint64_t framesPresented() const { return presented_; }
   uint64_t framesSkipped() const { return skippedCount_; }
   // Seconds from process start to the first presented frame (once there was one).
@@ -50,6 +52,7 @@ class RenderSystem : public System {
   bool redraw_ = false;
   bool drewThisFrame_ = false;
   bool skipped_ = false;
+  bool world_ = false;
   uint64_t presented_ = 0;
   uint64_t skippedCount_ = 0;
   std::optional<double> firstPresent_;

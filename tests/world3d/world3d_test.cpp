@@ -107,10 +107,18 @@ TEST_P(World3DTest, DrawsWhatTheCameraSeesAndCullsTheRest) {
   at("Gear").get<eng::render::MeshRenderer>()->setVisible(true);
   harness->step();
   EXPECT_EQ(drawnNames(), (std::vector<std::string>{"Tower", "Gear"}));
+  // With a camera every frame is drawn, however still the 2D list; without one the
+  // unchanged frames are skipped again.
+  const auto presented = renderer->framesPresented();
+  harness->step(3);
+  EXPECT_EQ(renderer->framesPresented(), presented + 3);
   const auto worlds = renderer->worldsDrawn();
   at("Camera").get<Camera3D>()->setEnabled(false);
   harness->step(2);
   EXPECT_EQ(renderer->worldsDrawn(), worlds);
+  const auto afterCamera = renderer->framesPresented();
+  harness->step(3);
+  EXPECT_EQ(renderer->framesPresented(), afterCamera);
 }
 
 TEST_P(World3DTest, ExhaustSmokeRisesFromItsEmitterAndFades) {
