@@ -23,6 +23,7 @@
 #include "shell/dialogo.h"
 #include "shell/estaticos.h"
 #include "course/register.h"
+#include "exercises/register.h"
 #include "players/register.h"
 #include "shell/register.h"
 #include "shell/start.h"
@@ -71,6 +72,7 @@ void registerComponents() {
   registerCourseComponents();
   registerMapComponents();
   registerProgressComponents();
+  registerExerciseComponents();
 }
 
 void resetStatics() {

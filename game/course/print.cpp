@@ -8,6 +8,7 @@
 #include "core/engine.h"
 #include "core/handle.h"
 #include "course/progresso.h"
+#include "course/regras.h"
 #include "course/score.h"
 #include "render/renderer.h"
 #include "shell/configuracoes.h"
@@ -18,8 +19,6 @@
 namespace lumira {
 
 namespace {
-
-constexpr int LICAO_SEM_TAREFA_2 = 5;
 
 void escreve(eng::ui::Text* rotulo, const std::string& texto) {
   if (rotulo) rotulo->setText(texto);
@@ -52,12 +51,14 @@ void Print::onStart() {
   auto rotulo = [&](int i) { return size_t(i) < Pontos.size() ? Pontos[size_t(i)] : nullptr; };
   int medalhas = 0;
   for (int L = 1; L <= 10; ++L) {
-    const int t1 = MelhorPontos(L), t2 = MelhorPontos(L + 10);
+    const int n2 = regras::numeroDaTarefa(L, 2);
+    const int t1 = progresso::melhor(Estaticos::USUARIOEMJOGO, L);
+    const int t2 = progresso::melhor(Estaticos::USUARIOEMJOGO, n2);
     escreve(rotulo(L), std::to_string(t1));
-    if (L == LICAO_SEM_TAREFA_2) {
-      escreve(rotulo(L + 10), "-");
+    if (!regras::temTarefa2(L)) {
+      escreve(rotulo(n2), "-");
     } else {
-      escreve(rotulo(L + 10), std::to_string(t2));
+      escreve(rotulo(n2), std::to_string(t2));
       total += t1 + t2;
     }
     const bool ganhou = progresso::medalha(Estaticos::USUARIOEMJOGO, L, Estaticos::SEM3D);

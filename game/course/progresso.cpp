@@ -9,14 +9,15 @@ int melhor(const std::string& jogador, int n) {
   return prefs().getInt(NomesPlayerPrefs::pontos(jogador, n));
 }
 
-bool passou(const std::string& jogador, int n) { return melhor(jogador, n) >= NOTA_APROVADO; }
+bool passou(const std::string& jogador, int n) { return regras::passou(melhor(jogador, n)); }
 
 bool vooFeito(const std::string& jogador, int licao) {
   return prefs().getInt(NomesPlayerPrefs::voo(jogador, licao)) == 1;
 }
 
 bool liberaVoo(const std::string& jogador, int licao) {
-  return temTarefa2(licao) ? passou(jogador, licao + 10) : passou(jogador, licao);
+  return temTarefa2(licao) ? passou(jogador, regras::numeroDaTarefa(licao, 2))
+                           : passou(jogador, licao);
 }
 
 bool completa(const std::string& jogador, int licao) {
@@ -37,7 +38,7 @@ bool tudoFeito(const std::string& jogador, bool sem3d) {
   for (int licao = 1; licao <= 10; ++licao) {
     if (sem3d) {
       if (!passou(jogador, licao)) return false;
-      if (temTarefa2(licao) && !passou(jogador, licao + 10)) return false;
+      if (temTarefa2(licao) && !passou(jogador, regras::numeroDaTarefa(licao, 2))) return false;
     } else if (!vooFeito(jogador, licao)) {
       return false;
     }

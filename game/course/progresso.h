@@ -5,17 +5,16 @@
 // Lesson 5 offers task 1 only (its task 2 is practised elsewhere and never stored as
 // course points): it is complete with task 1 passed and its flight done, its flight is
 // offered once task 1 is passed, and its task 2 key is asked for nowhere.
+// The rules themselves (pass mark, task numbers) are in course/regras.h.
 #include <string>
+
+#include "course/regras.h"
 
 namespace lumira::progresso {
 
-inline constexpr int NOTA_APROVADO = 7;  // a task counts as passed from these points up
-inline constexpr int LICAO_SO_TAREFA1 = 5;
+using regras::temTarefa2;
 
-// Whether the lesson's course has a task 2.
-inline bool temTarefa2(int licao) { return licao != LICAO_SO_TAREFA1; }
-
-// Best points of task n (1..20) of a player.
+// Best points of task n (1..20) of a player: the one place the stored best is read.
 int melhor(const std::string& jogador, int n);
 bool passou(const std::string& jogador, int n);
 bool vooFeito(const std::string& jogador, int licao);

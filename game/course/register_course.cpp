@@ -37,6 +37,9 @@ void registerCourseComponents() {
   r.add<CruzaCeu>("CruzaCeu");
 }
 
-void resetCourseStatics() { ResultadoGravado = true; }
+void resetCourseStatics() {
+  ResultadoGravado = true;
+  Resultado::reset();
+}
 
 }  // namespace lumira

@@ -1,6 +1,7 @@
 #include "course/score.h"
 
 #include "course/progresso.h"
+#include "course/regras.h"
 
 #include "core/engine.h"
 #include "shell/estaticos.h"
@@ -13,22 +14,25 @@ namespace lumira {
 namespace {
 
 int tarefaAtual() {
-  return Estaticos::GAME_ATUAL == 2 ? Estaticos::LESSON_ESCOLHIDA + 10
-                                    : Estaticos::LESSON_ESCOLHIDA;
+  return regras::numeroDaTarefa(Estaticos::LESSON_ESCOLHIDA, Estaticos::GAME_ATUAL);
 }
+int melhorAtual() { return progresso::melhor(Estaticos::USUARIOEMJOGO, tarefaAtual()); }
+bool pratica() { return Resultado::destino() == Resultado::Destino::Pratica; }
 
 }  // namespace
 
-int MelhorPontos(int n) {
-  return prefs().getInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, n));
+eng::Routine Resultado::abre(std::string cena, Destino d) {
+  destino_ = d;
+  return Estaticos::CARREGA_CENA(std::move(cena));
 }
 
+std::string Resultado::cenaDeVolta() { return pratica() ? "PracticeRoom" : "Principal"; }
+
 void ChamaScore(int pontos) {
-  const int n = tarefaAtual();
   ResultadoGravado = true;
-  if (MelhorPontos(n) < pontos)
+  if (!pratica() && melhorAtual() < pontos)
     ResultadoGravado =
-        prefs().setInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, n), pontos);
+        prefs().setInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, tarefaAtual()), pontos);
   Estaticos::PontosAtual = pontos;
   eng::Engine::current().instantiate("Score", {0, 0, 0});
 }
@@ -47,16 +51,17 @@ void Score::reflect(eng::Reflector& r) {
 void Score::onStart() {
   const int L = Estaticos::LESSON_ESCOLHIDA;
   const int t = Estaticos::GAME_ATUAL;
-  const bool passou = MelhorPontos(tarefaAtual()) >= PONTOS_PARA_PASSAR;
+  // A practice attempt is judged on its own: there is no best to compare.
+  const bool passou = regras::passou(pratica() ? Estaticos::PontosAtual : melhorAtual());
   if (Pontos) Pontos->setText(std::to_string(Estaticos::PontosAtual));
 
   // The task that opens the lesson's flight: task 2, or task 1 of the one-task lesson.
-  const bool tarefaDoVoo = t == 2 || (t == 1 && !progresso::temTarefa2(L));
-  const bool voa = passou && tarefaDoVoo && !Estaticos::SEM3D;
+  const bool tarefaDoVoo = t == 2 || (t == 1 && !regras::temTarefa2(L));
+  const bool voa = passou && tarefaDoVoo && !Estaticos::SEM3D && !pratica();
   // The medal by the rule the map and the certificate count: with 3D it waits for the
   // flight, which the fly button offers.
   const bool medalha =
-      L >= 1 && L <= 10 && progresso::medalha(Estaticos::USUARIOEMJOGO, L, Estaticos::SEM3D);
+      !pratica() && L >= 1 && L <= 10 && progresso::medalha(Estaticos::USUARIOEMJOGO, L, Estaticos::SEM3D);
   if (Medalha) {
     Medalha->object().setActive(medalha);
     if (medalha && static_cast<size_t>(L) < Meldalhas.size()) {
@@ -76,7 +81,7 @@ void Score::onStart() {
   NaoGravou->setActive(!ResultadoGravado);
 }
 
-void Score::BOk() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }
+void Score::BOk() { startRoutine(Estaticos::CARREGA_CENA(Resultado::cenaDeVolta())); }
 
 void Score::BVoo() { startRoutine(Estaticos::CARREGA_CENA("EscolhaNave")); }
 

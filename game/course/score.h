@@ -1,30 +1,45 @@
 #pragma once
 // Points of a task and the result panel.
 //
-// Points go from 0 to 10 per attempt; a task is passed with a best of 7 or more. The
-// best of each task is stored per player under NomesPlayerPrefs::pontos(player, n),
-// n = lesson for task 1 and lesson + 10 for task 2; it only ever grows.
+// An attempt scores 0 to 10 (the rules are in course/regras.h). Where the result goes is
+// set by whoever opened the exercise (Resultado::abre):
+// - the course (the map's instruction panel): the best of the current task is stored per
+//   player under NomesPlayerPrefs::pontos(player, n) and only ever grows; the result panel
+//   shows the attempt, the medal and the fly button; OK returns to the map;
+// - the practice room: nothing is stored; the same panel shows the attempt, without medal
+//   or flight; OK returns to the practice room.
 #include <string>
 #include <vector>
 
 #include "core/component.h"
+#include "core/routine.h"
 #include "ui/image.h"
 #include "ui/text.h"
 
 namespace lumira {
 
-inline constexpr int PONTOS_PARA_PASSAR = 7;
+class Resultado {
+ public:
+  enum class Destino { Curso, Pratica };
+  // Opens an exercise scene through the loader, its result going to d. Start it on the
+  // opening screen's component: startRoutine(Resultado::abre("Game3", Destino::Curso)).
+  static eng::Routine abre(std::string cena, Destino d);
+  static Destino destino() { return destino_; }
+  // The scene the result panel's OK (and the exercise bar's quit) returns to.
+  static std::string cenaDeVolta();
+  static void reset() { destino_ = Destino::Curso; }
 
-// The end of every exercise: keeps pontos as the current task's best when higher,
-// sets Estaticos::PontosAtual and opens the "Score" panel over the exercise.
+ private:
+  static inline Destino destino_ = Destino::Curso;
+};
+
+// The end of every exercise: in the course, keeps pontos as the current task's best when
+// higher; sets Estaticos::PontosAtual and opens the "Score" panel over the exercise.
 void ChamaScore(int pontos);
 
 // False while the result ChamaScore reported last could not be stored (a new best the
 // store could not save); the result panel says so.
 inline bool ResultadoGravado = true;
-
-// Best points of the current player in task n (0 when never played).
-int MelhorPontos(int n);
 
 // The result panel ("Score" template).
 class Score : public eng::Component {

@@ -1,6 +1,8 @@
 #include "course/titulo.h"
 
 #include "core/engine.h"
+#include "course/regras.h"
+#include "course/score.h"
 #include "shell/configuracoes.h"
 #include "shell/estaticos.h"
 
@@ -58,7 +60,7 @@ void Titulo::ColocaEnunciado() {
     TxtTop->setText(maiusculas("Lesson") + " " + std::to_string(L) + " " + maiusculas("Task") +
                     " " + std::to_string(t));
   if (!Enunciado) return;
-  const int n = NumeroDaTarefa(L, t);
+  const int n = regras::numeroDaTarefa(L, t);
   // Lesson 0 (the tutorial flight) has no tasks: nothing to show rather than the placeholder.
   const bool existe = n >= 1 && static_cast<size_t>(n) < Titulos.size();
   if (Idiomas) Idiomas->setActive(existe && TemTraducoes(Titulos[size_t(n)]));
@@ -70,8 +72,8 @@ void Titulo::ClicouVai() {
     startRoutine(Estaticos::CARREGA_CENA("GameTeste"));
     return;
   }
-  const int n = NumeroDaTarefa(Estaticos::LESSON_ESCOLHIDA, Estaticos::GAME_ATUAL);
-  startRoutine(Estaticos::CARREGA_CENA("Game" + std::to_string(n)));
+  const int n = regras::numeroDaTarefa(Estaticos::LESSON_ESCOLHIDA, Estaticos::GAME_ATUAL);
+  startRoutine(Resultado::abre(regras::cenaDaTarefa(n), Resultado::Destino::Curso));
 }
 
 void Titulo::ClicouCancela(eng::GameObject* TiraEste) {

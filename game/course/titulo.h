@@ -31,8 +31,6 @@ class Titulo : public eng::Component {
   // The player whose name matches the tester code, ignoring letter case (ASCII
   // letters only: the code is plain ASCII, and a name's other letters never match it).
   static bool EhTestador(const std::string& nome);
-  // Task number n of a lesson's task 1 or 2: the scene, instruction and points number.
-  static int NumeroDaTarefa(int lesson, int task) { return task == 1 ? lesson : lesson + 10; }
   // Whether a "pt|en|es" text has two variants that differ.
   static bool TemTraducoes(const std::string& texto);
 

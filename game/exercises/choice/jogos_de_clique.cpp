@@ -1,0 +1,214 @@
+#include "exercises/choice/jogos_de_clique.h"
+
+#include "core/engine.h"
+
+namespace lumira {
+
+namespace {
+template <class T>
+const T* emN(const std::vector<T>& v, int n) {
+  return n >= 1 && size_t(n) <= v.size() ? &v[size_t(n - 1)] : nullptr;
+}
+}  // namespace
+
+// Game8: the model.
+eng::Routine Game8::tocaSom(bool certo) {
+  co_await feedback(certo, "audio");
+  if (!certo && limiteAlcancado())
+    acabaJogo();
+  else
+    trocaRodada();
+}
+
+// Game1: a right answer plays nothing; a wrong one switches while its clip plays.
+int Game1::pontosDe(int acertos, int turnos) {
+  if (acertos >= 9) return 10;
+  if (acertos == 8) return 9;
+  if (acertos == 7) return 8;
+  return pontosProporcionais(acertos, turnos);
+}
+
+eng::Routine Game1::tocaSom(bool certo) {
+  if (certo) {
+    auto p = pendente();
+    co_await pausa(2, true);
+    trocaRodada();
+    co_return;
+  }
+  if (limiteAlcancado())
+    acabaJogo();
+  else
+    trocaRodada();
+  co_await feedback(false);
+}
+
+// Game2 and Game6: the switch follows a right answer's feedback, and starts together with
+// a wrong answer's.
+void Game2::reflect(eng::Reflector& r) {
+  ListaDeExercicios::reflect(r);
+  field(r, "acEx", acEx);
+}
+
+eng::Routine Game2::tocaSom(bool certo) {
+  if (certo) {
+    co_await feedback(true, "audio");
+    co_await trocaAposPausa(0.1);
+    co_return;
+  }
+  startRoutine(feedback(false));
+  if (limiteAlcancado())
+    acabaJogo();
+  else
+    co_await trocaAposPausa(0.1);
+}
+
+void Game6::reflect(eng::Reflector& r) {
+  ListaDeExercicios::reflect(r);
+  field(r, "acEx", acEx);
+}
+
+eng::Routine Game6::tocaSom(bool certo) {
+  if (certo) {
+    co_await feedback(true, "audio");
+    co_await trocaAposPausa(0.1);
+    co_return;
+  }
+  startRoutine(feedback(false));
+  if (limiteAlcancado())
+    acabaJogo();
+  else
+    co_await trocaAposPausa(0.1);
+}
+
+// Game4: 2 s of blocker at the start and after every switch.
+eng::Routine Game4::tocaSom(bool certo) {
+  if (!certo && limiteAlcancado()) {
+    acabaJogo();
+    co_await feedback(false);
+    co_return;
+  }
+  auto p = pendente();
+  co_await feedback(certo, "a1");
+  trocaRodada();
+  if (!encerrado()) co_await pausa(2, true);
+}
+
+// Game9: a spoken prompt per turn; a right answer reveals the turn's sentence.
+void Game9::reflect(eng::Reflector& r) {
+  ListaDeExercicios::reflect(r);
+  field(r, "Audios", Audios);
+  field(r, "Sentencas", Sentencas);
+}
+
+void Game9::comeca() {
+  ListaDeExercicios::comeca();
+  if (!encerrado()) startRoutine(tocaPrompt());
+}
+
+void Game9::julga(bool certo) {
+  n_ = numeroDoTurno(turnoVisivel());  // before rodadas moves on
+  if (certo)
+    if (auto* s = emN(Sentencas, n_); s && *s) (*s)->setActive(true);
+  ListaDeExercicios::julga(certo);
+}
+
+void Game9::ChamaTocarSom() { startRoutine(tocaPrompt()); }
+
+eng::Routine Game9::tocaPrompt() {
+  auto p = pendente();
+  const eng::ClipRef* clip = emN(Audios, numeroDoTurno(turnoVisivel()));
+  bloqueia(true);
+  if (clip) co_await tocaEEspera(tocador, *clip);
+  bloqueia(false);
+}
+
+eng::Routine Game9::tocaSom(bool certo) {
+  auto p = pendente();
+  co_await feedback(certo);
+  co_await pausa(2, true);
+  if (fimDosTurnos() || limiteAlcancado()) {
+    acabaJogo();
+    co_return;
+  }
+  trocaRodada();
+  co_await tocaPrompt();
+}
+
+// Game11: the new turn's prompt starts as its turn object is shown.
+void Game11::reflect(eng::Reflector& r) {
+  ListaDeExercicios::reflect(r);
+  field(r, "AudiosRodada", AudiosRodada);
+  field(r, "rodadaAudio", rodadaAudio);
+}
+
+void Game11::comeca() {
+  ListaDeExercicios::comeca();
+  if (!encerrado()) startRoutine(tocaPrompt(turnoVisivel()));
+}
+
+void Game11::CliqueAudio() {
+  if (!encerrado()) startRoutine(tocaPrompt(turnoVisivel()));
+}
+
+eng::Routine Game11::tocaPrompt(eng::GameObject* turno) {
+  auto p = pendente();
+  rodadaAudio = numeroDoTurno(turno);
+  const eng::ClipRef* clip = emN(AudiosRodada, rodadaAudio);
+  bloqueia(true);
+  if (clip) co_await tocaEEspera(tocador, *clip);
+  bloqueia(false);
+}
+
+eng::Routine Game11::tocaSom(bool certo) {
+  co_await feedback(certo);
+  if ((!certo && limiteAlcancado()) || fimDosTurnos()) {
+    acabaJogo();
+    co_return;
+  }
+  startRoutine(tocaPrompt(exercicios[size_t(rodadas)]));
+  trocaRodada();
+}
+
+// Game12: right answers are counted after their clips, wrong ones before; the turn count
+// moves in the switch.
+eng::Routine Game12::tocaSom(bool certo) {
+  auto p = pendente();
+  if (certo) {
+    co_await feedback(true, "audio");
+    ++acertos;
+  } else {
+    bloqueia(true);
+    ++erros;
+    co_await feedback(false);
+    if (limiteAlcancado()) {
+      acabaJogo();
+      co_return;
+    }
+  }
+  co_await troca();
+}
+
+eng::Routine Game12::troca() {
+  co_await eng::WaitSeconds{0.1};
+  const int ultimo = std::min(linha().turnos, int(exercicios.size())) - 1;
+  if (rodadas >= ultimo) {
+    acabaJogo();
+    co_return;
+  }
+  ++rodadas;
+  mostraTurno(rodadas);
+  permutaRespostas();
+}
+
+void registerClickGames() {
+  registraListaDeExercicios<Game8>("Game8");
+  registraListaDeExercicios<Game1>("Game1");
+  registraListaDeExercicios<Game2>("Game2");
+  registraListaDeExercicios<Game4>("Game4");
+  registraListaDeExercicios<Game6>("Game6");
+  registraListaDeExercicios<Game9>("Game9").method("ChamaTocarSom", &Game9::ChamaTocarSom);
+  registraListaDeExercicios<Game11>("Game11").method("CliqueAudio", &Game11::CliqueAudio);
+  registraListaDeExercicios<Game12>("Game12");
+}
+
+}  // namespace lumira

@@ -1,0 +1,130 @@
+#pragma once
+// The exercise-list click games: each is its table row on the exercise kit
+// (exercises/common/lista_exercicios.h) plus its feedback routine. Every game has 10 turns,
+// an error limit of 4 and points = right answers, except Game1 (9 turns, its own table).
+//
+// | game   | right answer                         | wrong answer             | switch             |
+// |--------|--------------------------------------|--------------------------|--------------------|
+// | Game8  | hide "sentenca"; right clip, "audio" | wrong clip               | after the feedback |
+// | Game1  | no clip: blocker 2 s                 | clip, switch at once     | after the answer   |
+// | Game2  | hide "sentenca"; right clip, "audio" | clip, switch with it     | 0.1 s pause        |
+// | Game4  | right clip, "a1" (2 s blocker start) | clip                     | then blocker 2 s   |
+// | Game6  | right clip, "audio"                  | clip, switch with it     | 0.1 s pause        |
+// | Game9  | show Sentencas[N-1]; right clip      | clip                     | blocker 2 s, prompt|
+// | Game11 | right clip                           | clip                     | prompt, then shown |
+// | Game12 | right clip, "audio", then counted    | counted, then clip       | 0.1 s pause        |
+//
+// The error limit ends Game1, Game2, Game4 and Game6 at the wrong answer itself (the clip
+// still plays), Game8, Game11 and Game12 after the wrong clip, and Game9 at the end test
+// after its 2 s pause. N is the number in the visible turn object's name "exN": the prompt
+// of Game9 and Game11 stays tied to its turn object whatever order the shuffle gives.
+#include <vector>
+
+#include "exercises/common/lista_exercicios.h"
+
+namespace lumira {
+
+class Game8 : public ListaDeExercicios {
+ public:
+  Game8() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
+
+ protected:
+  void aoAcertar() override { escondeAtivo("sentenca"); }
+  eng::Routine tocaSom(bool certo) override;
+};
+
+class Game1 : public ListaDeExercicios {
+ public:
+  Game1() : ListaDeExercicios({.turnos = 9, .somDeAcerto = false, .pontos = &Game1::pontosDe}) {}
+  // 9 right → 10, 8 → 9, 7 → 8, otherwise right × 10 ÷ 9.
+  static int pontosDe(int acertos, int turnos);
+
+ protected:
+  eng::Routine tocaSom(bool certo) override;
+};
+
+class Game2 : public ListaDeExercicios {
+ public:
+  Game2() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
+  std::vector<eng::audio::AudioSource*> acEx;  // declared, not used
+
+  void reflect(eng::Reflector& r) override;
+
+ protected:
+  void aoAcertar() override { escondeAtivo("sentenca"); }
+  eng::Routine tocaSom(bool certo) override;
+};
+
+class Game4 : public ListaDeExercicios {
+ public:
+  Game4() : ListaDeExercicios({.turnos = 10, .limiteErros = 4, .abertura = 2}) {}
+
+ protected:
+  eng::Routine tocaSom(bool certo) override;
+};
+
+class Game6 : public ListaDeExercicios {
+ public:
+  Game6() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
+  std::vector<eng::audio::AudioSource*> acEx;  // declared, not used
+
+  void reflect(eng::Reflector& r) override;
+
+ protected:
+  eng::Routine tocaSom(bool certo) override;
+};
+
+class Game9 : public ListaDeExercicios {
+ public:
+  Game9() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
+  std::vector<eng::ClipRef> Audios;         // "exN" is prompted by Audios[N-1]
+  std::vector<eng::GameObject*> Sentencas;  // "exN" reveals Sentencas[N-1] when right
+
+  void reflect(eng::Reflector& r) override;
+  // Plays the visible turn's prompt (blocker up while it plays); a replay button may call it.
+  void ChamaTocarSom();
+
+ protected:
+  void comeca() override;
+  void julga(bool certo) override;
+  eng::Routine tocaSom(bool certo) override;
+
+ private:
+  eng::Routine tocaPrompt();
+  int n_ = 0;  // N of the turn being judged
+};
+
+class Game11 : public ListaDeExercicios {
+ public:
+  Game11() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
+  std::vector<eng::ClipRef> AudiosRodada;  // "exN" is prompted by AudiosRodada[N-1]
+  int rodadaAudio = 0;                     // N of the visible turn object
+
+  void reflect(eng::Reflector& r) override;
+  // Replays the visible turn's prompt.
+  void CliqueAudio();
+
+ protected:
+  void comeca() override;
+  eng::Routine tocaSom(bool certo) override;
+
+ private:
+  eng::Routine tocaPrompt(eng::GameObject* turno);
+};
+
+class Game12 : public ListaDeExercicios {
+ public:
+  Game12() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
+
+ protected:
+  // Game12 counts in its feedback and its switch, not at the answer.
+  void julga(bool) override {}
+  eng::Routine tocaSom(bool certo) override;
+
+ private:
+  eng::Routine troca();
+};
+
+void registerClickGames();
+
+}  // namespace lumira

@@ -1,0 +1,74 @@
+#include "exercises/common/exercicio.h"
+
+#include "core/engine.h"
+#include "core/registry.h"
+#include "shell/uteis.h"
+#include "ui/button.h"
+#include "ui/query.h"
+
+namespace lumira {
+
+void Exercicio::encerra(int pontosFinais) {
+  if (encerrado_) return;  // one report per exercise, whatever reaches the end twice
+  encerrado_ = true;
+  Uteis::ChamaScore(pontosFinais);
+}
+
+bool Exercicio::aceitaResposta() const {
+  if (encerrado_) return false;
+  const eng::GameObject* b = bloqueador();
+  return !(b && b->activeInHierarchy());
+}
+
+namespace {
+// The testaAcerto binding of a button's click on controller c, if any.
+const eng::EventBinding* ligacaoDeTeste(const eng::ui::Button& b, const eng::Component& c) {
+  for (const auto& l : b.onClick.bindings) {
+    auto alvo = l.target.lock();
+    if (alvo.get() == c.objectPtr() && l.method == "testaAcerto") return &l;
+  }
+  return nullptr;
+}
+}  // namespace
+
+std::vector<Resposta> Exercicio::respostas() const {
+  std::vector<Resposta> out;
+  for (auto* b : engine().scene().findAll<eng::ui::Button>()) {
+    const eng::EventBinding* l = ligacaoDeTeste(*b, *this);
+    if (!l || !eng::ui::isVisible(b->object())) continue;
+    out.push_back({&b->object(), l->arg.s == "acerto", nullptr});
+  }
+  return out;
+}
+
+void Exercicio::bloqueia(bool ativo) {
+  if (eng::GameObject* b = bloqueador()) b->setActive(ativo);
+}
+
+eng::Routine Exercicio::tocaEEspera(eng::audio::AudioSource* fonte, eng::ClipRef clip) {
+  if (!fonte || clip.empty()) co_return;
+  fonte->clip = std::move(clip);
+  co_await tocaEEspera(fonte);
+}
+
+eng::Routine Exercicio::tocaEEspera(eng::audio::AudioSource* fonte) {
+  if (!fonte) co_return;
+  fonte->volume = 1;
+  fonte->loop = false;
+  const double duracao = fonte->clipLength();
+  fonte->play();
+  // Nothing of fonte is touched after the wait: the turn that owns it may be gone.
+  co_await eng::WaitSeconds{duracao};
+}
+
+eng::Routine Exercicio::pausa(double segundos, bool comBloqueio) {
+  if (comBloqueio) bloqueia(true);
+  co_await eng::WaitSeconds{segundos};
+  if (comBloqueio) bloqueia(false);
+}
+
+int Exercicio::pontosProporcionais(int acertos, int turnos) {
+  return turnos > 0 ? acertos * 10 / turnos : 0;
+}
+
+}  // namespace lumira

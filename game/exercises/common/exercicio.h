@@ -1,0 +1,86 @@
+#pragma once
+// The exercise kit: what every exercise controller does alike, so that a controller is
+// the row of its game's table (turn count, error limit, pauses, points formula) plus its
+// few departures, never a copy of the common sequence.
+//
+// Layers, from the bottom:
+// - Exercicio (this file): any exercise controller. The end and its single report
+//   (encerra), the input blocker (bloqueia), a clip played and waited for (tocaEEspera),
+//   a pause with or without the blocker (pausa), and what scripted play asks of an exercise
+//   (aceitaResposta, respostas, turno).
+// - ListaDeExercicios (lista_exercicios.h): the exercise-list controllers (Game1, Game8,
+//   ...): the field set exercicios/objetos/acertos/erros/rodadas/pontos/tocador/acAcerto/
+//   acErro/fundoEspera, the shuffled start, judging of "acerto", the feedback routine, the
+//   turn switch, the error limit and the points formula.
+// - ListaDeConteudo (lista_conteudo.h): the content-list controllers (Game3_1_Principal,
+//   ...): the shuffled record order, the answer buttons, the two replays of a turn.
+// - Drag pieces (arrasto.h): schemes A and B on the drag layer.
+// - BarraFixa (barra_fixa.h): the top bar of every exercise scene.
+//
+// Where the result goes (course or practice room) is not the controller's business: it
+// reports its points once through encerra() and Resultado (course/score.h) does the rest.
+//
+// Timing contract: every wait is game time (engine clock, scaled), so under the test
+// harness a 2 s pause takes 120 frames of 1/60 s. A clip is waited for exactly its length
+// in seconds (AudioSource::clipLength); a clip that can't be found is waited for 0 s.
+#include <string>
+#include <vector>
+
+#include "audio/audio_source.h"
+#include "core/component.h"
+#include "core/reflect.h"
+#include "core/routine.h"
+
+namespace lumira {
+
+// An answer that scripted play (and tests) can give the way a student would.
+struct Resposta {
+  eng::GameObject* controle = nullptr;  // the button to click, or the piece to drag
+  bool certa = false;
+  eng::GameObject* alvo = nullptr;  // for a drag: where the piece goes; nullptr: a click
+};
+
+class Exercicio : public eng::Component {
+ public:
+  // Points reported, once; later calls do nothing. Calls Uteis::ChamaScore.
+  void encerra(int pontosFinais);
+  bool encerrado() const { return encerrado_; }
+
+  // --- For scripted play and tests (the same answers a student could give). ---
+  // Whether the visible turn takes an answer now: not ended, blocker down, no feedback
+  // pending. The default looks at the blocker given by bloqueador().
+  virtual bool aceitaResposta() const;
+  // The answers of the visible turn. The default lists every visible button whose click
+  // calls testaAcerto on this controller: right when its argument is "acerto".
+  virtual std::vector<Resposta> respostas() const;
+  // A short description of the visible turn for messages ("turn 3 (ex7)").
+  virtual std::string turno() const { return "turn " + std::to_string(respostasJulgadas_ + 1); }
+  // Answers judged so far: scripted play waits for it to move after giving one.
+  int respostasJulgadas() const { return respostasJulgadas_; }
+  // Turns the controller plays at most (scene-lint checks the scene has as many).
+  virtual int turnosJogados() const { return 0; }
+
+  // Points formula of most games: right answers × 10 ÷ turns, truncated.
+  static int pontosProporcionais(int acertos, int turnos);
+
+ protected:
+  // The scene's input blocker, for aceitaResposta and bloqueia.
+  virtual eng::GameObject* bloqueador() const { return nullptr; }
+  // Counted by every judging, right or wrong.
+  void contaJulgamento() { ++respostasJulgadas_; }
+
+  // Shows or hides the blocker.
+  void bloqueia(bool ativo);
+  // Plays clip once at volume 1 on fonte and waits its length.
+  static eng::Routine tocaEEspera(eng::audio::AudioSource* fonte, eng::ClipRef clip);
+  // Plays fonte's own clip once and waits its length.
+  static eng::Routine tocaEEspera(eng::audio::AudioSource* fonte);
+  // Waits seconds; with comBloqueio the blocker is up meanwhile and taken down after.
+  eng::Routine pausa(double segundos, bool comBloqueio);
+
+ private:
+  bool encerrado_ = false;
+  int respostasJulgadas_ = 0;
+};
+
+}  // namespace lumira

@@ -1,0 +1,150 @@
+#include "exercises/common/lista_exercicios.h"
+
+#include <cctype>
+
+#include "core/engine.h"
+#include "shell/randomizar.h"
+
+namespace lumira {
+
+void ListaDeExercicios::reflect(eng::Reflector& r) {
+  field(r, "exercicios", exercicios);
+  field(r, "objetos", objetos);
+  field(r, "acertos", acertos);
+  field(r, "erros", erros);
+  field(r, "rodadas", rodadas);
+  field(r, "pontos", pontos);
+  field(r, "errosRodada", errosRodada);
+  field(r, "tocador", tocador);
+  if (linha_.somDeAcerto) field(r, "acAcerto", acAcerto);
+  field(r, "acErro", acErro);
+  field(r, "fundoEspera", fundoEspera);
+  field(r, "audio", audio);
+}
+
+void ListaDeExercicios::onStart() { comeca(); }
+
+void ListaDeExercicios::comeca() {
+  embaralhaTurnos();
+  for (size_t i = 0; i < exercicios.size(); ++i)
+    if (exercicios[i]) exercicios[i]->setActive(i == 0);
+  permutaRespostas();
+  if (linha_.abertura > 0) {
+    startRoutine([](ListaDeExercicios* self) -> eng::Routine {
+      auto p = self->pendente();
+      co_await self->pausa(self->linha_.abertura, true);
+    }(this));
+  }
+  if (exercicios.empty()) acabaJogo();  // nothing to play: end cleanly
+}
+
+void ListaDeExercicios::testaAcerto(const std::string& teste) {
+  if (encerrado()) return;
+  const bool certo = teste == "acerto";
+  contaJulgamento();
+  julga(certo);
+  startRoutine(tocaSom(certo));
+}
+
+void ListaDeExercicios::julga(bool certo) {
+  if (certo) {
+    aoAcertar();
+    ++acertos;
+  } else {
+    ++erros;
+  }
+  ++rodadas;
+}
+
+void ListaDeExercicios::acabaJogo() {
+  pontos = linha_.pontos(acertos, linha_.turnos);
+  encerra(pontos);
+}
+
+bool ListaDeExercicios::aceitaResposta() const {
+  return *pendentes_ == 0 && Exercicio::aceitaResposta();
+}
+
+std::string ListaDeExercicios::turno() const {
+  const eng::GameObject* t = turnoVisivel();
+  return "turn " + std::to_string(rodadas + 1) + (t ? " (" + t->name() + ")" : "");
+}
+
+void ListaDeExercicios::embaralhaTurnos() { Randomizar::randomizaQualquerArray(exercicios); }
+
+void ListaDeExercicios::mostraTurno(int i) {
+  if (i >= 0 && size_t(i) < exercicios.size() && exercicios[size_t(i)])
+    exercicios[size_t(i)]->setActive(true);
+  if (i >= 1 && size_t(i - 1) < exercicios.size() && exercicios[size_t(i - 1)])
+    exercicios[size_t(i - 1)]->setActive(false);
+}
+
+void ListaDeExercicios::permutaRespostas() {
+  objetos = engine().findWithTag("randomizar");
+  Randomizar::randomizaGO(objetos);
+}
+
+eng::Routine ListaDeExercicios::feedback(bool certo, const char* clipDoTurno) {
+  auto p = pendente();
+  bloqueia(true);
+  co_await tocaEEspera(tocador, certo ? acAcerto : acErro);
+  if (certo && clipDoTurno) co_await tocaClipDoTurno(clipDoTurno);
+  bloqueia(false);
+}
+
+eng::Routine ListaDeExercicios::tocaClipDoTurno(const char* nome) {
+  eng::GameObject* o = engine().find(nome);
+  audio = o ? o->get<eng::audio::AudioSource>() : nullptr;
+  co_await tocaEEspera(audio);
+}
+
+bool ListaDeExercicios::fimDosTurnos() const {
+  return rodadas >= linha_.turnos || size_t(rodadas) >= exercicios.size();
+}
+
+void ListaDeExercicios::trocaRodada() {
+  if (encerrado()) return;
+  if (fimDosTurnos()) {
+    acabaJogo();
+    return;
+  }
+  mostraTurno(rodadas);
+  permutaRespostas();
+}
+
+eng::Routine ListaDeExercicios::trocaAposPausa(double segundos) {
+  auto p = pendente();
+  co_await eng::WaitSeconds{segundos};
+  trocaRodada();
+}
+
+eng::GameObject* ListaDeExercicios::turnoVisivel() const {
+  for (eng::GameObject* t : exercicios)
+    if (t && t->activeSelf()) return t;
+  return nullptr;
+}
+
+int ListaDeExercicios::numeroDoTurno(const eng::GameObject* turno) {
+  if (!turno) return 0;
+  const std::string& n = turno->name();
+  if (n.size() < 3 || n.compare(0, 2, "ex") != 0) return 0;
+  int v = 0;
+  for (size_t i = 2; i < n.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(n[i]))) return 0;
+    v = v * 10 + (n[i] - '0');
+    if (v > 100000) return 0;
+  }
+  return v;
+}
+
+void ListaDeExercicios::escondeAtivo(const char* nome) {
+  if (eng::GameObject* o = engine().find(nome)) o->setActive(false);
+}
+
+std::shared_ptr<void> ListaDeExercicios::pendente() {
+  auto contador = pendentes_;
+  ++*contador;
+  return std::shared_ptr<void>(nullptr, [contador](void*) { --*contador; });
+}
+
+}  // namespace lumira
