@@ -48,6 +48,13 @@ eng::GameObject* object(eng::Engine& e, const std::string& path) {
 
 using Step = ScriptRunner::Step;
 
+// Commands that act on the app: the next command runs a frame later, when their effect
+// (a routine started, a layout redone) has had its frame.
+bool endsTheFrame(const std::string& command) {
+  return command == "click" || command == "click-text" || command == "drag" ||
+         command == "answer";
+}
+
 Step needObject(ScriptRunner::Context& c, eng::GameObject*& out) {
   out = object(c.engine, c.line.args[1]);
   if (out) return Step::Done;
@@ -153,6 +160,7 @@ ScriptRunner::ScriptRunner() {
     return Step::Done;
   });
   addUiCommands();
+  addAnswerCommands();
 }
 
 void ScriptRunner::addUiCommands() {
@@ -400,6 +408,7 @@ void ScriptRunner::tick(eng::Engine& e) {
     started_ = false;
     if (++current_ >= lines_.size()) finished_ = true;
     if (e.quitRequested()) finished_ = true;
+    if (endsTheFrame(line.args[0])) return;
   }
 }
 

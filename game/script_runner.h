@@ -20,7 +20,14 @@
 //   expect-visible OBJECT / expect-hidden OBJECT / expect-interactable OBJECT
 //   expect-message TEXT          a message box showing TEXT is open
 //   screenshot FILE              the window (or the headless frame) as a PNG
+//   answer right|wrong [all]     in a running exercise: waits (up to 30 s of game time)
+//                                until the turn takes an answer, then gives its right (or
+//                                a wrong) answer as a student would (a click, or a drag of
+//                                the piece onto its target); "all" goes on until the
+//                                exercise reports its points
 //
+// After click, click-text, drag and answer at least one frame runs before the next
+// command, so "click X" then "expect-hidden Y" sees what the click did.
 // OBJECT is an object's name or a path of names separated by '/'.
 // Blank lines and lines starting with '#' are skipped. Arguments with spaces go in
 // double quotes.
@@ -68,6 +75,7 @@ class ScriptRunner {
 
  private:
   void addUiCommands();
+  void addAnswerCommands();
   struct Spec {
     int minArgs;
     Command run;

@@ -57,6 +57,7 @@ void MenuGame::ChamaJogo(int qual) {
 void MenuGame::Volta() { startRoutine(Estaticos::CARREGA_CENA("Menu")); }
 void MenuGame::ChamaTutorial() { startRoutine(Estaticos::CARREGA_CENA("Tutorial")); }
 void MenuGame::ChamaScore() { startRoutine(Estaticos::CARREGA_CENA("Print")); }
+void MenuGame::ChamaPratica() { startRoutine(Estaticos::CARREGA_CENA("PracticeRoom")); }
 void MenuGame::AnimacaoFinal() { startRoutine(Estaticos::CARREGA_CENA("CenaFinal")); }
 
 }  // namespace lumira

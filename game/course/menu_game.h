@@ -39,6 +39,8 @@ class MenuGame : public eng::Component {
   void Volta();
   void ChamaTutorial();
   void ChamaScore();
+  // The practice room: every practice game, results shown but not stored.
+  void ChamaPratica();
   void AnimacaoFinal();
 
   // Shows the entries (the cities' "done" badges) of the lessons whose medal is earned,

@@ -13,6 +13,7 @@ void registerMapComponents() {
       .method("Volta", &MenuGame::Volta)
       .method("ChamaTutorial", &MenuGame::ChamaTutorial)
       .method("ChamaScore", &MenuGame::ChamaScore)
+      .method("ChamaPratica", &MenuGame::ChamaPratica)
       .method("AnimacaoFinal", &MenuGame::AnimacaoFinal);
   r.add<EscolhaGame>("EscolhaGame")
       .method("clicou", &EscolhaGame::clicou)

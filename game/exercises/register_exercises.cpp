@@ -1,4 +1,5 @@
 #include "core/registry.h"
+#include "course/sala_de_pratica.h"
 #include "exercises/choice/jogos_de_clique.h"
 #include "exercises/common/barra_fixa.h"
 #include "exercises/register.h"
@@ -8,6 +9,9 @@ namespace lumira {
 void registerExerciseComponents() {
   auto& r = eng::ComponentRegistry::instance();
   r.add<BarraFixa>("BarraFixa").method("Clicou", &BarraFixa::Clicou);
+  r.add<SalaDePratica>("SalaDePratica")
+      .method("Abre", &SalaDePratica::Abre)
+      .method("Volta", &SalaDePratica::Volta);
   registerClickGames();
 }
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Checks that the built speech clips still say their text.
 
-Transcribes the speech clips of the manifest (all of them, or an evenly spread sample
-when there are many) with pocketsphinx and fails when too few of the words are heard.
-As a control, each transcription is also scored against another clip's text: that must
-fail, or the check could not tell a right clip from a wrong one.
+Transcribes every speech clip of the manifest (course content included) with pocketsphinx,
+told the words and word pairs of the app's texts (lumira_assets/speech_lm.py), and fails when the word error rate over all clips is above 10 % (substituted, missing and
+extra words over the words said), or when one clip's is above --max-clip. As a control,
+each transcription is also scored against another clip's text: that must fail, or the
+check could not tell a right clip from a wrong one.
 """
 
 import argparse
+import concurrent.futures
 import json
 import shutil
 import subprocess
@@ -20,23 +22,23 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, str(HERE))
 
 from lumira_assets import manifest as manifest_mod  # noqa: E402
-from lumira_assets import speech_score  # noqa: E402
+from lumira_assets import speech_lm, speech_score  # noqa: E402
 
 MODEL_DIR = Path("/usr/share/pocketsphinx/model/en-us")
 
 
-def transcribe(wav, scratch):
+def transcribe(wav, scratch, lm):
     """Text pocketsphinx hears in wav (resampled to the 16 kHz mono it expects)."""
     clip16 = Path(scratch) / "clip16.wav"
     subprocess.run(["sox", str(wav), "-r", "16000", "-c", "1", "-b", "16", str(clip16)],
                    check=True, capture_output=True)
     if shutil.which("pocketsphinx_continuous"):
         out = subprocess.run(["pocketsphinx_continuous", "-infile", str(clip16),
-                              "-logfn", "/dev/null"],
+                              "-lm", str(lm), "-logfn", "/dev/null"],
                              check=True, capture_output=True, text=True).stdout
         return " ".join(line.strip() for line in out.splitlines() if line.strip())
     # Newer pocketsphinx: one JSON object per utterance with the text under "t".
-    out = subprocess.run(["pocketsphinx", "single", str(clip16)],
+    out = subprocess.run(["pocketsphinx", "-lm", str(lm), "single", str(clip16)],
                          check=True, capture_output=True, text=True).stdout
     return " ".join(json.loads(line).get("t", "") for line in out.splitlines() if line.strip())
 
@@ -52,11 +54,13 @@ def main(argv=None):
     p = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     p.add_argument("--manifest", required=True, type=Path)
     p.add_argument("--assets", required=True, type=Path, help="the built asset folder")
-    p.add_argument("--sample", type=int, default=24, help="clips to transcribe at most")
-    p.add_argument("--min-clip", type=float, default=0.6,
-                   help="share of a clip's words that must be heard")
-    p.add_argument("--min-total", type=float, default=0.7,
-                   help="share of all sampled words that must be heard")
+    p.add_argument("--sample", type=int, default=0,
+                   help="clips to transcribe at most (0: every clip)")
+    p.add_argument("--max-total", type=float, default=0.10,
+                   help="word error rate over all clips that fails the check")
+    p.add_argument("--max-clip", type=float, default=0.5,
+                   help="word error rate of one clip that fails the check")
+    p.add_argument("--jobs", type=int, default=2)
     args = p.parse_args(argv)
 
     for tool, package in (("sox", "sox"), ("pocketsphinx_continuous", "pocketsphinx")):
@@ -77,35 +81,49 @@ def main(argv=None):
     vocabulary = speech_score.load_vocabulary(dictionary)
 
     spoken = [e for e in manifest_mod.load(args.manifest).entries if e.source == "speak"]
-    chosen = sample(spoken, args.sample)
+    chosen = sample(spoken, args.sample) if args.sample > 0 else spoken
     if not chosen:
         print("speech check: the manifest has no speech")
         return 0
 
-    heard_texts, failures, matched, total = [], [], 0, 0
-    with tempfile.TemporaryDirectory() as scratch:
-        for e in chosen:
-            item = catalog.get("audio", {}).get(e.name)
-            if item is None:
-                failures.append(f"{e.name}: not in the catalog")
-                heard_texts.append([])
-                continue
-            heard = transcribe(args.assets / item["file"], scratch)
-            ref = speech_score.reference_words(e.raw["speak"], vocabulary)
-            got, n = speech_score.recognised(ref, speech_score.words(heard))
-            matched, total = matched + got, total + n
-            heard_texts.append(speech_score.words(heard))
-            verdict = "ok" if n == 0 or got / n >= args.min_clip else "FAIL"
-            print(f"{verdict:4} {e.name}: {got}/{n} words | said {e.raw['speak']!r} "
-                  f"| heard {heard!r}")
-            if verdict != "ok":
-                failures.append(f"{e.name}: heard {got} of {n} words")
+    failures, errors, total = [], 0, 0
 
-    share = matched / total if total else 1.0
-    print(f"speech check: {matched}/{total} words heard ({share:.0%}), "
-          f"{args.min_total:.0%} needed")
-    if share < args.min_total:
-        failures.append(f"only {share:.0%} of the words were heard")
+    def hear(e, lm):
+        item = catalog.get("audio", {}).get(e.name)
+        if item is None:
+            return None
+        with tempfile.TemporaryDirectory() as scratch:
+            return transcribe(args.assets / item["file"], scratch, lm)
+
+    with tempfile.TemporaryDirectory() as lm_dir:
+        lm = Path(lm_dir) / "texts.arpa"
+        lm.write_text(speech_lm.arpa([e.raw["speak"] for e in spoken], vocabulary,
+                                     speech_score.words), encoding="utf-8")
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            heard_all = list(pool.map(lambda e: hear(e, lm), chosen))
+    heard_texts = []
+    for e, heard in zip(chosen, heard_all):
+        if heard is None:
+            failures.append(f"{e.name}: not in the catalog")
+            heard_texts.append([])
+            continue
+        tokens = speech_score.reference_tokens(e.raw["speak"], vocabulary)
+        ref = [w for w in tokens if w is not None]
+        wrong = speech_score.word_errors(tokens, speech_score.words(heard))
+        errors, total = errors + wrong, total + len(ref)
+        heard_texts.append(speech_score.words(heard))
+        rate = wrong / len(ref) if ref else 0.0
+        verdict = "ok" if rate <= args.max_clip else "FAIL"
+        print(f"{verdict:4} {e.name}: {wrong}/{len(ref)} words wrong | said {e.raw['speak']!r} "
+              f"| heard {heard!r}")
+        if verdict != "ok":
+            failures.append(f"{e.name}: {rate:.0%} of its words wrong")
+
+    rate = errors / total if total else 0.0
+    print(f"speech check: {len(chosen)} clips, {errors}/{total} words wrong ({rate:.1%}), "
+          f"at most {args.max_total:.0%} allowed")
+    if rate > args.max_total:
+        failures.append(f"{rate:.1%} of the words were heard wrong")
 
     if len(chosen) >= 2:
         wrong_matched = wrong_total = 0
@@ -114,7 +132,7 @@ def main(argv=None):
             ref = speech_score.reference_words(other.raw["speak"], vocabulary)
             got, n = speech_score.recognised(ref, heard_texts[i])
             wrong_matched, wrong_total = wrong_matched + got, wrong_total + n
-        if wrong_total and wrong_matched / wrong_total >= args.min_total:
+        if wrong_total and wrong_matched / wrong_total >= 1 - args.max_total:
             failures.append("clips also match each other's texts: the check cannot tell "
                             "right from wrong with these sentences")
 

@@ -314,6 +314,8 @@ def scene():
                    "children": [
                        button("Ui/Button", "BtnAnimFinal", [-270, -76], [250, 60], "Watch the finale",
                               "AnimacaoFinal", icon="icone-trofeu", active=False),
+                       button("Ui/Button", "BtnPractice", [0, 156], [250, 60],
+                              "Practice room", "ChamaPratica", icon="pratica"),
                        button("Ui/SecondaryButton", "BtnTutorial", [0, 80], [250, 60],
                               "Tutorial flight", "ChamaTutorial", icon="icone-ajuda"),
                        help_button,

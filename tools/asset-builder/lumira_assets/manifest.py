@@ -9,7 +9,7 @@ instead of half-way through a conversion.
 import json
 import re
 from dataclasses import dataclass, field
-from pathlib import PurePosixPath
+from pathlib import Path, PurePosixPath
 
 KINDS = ("sprite", "font", "audio")
 SOURCES = ("package", "speak", "generate")
@@ -73,7 +73,26 @@ def _check_package(where, pkg, npm_pins):
                 f"{where}: npm package {pkg['npm']} has no pinned version in 'npm'")
 
 
-def parse(text, origin="manifest"):
+def _content_entries(data, origin, base_dir):
+    """Speech entries for every spoken line of the course content folder, if named."""
+    folder = data.get("content")
+    if folder is None:
+        return []
+    if not isinstance(folder, str) or base_dir is None:
+        raise ManifestError(f"{origin}: 'content' names a folder next to the manifest")
+    from lumira_assets import course_content  # noqa: PLC0415 (only manifests with content)
+    try:
+        contents = course_content.load_folder(PurePosixPath(base_dir) / folder)
+    except course_content.ContentError as e:
+        raise ManifestError(str(e)) from e
+    out = []
+    for content in contents:
+        for name, text in course_content.spoken_lines(content):
+            out.append({"name": name, "kind": "audio", "speak": text})
+    return out
+
+
+def parse(text, origin="manifest", base_dir=None):
     try:
         data = json.loads(text)
     except json.JSONDecodeError as e:
@@ -88,7 +107,7 @@ def parse(text, origin="manifest"):
     manifest = Manifest(npm_pins=dict(npm_pins), speech=dict(data.get("speech", {})))
 
     seen = set()
-    for i, raw in enumerate(data["assets"]):
+    for i, raw in enumerate(data["assets"] + _content_entries(data, origin, base_dir)):
         where = f"{origin}: assets[{i}]"
         if not isinstance(raw, dict):
             raise ManifestError(f"{where}: must be an object")
@@ -128,4 +147,4 @@ def parse(text, origin="manifest"):
 
 def load(path):
     with open(path, encoding="utf-8") as f:
-        return parse(f.read(), origin=str(path))
+        return parse(f.read(), origin=str(path), base_dir=str(Path(path).parent))

@@ -1,0 +1,37 @@
+#include "course/sala_de_pratica.h"
+
+#include "core/engine.h"
+#include "course/score.h"
+#include "shell/estaticos.h"
+#include "ui/grid_layout.h"
+
+namespace lumira {
+
+void SalaDePratica::reflect(eng::Reflector& r) { field(r, "Entradas", Entradas); }
+
+void SalaDePratica::onStart() {
+  if (!Entradas) return;
+  const eng::ObjectFactory* f = engine().factory();
+  for (auto& e : Entradas->children()) e->setActive(f && f->hasScene(e->name()));
+  if (auto* grade = Entradas->get<eng::ui::GridLayoutGroup>()) {
+    const bool poucas = entradasVisiveis() <= POUCAS_ENTRADAS;
+    grade->cellSize = poucas ? eng::Vec2(260, 200) : eng::Vec2(190, 150);
+    grade->spacing = poucas ? eng::Vec2(28, 28) : eng::Vec2(16, 16);
+    grade->constraintCount = poucas ? 4 : 6;
+  }
+}
+
+int SalaDePratica::entradasVisiveis() const {
+  int n = 0;
+  if (Entradas)
+    for (auto& e : Entradas->children()) n += e->activeSelf();
+  return n;
+}
+
+void SalaDePratica::Abre(const std::string& cena) {
+  startRoutine(Resultado::abre(cena, Resultado::Destino::Pratica));
+}
+
+void SalaDePratica::Volta() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }
+
+}  // namespace lumira

@@ -1,0 +1,34 @@
+#pragma once
+// The practice room (scene "PracticeRoom", opened by the map's BtnPractice): one entry per
+// practice scene of the course plan, each a button named after its scene with its theme
+// and a picture. Entries whose scene does not exist (yet) are hidden, and the grid takes
+// bigger cells while there are few entries, so the room looks finished with five entries
+// and with eighteen. An entry opens its scene through the loader with its result going to
+// the practice room: shown, never stored, OK back here.
+#include <string>
+
+#include "core/component.h"
+
+namespace lumira {
+
+class SalaDePratica : public eng::Component {
+ public:
+  eng::GameObject* Entradas = nullptr;  // the grid of entries
+
+  void reflect(eng::Reflector& r) override;
+
+  // Opens practice scene cena.
+  void Abre(const std::string& cena);
+  // Back to the map.
+  void Volta();
+
+  // Entries shown (scenes that exist).
+  int entradasVisiveis() const;
+  // At most this many entries get the big cells.
+  static constexpr int POUCAS_ENTRADAS = 8;
+
+ protected:
+  void onStart() override;
+};
+
+}  // namespace lumira

@@ -1,0 +1,119 @@
+// Scripted play of exercises: "answer right|wrong [all]".
+//
+// Each answer waits (game time, up to kAcceptWait) until the exercise's visible turn takes
+// an answer, asks the controller for the turn's right (or a wrong) answer and gives it
+// through the real input path: a click on its control, or a drag of its piece onto its
+// target in kDragSteps frames. It then waits until the controller has judged it. With
+// "all" it goes on until the exercise has reported its points.
+#include <memory>
+
+#include "exercises/common/exercicio.h"
+#include "script_runner.h"
+#include "ui/query.h"
+#include "ui/ui_system.h"
+
+namespace lumira {
+
+namespace {
+constexpr double kAcceptWait = 30.0;
+constexpr double kJudgeWait = 5.0;
+constexpr int kDragSteps = 10;
+
+struct Jogada {
+  enum class Fase { Espera, Arrasta, Julgamento } fase = Fase::Espera;
+  double desde = 0;  // game time the phase began
+  int julgadasAntes = 0;
+  int dadas = 0;
+  int passo = 0;
+  eng::Vec2 de{0, 0}, para{0, 0};
+  std::string turno;
+};
+
+using Step = ScriptRunner::Step;
+
+Step falha(ScriptRunner::Context& c, const Exercicio* ex, const std::string& porque) {
+  c.failure = "scene " + c.engine.scene().name() + (ex ? ", " + ex->turno() : "") + ": " + porque;
+  return Step::Failed;
+}
+
+// Starts giving answer r; Continue while a drag is under way.
+Step daResposta(ScriptRunner::Context& c, Exercicio& ex, const Resposta& r, Jogada& j) {
+  j.julgadasAntes = ex.respostasJulgadas();
+  j.turno = ex.turno();
+  j.desde = c.engine.clock().time;
+  if (!r.alvo) {
+    if (!eng::ui::click(c.engine, *r.controle))
+      return falha(c, &ex, r.controle->path() + " can't be clicked (covered or not visible)");
+    j.fase = Jogada::Fase::Julgamento;
+    return Step::Continue;
+  }
+  auto* ui = c.engine.system<eng::ui::UiSystem>();
+  if (!ui) return falha(c, &ex, "no user interface to drag with");
+  j.de = eng::ui::screenCenter(*r.controle);
+  j.para = eng::ui::screenCenter(*r.alvo);
+  ui->pointerDown(j.de);
+  j.passo = 0;
+  j.fase = Jogada::Fase::Arrasta;
+  return Step::Continue;
+}
+
+Step arrasta(ScriptRunner::Context& c, Jogada& j) {
+  auto* ui = c.engine.system<eng::ui::UiSystem>();
+  if (++j.passo <= kDragSteps) {
+    ui->pointerMove(j.de + (j.para - j.de) * (float(j.passo) / kDragSteps));
+  } else {
+    ui->pointerUp(j.para);
+    j.fase = Jogada::Fase::Julgamento;
+  }
+  return Step::Continue;
+}
+
+Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
+  auto* ex = c.engine.scene().findFirst<Exercicio>();
+  if (!ex) return falha(c, nullptr, "no exercise is running");
+  const double agora = c.engine.clock().time;
+  switch (j.fase) {
+    case Jogada::Fase::Arrasta:
+      return arrasta(c, j);
+    case Jogada::Fase::Julgamento:
+      if (ex->respostasJulgadas() == j.julgadasAntes) {
+        if (agora - j.desde <= kJudgeWait) return Step::Continue;
+        return falha(c, ex, "the answer given in " + j.turno + " was not judged");
+      }
+      ++j.dadas;
+      if (!todas || ex->encerrado()) return Step::Done;
+      j.fase = Jogada::Fase::Espera;
+      j.desde = agora;
+      return Step::Continue;
+    case Jogada::Fase::Espera:
+      break;
+  }
+  if (ex->encerrado())
+    return todas && j.dadas > 0 ? Step::Done : falha(c, ex, "the exercise has already ended");
+  if (!ex->aceitaResposta()) {
+    if (agora - j.desde <= kAcceptWait) return Step::Continue;
+    return falha(c, ex, "no answer was taken for 30 s");
+  }
+  for (const Resposta& r : ex->respostas())
+    if (r.certa == certa && r.controle) return daResposta(c, *ex, r, j);
+  return falha(c, ex, std::string("no ") + (certa ? "right" : "wrong") + " answer to give");
+}
+}  // namespace
+
+void ScriptRunner::addAnswerCommands() {
+  addCommand("answer", 1, [j = std::make_shared<Jogada>()](Context& c) {
+    const auto& a = c.line.args;
+    const bool todas = a.size() > 2 && a[2] == "all";
+    if ((a[1] != "right" && a[1] != "wrong") || (a.size() > 2 && !todas) || a.size() > 3) {
+      c.failure = "answer takes right or wrong, and optionally all";
+      return Step::Failed;
+    }
+    if (c.frames == 0) {
+      *j = Jogada{};
+      j->desde = c.engine.clock().time;
+    }
+    return joga(c, *j, a[1] == "right", todas);
+  });
+}
+
+}  // namespace lumira
