@@ -25,7 +25,7 @@ from pathlib import Path
 
 GAP = "___"
 LAYOUTS = ("gap", "listen")
-WORD_RE = re.compile(r"[A-Za-z]+(?:['\u2019-][A-Za-z]+)*")
+WORD_RE = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
 
 
 class ContentError(Exception):
@@ -81,7 +81,8 @@ def texts(content):
 
 
 def words(text):
-    return WORD_RE.findall(text)
+    """The words of text; numbers and what is glued to them ("44th", "3D") are not words."""
+    return WORD_RE.findall(re.sub(r"\w*\d\w*", " ", text))
 
 
 def problems(content):
