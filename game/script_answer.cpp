@@ -73,8 +73,7 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
   if (!ex) return falha(c, nullptr, "no exercise is running");
   const double agora = c.engine.clock().time;
   switch (j.fase) {
-    case Jogada::Fase::Arrasta:
-      return arrasta(c, j);
+    case Jogada::Fase::Arrasta: return arrasta(c, j);
     case Jogada::Fase::Julgamento:
       if (ex->respostasJulgadas() == j.julgadasAntes) {
         if (agora - j.desde <= kJudgeWait) return Step::Continue;
@@ -85,8 +84,7 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
       j.fase = Jogada::Fase::Espera;
       j.desde = agora;
       return Step::Continue;
-    case Jogada::Fase::Espera:
-      break;
+    case Jogada::Fase::Espera: break;
   }
   if (ex->encerrado())
     return todas && j.dadas > 0 ? Step::Done : falha(c, ex, "the exercise has already ended");

@@ -51,8 +51,7 @@ using Step = ScriptRunner::Step;
 // Commands that act on the app: the next command runs a frame later, when their effect
 // (a routine started, a layout redone) has had its frame.
 bool endsTheFrame(const std::string& command) {
-  return command == "click" || command == "click-text" || command == "drag" ||
-         command == "answer";
+  return command == "click" || command == "click-text" || command == "drag" || command == "answer";
 }
 
 Step needObject(ScriptRunner::Context& c, eng::GameObject*& out) {

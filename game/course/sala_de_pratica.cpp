@@ -13,6 +13,11 @@ void SalaDePratica::onStart() {
   if (!Entradas) return;
   const eng::ObjectFactory* f = engine().factory();
   for (auto& e : Entradas->children()) e->setActive(f && f->hasScene(e->name()));
+  ajustaGrade();
+}
+
+void SalaDePratica::ajustaGrade() {
+  if (!Entradas) return;
   if (auto* grade = Entradas->get<eng::ui::GridLayoutGroup>()) {
     const bool poucas = entradasVisiveis() <= POUCAS_ENTRADAS;
     grade->cellSize = poucas ? eng::Vec2(260, 200) : eng::Vec2(190, 150);

@@ -24,6 +24,8 @@ class SalaDePratica : public eng::Component {
 
   // Entries shown (scenes that exist).
   int entradasVisiveis() const;
+  // Cell size and columns for the entries shown.
+  void ajustaGrade();
   // At most this many entries get the big cells.
   static constexpr int POUCAS_ENTRADAS = 8;
 

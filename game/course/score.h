@@ -25,6 +25,7 @@ class Resultado {
   // opening screen's component: startRoutine(Resultado::abre("Game3", Destino::Curso)).
   static eng::Routine abre(std::string cena, Destino d);
   static Destino destino() { return destino_; }
+  static void defineDestino(Destino d) { destino_ = d; }
   // The scene the result panel's OK (and the exercise bar's quit) returns to.
   static std::string cenaDeVolta();
   static void reset() { destino_ = Destino::Curso; }

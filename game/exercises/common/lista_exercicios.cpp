@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "shell/randomizar.h"
+#include "ui/rect_transform.h"
 
 namespace lumira {
 
@@ -79,9 +80,31 @@ void ListaDeExercicios::mostraTurno(int i) {
     exercicios[size_t(i - 1)]->setActive(false);
 }
 
+namespace {
+// Interface answers: their places are their anchored positions. A turn shown a moment ago
+// has not been laid out yet, so its world positions are not known; its anchored positions
+// are, and they are what the layout will place.
+bool permutaNaInterface(std::vector<eng::GameObject*>& objetos) {
+  std::vector<eng::ui::RectTransform*> rects;
+  for (auto* o : objetos) {
+    auto* r = o->get<eng::ui::RectTransform>();
+    const bool mesmoEspaco = r && (rects.empty() || (r->anchorMin == rects[0]->anchorMin &&
+                                                     r->anchorMax == rects[0]->anchorMax &&
+                                                     o->parent() == objetos[0]->parent()));
+    if (!mesmoEspaco) return false;
+    rects.push_back(r);
+  }
+  std::vector<eng::Vec2> lugares;
+  for (auto* r : rects) lugares.push_back(r->anchoredPosition);
+  Randomizar::embaralha(lugares);
+  for (size_t i = 0; i < rects.size(); ++i) rects[i]->anchoredPosition = lugares[i];
+  return true;
+}
+}  // namespace
+
 void ListaDeExercicios::permutaRespostas() {
   objetos = engine().findWithTag("randomizar");
-  Randomizar::randomizaGO(objetos);
+  if (!permutaNaInterface(objetos)) Randomizar::randomizaGO(objetos);
 }
 
 eng::Routine ListaDeExercicios::feedback(bool certo, const char* clipDoTurno) {
