@@ -341,3 +341,56 @@ TEST_F(ClickGames, TheBarAsksBeforeQuittingAndShowsTheInstruction) {
 }
 
 }  // namespace
+
+namespace {
+
+// Game12's word pieces also drag into the gap (drag scheme A).
+class Game12Drags : public ClickGames {
+ protected:
+  void SetUp() override { open("Practice_School", 4, 2, Resultado::Destino::Pratica); }
+  // Presses on the piece, moves in steps to the window point, releases, lets physics see it.
+  void drag(eng::GameObject& piece, eng::Vec2 to) {
+    auto* ui = h.engine().system<eng::ui::UiSystem>();
+    const eng::Vec2 from = eng::ui::screenCenter(piece);
+    ui->pointerDown(from);
+    h.step();
+    for (int i = 1; i <= 10; ++i) {
+      ui->pointerMove(from + (to - from) * (float(i) / 10));
+      h.step();
+    }
+    ui->pointerUp(to);
+    h.step(3);
+  }
+  eng::GameObject* gap() { return h.engine().findWithTag("colidido").front(); }
+};
+
+TEST_F(Game12Drags, TheRightWordDroppedOnTheGapFillsIt) {
+  ASSERT_TRUE(waitForTurn());
+  const Resposta right = pick(true);
+  const eng::Vec3 start = right.controle->position();
+  drag(*right.controle, eng::ui::screenCenter(*gap()));
+  EXPECT_EQ(lista()->respostasJulgadas(), 1);
+  EXPECT_FALSE(accepts()) << "the feedback runs";
+  EXPECT_NEAR(right.controle->position().x, start.x, 0.5f) << "the piece springs back";
+  EXPECT_TRUE(eng::ui::isVisible(*gap()->child("Preenchida"))) << "the gap shows the word";
+  h.advance(length("acerto") + 0.1);
+  EXPECT_EQ(lista()->acertos, 0) << "Game12 counts a right answer after its clips";
+  ASSERT_TRUE(waitForTurn());
+  EXPECT_EQ(lista()->acertos, 1);
+}
+
+TEST_F(Game12Drags, AnotherWordOnTheGapSpringsBackAsWrongAndBesideItDoesNothing) {
+  ASSERT_TRUE(waitForTurn());
+  const Resposta wrong = pick(false);
+  const eng::Vec3 start = wrong.controle->position();
+  drag(*wrong.controle, {40, 40});  // far from every gap
+  EXPECT_EQ(lista()->respostasJulgadas(), 0);
+  EXPECT_NEAR(wrong.controle->position().y, start.y, 0.5f);
+  drag(*wrong.controle, eng::ui::screenCenter(*gap()));
+  EXPECT_EQ(lista()->respostasJulgadas(), 1);
+  EXPECT_EQ(lista()->erros, 1) << "counted before the wrong clip";
+  EXPECT_NEAR(wrong.controle->position().y, start.y, 0.5f);
+  EXPECT_FALSE(eng::ui::isVisible(*gap()->child("Preenchida")));
+}
+
+}  // namespace

@@ -47,7 +47,6 @@ PRACTICE = [
 ]
 
 GAP_SHOWN = "_____"
-DRAG_PIECES = False  # Game12Drag on the word pieces
 SKY = "#EAF5FC"
 
 
@@ -93,8 +92,10 @@ def answer_word(name, pos, word, verdict, controller, draggable):
             "overrides": [{"path": "Label", "component": "Text",
                            "fields": {"text": word, "fontSize": 32}},
                           on_click("Controle", controller, "testaAcerto", string=verdict)]}
-    if draggable and DRAG_PIECES:
-        node["components"] = [{"type": "Game12Drag", "scriptPrincipal": "Controle"}]
+    if draggable:
+        # Drag scheme A: the piece's trigger area is judged when it leaves the gap's.
+        node["components"] = [{"type": "Game12Drag", "scriptPrincipal": "Controle"},
+                              {"type": "BoxShape2D", "trigger": True, "size": [300, 84]}]
     return node
 
 
@@ -144,7 +145,9 @@ def gap_turn(content, n, turn):
         # word and tagged "colidido"; its label shows the sentence filled in.
         sentence_box.update({"name": turn["right"], "tag": "colidido",
                              "components": [{"type": "Panel", "color": "#FFFFFF00",
-                                             "radius": 16, "shadow": 0}]})
+                                             "radius": 16, "shadow": 0},
+                                            {"type": "BoxShape2D", "trigger": True,
+                                             "size": [720, 200]}]})
         complete["active"] = False
         complete["name"] = "Preenchida"
         sentence_box["children"] = [gapped, complete]

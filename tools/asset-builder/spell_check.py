@@ -26,6 +26,7 @@ from lumira_assets import course_content  # noqa: E402
 
 DICTIONARY = Path("/usr/share/hunspell/en_US.dic")
 # A C++ string literal (no raw strings in these files), joined across adjacent pieces.
+PLACEHOLDER_RE = re.compile(r"\{[A-Za-z_][A-Za-z0-9_]*(?::[a-z]+)?\}")
 LITERAL_RE = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 
@@ -34,7 +35,7 @@ def scene_texts(node, out):
     if isinstance(node, dict):
         for k, v in node.items():
             if k == "text" and isinstance(v, str):
-                out.append(v)
+                out.append(PLACEHOLDER_RE.sub(" ", v))  # a template's {parameter}
             else:
                 scene_texts(v, out)
     elif isinstance(node, list):

@@ -1,6 +1,9 @@
 #include "exercises/choice/jogos_de_clique.h"
 
+#include <algorithm>
+
 #include "core/engine.h"
+#include "ui/text.h"
 
 namespace lumira {
 
@@ -200,6 +203,37 @@ eng::Routine Game12::troca() {
   permutaRespostas();
 }
 
+std::vector<Resposta> Game12::respostas() const {
+  std::vector<Resposta> out = ListaDeExercicios::respostas();
+  const std::vector<eng::GameObject*> alvos = engine().findWithTag("colidido");
+  if (alvos.empty()) return out;
+  for (Resposta& r : out)
+    if (r.controle->get<Game12Drag>()) r.alvo = alvos.front();
+  return out;
+}
+
+void Game12Drag::reflect(eng::Reflector& r) {
+  PecaEsquemaA::reflect(r);
+  required(r, "scriptPrincipal", scriptPrincipal);
+}
+
+void Game12Drag::solta(eng::GameObject& alvo, bool certo) {
+  if (!certo) {
+    voltaAoInicio();
+    scriptPrincipal->testaAcerto("erro");
+    return;
+  }
+  scriptPrincipal->testaAcerto("acerto");
+  // The gap now shows the word: the sentence's label off, the target's own label on.
+  eng::GameObject* sentenca = engine().find("sentenca");
+  if (sentenca)
+    for (auto& filho : sentenca->children())
+      if (filho->get<eng::ui::Text>()) filho->setActive(false);
+  for (auto& filho : alvo.children())
+    if (filho.get() != sentenca && filho->getInChildren<eng::ui::Text>(true))
+      filho->setActive(true);
+}
+
 void registerClickGames() {
   registraListaDeExercicios<Game8>("Game8");
   registraListaDeExercicios<Game1>("Game1");
@@ -209,6 +243,10 @@ void registerClickGames() {
   registraListaDeExercicios<Game9>("Game9").method("ChamaTocarSom", &Game9::ChamaTocarSom);
   registraListaDeExercicios<Game11>("Game11").method("CliqueAudio", &Game11::CliqueAudio);
   registraListaDeExercicios<Game12>("Game12");
+  eng::ComponentRegistry::instance()
+      .add<Game12Drag>("Game12Drag")
+      .method("InicioDrag", &Game12Drag::InicioDrag)
+      .method("FimDrag", &Game12Drag::FimDrag);
 }
 
 }  // namespace lumira

@@ -20,6 +20,7 @@
 // of Game9 and Game11 stays tied to its turn object whatever order the shuffle gives.
 #include <vector>
 
+#include "exercises/common/arrasto.h"
 #include "exercises/common/lista_exercicios.h"
 
 namespace lumira {
@@ -116,6 +117,10 @@ class Game12 : public ListaDeExercicios {
  public:
   Game12() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
 
+  // The word pieces with a Game12Drag are answered by a drag onto the gap (a wrong one
+  // onto the same gap); without it by a click.
+  std::vector<Resposta> respostas() const override;
+
  protected:
   // Game12 counts in its feedback and its switch, not at the answer.
   void julga(bool) override {}
@@ -123,6 +128,18 @@ class Game12 : public ListaDeExercicios {
 
  private:
   eng::Routine troca();
+};
+
+// A word piece of Game12 (drag scheme A): dropped on the gap named like it, it fills the
+// gap; dropped on a gap named otherwise it springs back as a wrong answer.
+class Game12Drag : public PecaEsquemaA {
+ public:
+  eng::Handle<Game12> scriptPrincipal;  // the controller that judges
+
+  void reflect(eng::Reflector& r) override;
+
+ protected:
+  void solta(eng::GameObject& alvo, bool certo) override;
 };
 
 void registerClickGames();
