@@ -147,7 +147,8 @@ def gap_turn(content, n, turn):
                              "components": [{"type": "Panel", "color": "#FFFFFF00",
                                              "radius": 16, "shadow": 0},
                                             {"type": "BoxShape2D", "trigger": True,
-                                             "size": [720, 200]}]})
+                                             "size": [720, 200]},
+                                            {"type": "DropTarget"}]})
         complete["active"] = False
         complete["name"] = "Preenchida"
         sentence_box["children"] = [gapped, complete]

@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "ui/text.h"
+#include "ui/ui_system.h"
 
 namespace lumira {
 
@@ -215,6 +216,17 @@ std::vector<Resposta> Game12::respostas() const {
 void Game12Drag::reflect(eng::Reflector& r) {
   PecaEsquemaA::reflect(r);
   required(r, "scriptPrincipal", scriptPrincipal);
+}
+
+void Game12Drag::onBeginDrag(const eng::ui::PointerEvent& e) {
+  PecaEsquemaA::onBeginDrag(e);
+  if (!scriptPrincipal->aceitaResposta()) startRoutine(poeDeVolta());
+}
+
+eng::Routine Game12Drag::poeDeVolta() {
+  co_await eng::NextFrame{};
+  auto* ui = engine().system<eng::ui::UiSystem>();
+  if (ui && ui->carried() == objectPtr()) ui->putBack();
 }
 
 void Game12Drag::solta(eng::GameObject& alvo, bool certo) {

@@ -137,9 +137,16 @@ class Game12Drag : public PecaEsquemaA {
   eng::Handle<Game12> scriptPrincipal;  // the controller that judges
 
   void reflect(eng::Reflector& r) override;
+  // A click on a piece answers it (the piece is a button too) and, as for every drag
+  // piece, picks it up for the click-to-carry way of dragging; a piece picked up while
+  // the turn takes no answer is put back at once.
+  void onBeginDrag(const eng::ui::PointerEvent& e) override;
 
  protected:
   void solta(eng::GameObject& alvo, bool certo) override;
+
+ private:
+  eng::Routine poeDeVolta();
 };
 
 void registerClickGames();
