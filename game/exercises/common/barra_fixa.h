@@ -23,6 +23,7 @@ class BarraFixa : public eng::Component {
 
  private:
   void sai();
+  void fica() {}
 };
 
 }  // namespace lumira
