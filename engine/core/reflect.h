@@ -10,14 +10,15 @@
 // Fields that point at scene objects or components are handles (core/handle.h): the
 // scene file gives an object path, and a component handle takes that object's component.
 //
-// Required fields. required() reads a field like field() and declares that the scene
-// must fill it: a reference (handle) must point at something, a text, asset name, list
-// or event must not be empty. Once a scene or template is built, the reader reports
-// each required field that is still missing or empty, naming the file, the object path,
-// the component and the field ("assets/scenes/Inicio.json: Canvas/Login: component
-// Login: required field 'Usuario' is missing or empty"); scene-lint fails on it and the
-// scene does not start. The code may then use the field without guarding it. Numbers
-// and switches always have a value and cannot be required.
+// Required fields. required() reads a field like field() and declares that the scene must
+// fill it: a reference (handle) must point at something; a text, asset name, list or event
+// must not be empty, nor any reference, text or name in a list. Once a scene or template is
+// built, the reader reports each required field still missing or empty, naming the file, the
+// object path, the component and the field ("assets/scenes/Inicio.json: Canvas/Login:
+// component Login: required field 'Usuario' is missing or empty"); scene-lint fails on it and
+// the scene does not start. The code then uses the field without guarding it. Numbers and
+// switches always hold a value and cannot be required; a list with places left empty on
+// purpose is read with field().
 #include <functional>
 #include <memory>
 #include <string>
@@ -217,8 +218,12 @@ bool filled(T* const& v) {
 inline bool filled(const std::string& v) { return !v.empty(); }
 inline bool filled(const AssetRef& v) { return !v.empty(); }
 inline bool filled(const Event& v) { return !v.empty(); }
+// A list: not empty, and each element filled where its kind can be empty.
 template <class T>
 bool filled(const std::vector<T>& v) {
+  if constexpr (requires(const T& e) { filled(e); })
+    for (const T& e : v)
+      if (!filled(e)) return false;
   return !v.empty();
 }
 

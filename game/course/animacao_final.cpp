@@ -10,9 +10,9 @@ eng::Routine AnimacaoFinal::anima() {
   co_await eng::WaitSeconds{ESPERA};
   for (char letra : texto) {
     co_await eng::WaitSeconds{POR_LETRA};
-    if (CampoTxt) CampoTxt->setText(CampoTxt->text + letra);
+    CampoTxt->setText(CampoTxt->text + letra);
   }
-  if (Btnfinal) Btnfinal->setActive(true);
+  Btnfinal->setActive(true);
 }
 
 void AnimacaoFinal::Voltar() { engine().scenes().load("Principal"); }
