@@ -168,17 +168,11 @@ inline void field(Reflector& r, const char* n, Vec2& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Vec3& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Vec4& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Color& v) { r.visit(n, v); }
-inline void field(Reflector& r, const char* n, GameObject*& v) {
-  r.visitObject(n, [&v](GameObject* o) { v = o; });
-}
 void field(Reflector& r, const char* n, Handle<GameObject>& v);
 inline void field(Reflector& r, const char* n, Event& v) { r.visitEvent(n, v); }
 template <class A>
   requires std::is_base_of_v<AssetRef, A>
 void field(Reflector& r, const char* n, A& v) { r.visitAsset(n, v, A::kind); }
-template <class C>
-  requires std::is_base_of_v<Component, C>
-void field(Reflector& r, const char* n, C*& v);  // defined in core/component.h
 template <class C>
   requires std::is_base_of_v<Component, C>
 void field(Reflector& r, const char* n, Handle<C>& v);  // defined in core/component.h
@@ -210,10 +204,6 @@ void field(Reflector& r, const char* n, std::vector<T>& v) {
 template <class T>
 bool filled(const Handle<T>& v) {
   return bool(v);
-}
-template <class T>
-bool filled(T* const& v) {
-  return v != nullptr;
 }
 inline bool filled(const std::string& v) { return !v.empty(); }
 inline bool filled(const AssetRef& v) { return !v.empty(); }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/handle.h"
 #include "tween/ease.h"
 
 namespace eng {
@@ -73,7 +74,7 @@ class Tween {
   void apply(float fraction);
   void finish();
 
-  std::weak_ptr<GameObject> target_;
+  Handle<GameObject> target_;
   bool hasTarget_ = false;
   float duration_;
   std::vector<float> from_, to_, now_;

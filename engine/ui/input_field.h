@@ -27,8 +27,8 @@ class InputField : public Selectable {
   InputField();
   std::string text;
   std::string placeholderText;
-  Text* textComponent = nullptr;
-  Text* placeholder = nullptr;
+  Handle<Text> textComponent;
+  Handle<Text> placeholder;
   int characterLimit = 0;                // 0: no limit
   std::string contentType = "standard";  // "standard" or "password"
   Color caretColor;

@@ -36,7 +36,7 @@ bool Selectable::isInteractable() const {
 }
 
 Graphic* Selectable::target() const {
-  if (targetGraphic) return targetGraphic;
+  if (Graphic* g = targetGraphic.get()) return g;
   if (!objectPtr()) return nullptr;
   if (auto* i = object().get<Image>()) return i;
   if (auto* p = object().get<Panel>()) return p;

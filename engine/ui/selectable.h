@@ -14,7 +14,7 @@ class Selectable : public Component, public PointerHandler, public HoverHandler 
  public:
   Selectable();
   bool interactable = true;
-  Graphic* targetGraphic = nullptr;
+  Handle<Graphic> targetGraphic;
   Color normalColor, highlightedColor, pressedColor, disabledColor;
 
   // interactable here and in every CanvasGroup above.

@@ -93,7 +93,7 @@ void ControleMenu::onStart() {
 
 eng::Routine ControleMenu::mostraBotoes() {
   co_await eng::WaitSeconds{esperaBotoes};
-  Btns->setActive(true);
+  if (auto* botoes = Btns.get()) botoes->setActive(true);
 }
 
 void ControleMenu::ClicouPlayNew(bool Novo) {

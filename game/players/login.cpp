@@ -88,7 +88,7 @@ eng::Routine Login::loga(std::string nome, std::string senha) {
     co_return;
   }
   prefs().setString(NomesPlayerPrefs::USUARIO, nome);
-  TweenSaida->setEnabled(true);
+  if (auto* saida = TweenSaida.get()) saida->setEnabled(true);
   saindo_ = true;
   startRoutine(sai(false));
 }
@@ -98,7 +98,7 @@ eng::Routine Login::sai(bool esperamesmo) {
   if (esperamesmo) co_await eng::WaitSeconds{10};
   // The form has animated away by now; taking it out leaves no trace of it behind the sign.
   if (eng::GameObject* form = engine().scene().findAny("Login")) form->setActive(false);
-  load->setActive(true);
+  if (auto* carregando = load.get()) carregando->setActive(true);
   co_await eng::WaitSeconds{4};
   engine().scenes().load(proximaCena);
 }
