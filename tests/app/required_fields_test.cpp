@@ -25,7 +25,9 @@ using Json = nlohmann::json;
 
 // Each controller with the fields its scene must fill.
 const std::map<std::string, std::set<std::string>> kRequired = {
-    {"Login", {"proximaCena", "Usuario", "Senha", "Esconde", "load", "TweenSaida"}},
+    {"Login",
+     {"proximaCena", "Usuario", "Senha", "Esconde", "load", "TweenSaida", "Bemvindo",
+      "TxtBemvindo"}},
     {"ControleMenu",
      {"Btns", "PainelNew", "Usuario", "levelEasy", "PainelLoad", "Imagens3D", "GO_Creditos",
       "templateConfig"}},
@@ -174,12 +176,22 @@ TEST_F(RequiredFields, EachLeftOutIsReportedWithTheFileAndTheObject) {
       const auto place = withoutField(assets, type, key, hasDefault);
       ASSERT_TRUE(place) << "no scene or template sets it";
       eng::data::FileObjectFactory factory(assets);
-      const auto errors = factory.checkFile(assets / place->file);
-      const std::string want = (fs::path("assets") / place->file).string() + ": " + place->object +
-                               ": component " + type + ": required field '" + key +
-                               "' is missing or empty";
-      EXPECT_NE(std::find(errors.begin(), errors.end(), want), errors.end())
-          << "wants: " << want << "\n got: " << (errors.empty() ? "nothing" : errors[0]);
+      const std::string problem =
+          "component " + type + ": required field '" + key + "' is missing or empty";
+      if (readJson(assets / place->file).contains("params")) {
+        // A template with parameters is built, and checked, where a file uses it: the
+        // message names that file and the instance's path.
+        const auto errors = factory.checkAll();
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+          return e.rfind("assets/", 0) == 0 && e.find(": " + problem) != std::string::npos;
+        })) << problem;
+      } else {
+        const auto errors = factory.checkFile(assets / place->file);
+        const std::string want =
+            (fs::path("assets") / place->file).string() + ": " + place->object + ": " + problem;
+        EXPECT_NE(std::find(errors.begin(), errors.end(), want), errors.end())
+            << "wants: " << want << "\n got: " << (errors.empty() ? "nothing" : errors[0]);
+      }
       fs::copy_file(lumira::test::assetsDir() / place->file, assets / place->file,
                     fs::copy_options::overwrite_existing);
     }
