@@ -36,7 +36,7 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"Config", {"ImagensSons", "Tela", "ObjSom"}},
     {"EscolhaGame",
      {"TxtTop", "BtnsGames", "Checks", "BtVoo", "BTuto", "CampoDescricaoCidade", "Cidade",
-      "Cidades"}},
+      "Cidades", "templateTitulo"}},
     {"Creditos", {"Tela"}},
     {"CreditosImg", {"TxtCredito"}},
     {"ListaCreditos", {"Linhas", "BtnAnterior", "BtnProxima", "TxtPagina"}},
