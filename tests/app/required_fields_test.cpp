@@ -47,7 +47,7 @@ const std::map<std::string, std::set<std::string>> kRequired = {
       "BtnAnimFinal"}},
     {"Titulo", {"TxtTop", "Enunciado"}},
     {"GameTeste", {"Pontos"}},
-    {"Score", {"Medalha", "Pontos", "TryAgain", "Bvoo", "Parabens"}},
+    {"Score", {"Medalha", "Pontos", "TryAgain", "Bvoo", "Parabens", "NaoGravou"}},
     {"Print", {"Nome", "Total", "BoxSave", "TextSave", "Data", "ContaMedalhas"}},
 };
 
