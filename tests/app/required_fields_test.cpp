@@ -49,6 +49,7 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"GameTeste", {"Pontos"}},
     {"Score", {"Medalha", "Pontos", "TryAgain", "Bvoo", "Parabens", "NaoGravou"}},
     {"Print", {"Nome", "Total", "BoxSave", "TextSave", "Data", "ContaMedalhas"}},
+    {"Game12Drag", {"scriptPrincipal"}},
 };
 
 // The names a component passes to required(), whatever they hold.
