@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
       engine.frame(kStep);
       continue;
     }
+    window->followKeys(*input);
     if (ui) ui->setWindowSize(window->drawableSize());
     if (draw && window->takeRedrawRequest()) draw->requestRedraw();
     const auto now = std::chrono::steady_clock::now();

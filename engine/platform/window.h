@@ -47,8 +47,11 @@ class Window {
   void setTitle(const std::string& title);
 
   // Starts a new input frame (input.newFrame()) and feeds it every pending event.
-  // F11 toggles fullscreen. Returns false once the user asked to quit.
+  // Returns false once the user asked to quit.
   bool pumpEvents(Input& input);
+  // The window's own keys, once this frame's input is complete (the device's events
+  // and a script's keys alike): F11 switches between fullscreen and the window.
+  void followKeys(const Input& input);
   bool quitRequested() const { return quit_; }
   // True once after the window was exposed or resized (a redraw is due).
   bool takeRedrawRequest();
