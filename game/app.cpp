@@ -24,6 +24,7 @@
 #include "shell/estaticos.h"
 #include "course/register.h"
 #include "exercises/register.h"
+#include "flight/register.h"
 #include "players/register.h"
 #include "shell/register.h"
 #include "shell/start.h"
@@ -73,6 +74,7 @@ void registerComponents() {
   registerMapComponents();
   registerProgressComponents();
   registerExerciseComponents();
+  registerFlightComponents();
 }
 
 void resetStatics() {
@@ -101,6 +103,7 @@ fs::path storeFile(const fs::path& dataDir) { return dataDir / "prefs.sqlite"; }
 void boot(eng::Engine& engine, const AppOptions& o) {
   registerComponents();
   resetStatics();
+  registerFlightMeshes(engine);
 
   if (!engine.service<eng::AppServices>())
     engine.provide<eng::AppServices>(o.headless ? std::make_shared<eng::RecordingAppServices>()

@@ -14,6 +14,7 @@ void Estaticos::reset() {
   ALTITUDE = 0;
   status = Status::ESPERA;
   aviao = {};
+  Aviao::zeraEixos();
 }
 
 eng::Routine Estaticos::CARREGA_CENA(std::string Cena) {

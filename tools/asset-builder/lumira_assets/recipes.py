@@ -64,6 +64,14 @@ SOUNDS = {
                   effects=["sinc", "400-3200"]),
         ],
     },
+    # Airplane switch in the chooser: a soft rush of air swelling and passing by.
+    "swoosh": {
+        "peak": -8,
+        "parts": [
+            _note(0, 0.55, ["pinknoise"], 0.22, 0.3, effects=["sinc", "300-2400"]),
+            _note(0.05, 0.4, ["brownnoise"], 0.15, 0.25, gain=-6, effects=["lowpass", "600"]),
+        ],
+    },
     # Right answer: a quick rising major arpeggio.
     "chime-right": {
         "peak": -3,
