@@ -83,6 +83,7 @@ void resetStatics() {
   Dialogo::reset();
   resetLoginStatics();
   resetCourseStatics();
+  resetFlightStatics();
 }
 
 fs::path defaultDataDir() {

@@ -128,7 +128,11 @@ void motores(MeshBuilder& b, const ModeloAviao& m) {
 
 const ModeloAviao& modeloAviao(int i) { return MODELOS.at(size_t(i)); }
 
-float alturaRodas(int i) { return modeloAviao(i).raio + 0.9f; }
+float alturaRodas(int i) {
+  const ModeloAviao& m = modeloAviao(i);
+  // Clear of the engines that hang under the wings.
+  return m.motores ? m.raio * 1.25f + m.corda * 0.25f + 0.6f : m.raio + 0.9f;
+}
 
 eng::render::MeshPtr constroiAviao(int i) {
   const ModeloAviao& m = modeloAviao(i);

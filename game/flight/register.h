@@ -7,5 +7,7 @@ namespace lumira {
 
 void registerFlightComponents();
 void registerFlightMeshes(eng::Engine& engine);
+// The flights' shared flags and control axes back to their start values.
+void resetFlightStatics();
 
 }  // namespace lumira

@@ -1,4 +1,8 @@
 #include "core/registry.h"
+#include "flight/aviao.h"
+#include "flight/aviao_na_pista.h"
+#include "flight/cenario.h"
+#include "flight/componentes_voo.h"
 #include "flight/escolha_aviao.h"
 #include "flight/modelos.h"
 #include "flight/rotating_script.h"
@@ -13,8 +17,25 @@ void registerFlightComponents() {
       .method("VaiGame", &EscolhaAviao::VaiGame)
       .method("Volta", &EscolhaAviao::Volta);
   r.add<RotatingScript>("RotatingScript");
+  r.add<CameraSegue>("CameraSegue");
+  r.add<Sensor>("Sensor");
+  r.add<groundtrigger>("groundtrigger");
+  r.add<TremPouso>("TremPouso");
+  r.add<SegueObjeto>("SegueObjeto");
+  r.add<direcao>("direcao");
+  r.add<game_shark>("game_shark");
+  r.add<AviaoNaPista>("AviaoNaPista");
 }
 
-void registerFlightMeshes(eng::Engine& engine) { registraModelosAviao(engine); }
+void resetFlightStatics() {
+  Sensor::reset();
+  groundtrigger::reset();
+  Aviao::zeraEixos();
+}
+
+void registerFlightMeshes(eng::Engine& engine) {
+  registraModelosAviao(engine);
+  registraCenario(engine);
+}
 
 }  // namespace lumira

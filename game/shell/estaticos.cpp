@@ -14,7 +14,6 @@ void Estaticos::reset() {
   ALTITUDE = 0;
   status = Status::ESPERA;
   aviao = {};
-  Aviao::zeraEixos();
 }
 
 eng::Routine Estaticos::CARREGA_CENA(std::string Cena) {
