@@ -11,7 +11,6 @@
 
 #include "course/escolha_game.h"
 #include "course/menu_game.h"
-#include "data/file_factory.h"
 #include "flight/aviao.h"
 #include "flight/escolha_aviao.h"
 #include "render/mesh_library.h"
@@ -70,34 +69,9 @@ TEST(RegraAvioes, TheLessonsOwnAirplaneTheTutorialsAndOnesFlownBefore) {
         << "lesson " << c.licao << ", airplane " << c.aviao << ", flown " << c.jaVoou;
 }
 
-// Every scene asked for, so a load of a flight scene can be checked before it exists.
-class Espiao : public eng::ObjectFactory {
- public:
-  explicit Espiao(std::vector<std::string>& pedidas)
-      : real_(lumira::test::assetsDir()), pedidas_(pedidas) {}
-  bool hasScene(const std::string& name) const override {
-    pedidas_.push_back(name);
-    return real_.hasScene(name);
-  }
-  std::unique_ptr<eng::SceneBuild> beginScene(const std::string& name) override {
-    return real_.beginScene(name);
-  }
-  bool hasTemplate(const std::string& name) const override { return real_.hasTemplate(name); }
-  std::shared_ptr<eng::GameObject> buildTemplate(const std::string& name) override {
-    return real_.buildTemplate(name);
-  }
-
- private:
-  eng::data::FileObjectFactory real_;
-  std::vector<std::string>& pedidas_;
-};
-
 class Escolha : public ::testing::Test {
  protected:
-  void SetUp() override {
-    h.engine().setFactory(std::make_shared<Espiao>(pedidas));
-    Estaticos::USUARIOEMJOGO = "Ana";
-  }
+  void SetUp() override { Estaticos::USUARIOEMJOGO = "Ana"; }
 
   EscolhaAviao* abre(int licao) {
     Estaticos::LESSON_ESCOLHIDA = licao;
@@ -129,11 +103,7 @@ class Escolha : public ::testing::Test {
       if (!c->destroyed()) return c.get();
     return nullptr;
   }
-  bool pediu(const std::string& cena) {
-    return std::find(pedidas.begin(), pedidas.end(), cena) != pedidas.end();
-  }
 
-  std::vector<std::string> pedidas;
   AppHarness h{{.loadFirstScene = false}};
 };
 
@@ -220,7 +190,6 @@ TEST_F(Escolha, FlyingSevenInLessonEightStoresItsFlagRecordAndLoadsGame8) {
   for (int i = 0; i < 3; ++i) seta("TrocaMenos");  // 0 → 9 → 8 → 7
   ASSERT_EQ(tela()->idexAviao, 7);
   ASSERT_TRUE(podeVoar());
-  pedidas.clear();
   ASSERT_TRUE(eng::ui::click(h.engine(), *botao("VaiGame")));
   h.step();
   EXPECT_EQ(Estaticos::Aviao_Escolido, 7);
@@ -230,7 +199,7 @@ TEST_F(Escolha, FlyingSevenInLessonEightStoresItsFlagRecordAndLoadsGame8) {
   EXPECT_EQ(Estaticos::aviao.GANHO_ACELERACAO, 135);
   EXPECT_EQ(Estaticos::aviao.ALTITUDE_MAXIMA, 370);
   EXPECT_NE(h.find("Load"), nullptr) << "through the loading panel";
-  EXPECT_TRUE(h.runUntil([&] { return pediu("Game_8"); }, 2.0));
+  EXPECT_TRUE(h.runUntil([&] { return h.sceneName() == "Game_8"; }, 3.0));
 
   abre(2);  // from now on airplane 7 flies in every lesson
   for (int i = 0; i < 3; ++i) seta("TrocaMenos");
@@ -244,9 +213,8 @@ TEST_F(Escolha, LessonZeroFliesAirplaneZeroOnlyAndLoadsGame0) {
   EXPECT_FALSE(podeVoar());
   EXPECT_EQ(texto("Canvas/Aviso"), "You fly this airplane in lesson 2");
   seta("TrocaMenos");
-  pedidas.clear();
   ASSERT_TRUE(eng::ui::click(h.engine(), *botao("VaiGame")));
-  EXPECT_TRUE(h.runUntil([&] { return pediu("Game_0"); }, 2.0));
+  EXPECT_TRUE(h.runUntil([&] { return h.sceneName() == "Game_0"; }, 3.0));
   EXPECT_EQ(Estaticos::aviao.VELOCIDADE_MAXIMA, 800);
 }
 
@@ -275,7 +243,7 @@ TEST_F(Escolha, APassedLessonsFlyButtonOpensTheChooser) {
   for (int i = 0; i < 5; ++i) seta("TrocaMais");
   EXPECT_TRUE(podeVoar());
   ASSERT_TRUE(eng::ui::click(h.engine(), *botao("VaiGame")));
-  EXPECT_TRUE(h.runUntil([&] { return pediu("Game_6"); }, 2.0));
+  EXPECT_TRUE(h.runUntil([&] { return h.sceneName() == "Game_6"; }, 3.0));
   EXPECT_EQ(Estaticos::aviao.ALTITUDE_MAXIMA, 350);
 }
 

@@ -29,6 +29,7 @@
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
+#include "support/espiao.h"
 #include "support/on_screen.h"
 #include "support/screen_app.h"
 #include "ui/ui.h"
@@ -40,29 +41,7 @@ using lumira::Configuracoes;
 using lumira::Estaticos;
 using lumira::NomesPlayerPrefs;
 using lumira::test::AppHarness;
-
-// The scene files as they are, noting every scene the app asks for, so a load of an
-// exercise that has no file yet can still be checked.
-class Espiao : public eng::ObjectFactory {
- public:
-  explicit Espiao(std::vector<std::string>& pedidas)
-      : real_(lumira::test::assetsDir()), pedidas_(pedidas) {}
-  bool hasScene(const std::string& name) const override {
-    pedidas_.push_back(name);
-    return real_.hasScene(name);
-  }
-  std::unique_ptr<eng::SceneBuild> beginScene(const std::string& name) override {
-    return real_.beginScene(name);
-  }
-  bool hasTemplate(const std::string& name) const override { return real_.hasTemplate(name); }
-  std::shared_ptr<eng::GameObject> buildTemplate(const std::string& name) override {
-    return real_.buildTemplate(name);
-  }
-
- private:
-  eng::data::FileObjectFactory real_;
-  std::vector<std::string>& pedidas_;
-};
+using lumira::test::Espiao;
 
 class Progresso : public ::testing::Test {
  protected:
