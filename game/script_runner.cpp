@@ -422,6 +422,16 @@ bool ScriptRunner::loadFile(const std::string& path) {
   return load(ss.str());
 }
 
+std::optional<double> ScriptRunner::nextWakeUp(const eng::Engine& e) const {
+  if (finished_) return std::nullopt;
+  const Line& line = lines_[current_];
+  double s = 0;
+  const eng::Clock& clock = e.clock();
+  if (!started_ || line.args[0] != "wait" || !parseDouble(line.args[1], s) || clock.timeScale <= 0)
+    return 0.0;
+  return std::max(0.0, (startTime_ + s - clock.time) / clock.timeScale);
+}
+
 void ScriptRunner::tick(eng::Engine& e) {
   while (!finished_) {
     const Line& line = lines_[current_];

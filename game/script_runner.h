@@ -36,6 +36,7 @@
 // double quotes.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ class ScriptRunner {
   // Runs the current command for this frame; call before each engine frame.
   void tick(eng::Engine& e);
   bool finished() const { return finished_; }
+  // Real seconds until the script has something to do: the rest of a wait, else 0
+  // (its commands look at the app frame by frame); nullopt once it has finished.
+  std::optional<double> nextWakeUp(const eng::Engine& e) const;
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
 

@@ -28,7 +28,7 @@ SCREEN = "1280x720x24"
 HOVER_TARGETS = ["BtnTutorial", "BtnAjuda", "BtnCertificado", "BtnVolta"] + [
     f"Cidade{i}" for i in range(11)
 ]
-HOVER_STEP = 0.05  # seconds between pointer moves: shorter than a fade, so one always runs
+HOVER_STEP = 1 / 60  # a pointer move every frame: a control fades in and another out each frame
 
 
 def reports(output):

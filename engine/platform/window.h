@@ -55,7 +55,7 @@ class Window {
   bool quitRequested() const { return quit_; }
   // True once after the window was exposed or resized (a redraw is due).
   bool takeRedrawRequest();
-  // Sleeps until an event arrives or timeoutMs passes (for frames that drew nothing).
+  // Sleeps until an event arrives or timeoutMs passes (< 0: until an event).
   void waitForEvent(int timeoutMs);
   // Clears to one colour and shows it at once: the window has its background while
   // the first real frame is still being prepared (shaders, fonts, pictures).

@@ -30,6 +30,9 @@ class RenderSystem : public System {
 
   void render(Engine& engine) override;
   void endFrame(Engine& engine) override;
+  std::optional<double> nextWakeUp(const Engine&) const override {
+    return redraw_ ? std::optional<double>(0.0) : std::nullopt;
+  }
 
   // The next frame is drawn even if its list is unchanged.
   void requestRedraw() { redraw_ = true; }

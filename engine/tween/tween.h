@@ -7,6 +7,7 @@
 //   auto t = tweens.moveLocal(obj, {0, 100, 0}, 0.5f);
 //   t->setEase(Ease::OutBack).setDelay(0.2f).onComplete([] { ... });
 //   co_await eng::until(t);
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,6 +61,8 @@ class Tween {
   bool started() const { return started_; }
   float duration() const { return duration_; }
   float delay() const { return delay_; }
+  // Seconds (of its own clock) left before it starts moving; 0 once it has.
+  double delayLeft() const { return started_ ? 0.0 : std::max(0.0, double(delay_) - elapsed_); }
   Ease easing() const { return ease_; }
   bool realTime() const { return realTime_; }
   // The object it animates (nullptr for a free tween or once the object is gone).

@@ -66,6 +66,8 @@ class InputField : public Selectable {
   void handleKeys(const Input& input, double now);
   // Before the children draw: fills the text and placeholder.
   void prepareDraw();
+  // Real seconds until the caret blinks on or off (nullopt while not focused).
+  std::optional<double> nextBlink(double realNow) const;
   // After the children draw: the selection and the caret.
   void drawOverlay(DrawContext& ctx, double now);
 

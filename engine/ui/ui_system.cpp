@@ -126,6 +126,11 @@ void UiSystem::endFrame(Engine& engine) {
     if (auto* input = engine.service<Input>()) input->newFrame();
 }
 
+std::optional<double> UiSystem::nextWakeUp(const Engine&) const {
+  if (carry_.moving || !carry_.piece.expired()) return 0.0;
+  return wake_;
+}
+
 void UiSystem::render(Engine& engine) {
   auto* list = engine.service<render::DrawList>();
   if (!list) return;
@@ -136,15 +141,20 @@ void UiSystem::render(Engine& engine) {
   const GameObject* ringOn = ringShown_ && ringReachable_ ? focusedControl() : nullptr;
   const auto carriedPiece = carry_.piece.lock();
   std::optional<UiFrame> ringFrame;
+  wake_.reset();
   walk(
       true,
       [&](GameObject& o, const UiFrame& f) {
         if (f.alpha <= 0) return false;
         for (auto& c : o.components()) {
           if (!c->activeAndEnabled()) continue;
-          if (auto* s = dynamic_cast<Selectable*>(c.get())) s->refreshLook(dt, now);
+          if (auto* s = dynamic_cast<Selectable*>(c.get()))
+            wake_ = earliest(wake_, s->refreshLook(dt, now));
           if (auto* t = dynamic_cast<Toggle*>(c.get())) t->refreshMark();
-          if (auto* in = dynamic_cast<InputField*>(c.get())) in->prepareDraw();
+          if (auto* in = dynamic_cast<InputField*>(c.get())) {
+            in->prepareDraw();
+            wake_ = earliest(wake_, in->nextBlink(now));
+          }
         }
         DrawContext ctx{*list, f, o};
         for (auto& c : o.components())

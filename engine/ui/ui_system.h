@@ -63,6 +63,9 @@ class UiSystem : public System {
   void render(Engine&) override;
   void endFrame(Engine&) override;
   void sceneReplaced(Engine&) override;
+  // 0 while a control's look is fading or a carried piece moves, else (from the last
+  // drawn frame) the end of a press's hold or the next blink of a focused field's caret.
+  std::optional<double> nextWakeUp(const Engine&) const override;
 
   // ---- what lies where ----
   struct Node {
@@ -201,6 +204,7 @@ class UiSystem : public System {
 
   std::vector<std::pair<int, DragListener>> dragListeners_;
   int nextListener_ = 0;
+  std::optional<double> wake_;
 };
 
 }  // namespace eng::ui
