@@ -45,8 +45,8 @@ static double now_seconds(clockid_t clock) {
 static void report(const char* label, unsigned long frames) {
   struct rusage u;
   getrusage(RUSAGE_SELF, &u);
-  const double cpu = u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
-                     u.ru_stime.tv_usec / 1e6;
+  const double cpu =
+      u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
   printf("report %s wall=%.6f cpu=%.6f main=%.6f frames=%lu peak_rss_kib=%ld\n", label,
          now_seconds(CLOCK_MONOTONIC), cpu, now_seconds(CLOCK_THREAD_CPUTIME_ID), frames,
          u.ru_maxrss);

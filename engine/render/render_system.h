@@ -30,6 +30,7 @@ class RenderSystem : public System {
 
   void render(Engine& engine) override;
   void endFrame(Engine& engine) override;
+  void sceneReplaced(Engine&) override { renderer_.releasePictures(); }
   std::optional<double> nextWakeUp(const Engine&) const override {
     return redraw_ ? std::optional<double>(0.0) : std::nullopt;
   }
