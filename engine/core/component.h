@@ -54,6 +54,9 @@ class Component : public std::enable_shared_from_this<Component> {
   // (an override counts as moving every frame; it need not call these).
   virtual void update(float /*dt*/) { updates_ = false; }
   virtual void lateUpdate(float /*dt*/) { lateUpdates_ = false; }
+  // True when the frame hooks only react to input or to the window's size, which wake
+  // a frame themselves: such a component doesn't keep a still screen drawing.
+  virtual bool updatesOnlyOnInput() const { return false; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
 

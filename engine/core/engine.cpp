@@ -288,7 +288,8 @@ std::optional<double> Engine::nextWakeUp() const {
   if (scenes_.busy() || !pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) return 0.0;
   for (const Component* c : scenes_.current().components_)
     if (c && c->activeAndEnabled() && !c->object().destroyed() &&
-        (!c->started_ || !c->noFixedUpdate_ || c->updates_ || c->lateUpdates_))
+        (!c->started_ ||
+         ((!c->noFixedUpdate_ || c->updates_ || c->lateUpdates_) && !c->updatesOnlyOnInput())))
       return 0.0;
   std::optional<double> soon = scheduler_.nextWakeUp(clock_);
   for (const auto& s : systems_) soon = earliest(soon, s->nextWakeUp(*this));

@@ -38,6 +38,7 @@ class DlgTela : public eng::Component {
   void onDestroy() override;
   // Enter or Escape answers the top-most box with its default.
   void update(float dt) override;
+  bool updatesOnlyOnInput() const override { return true; }  // Enter and Escape
 
  private:
   bool respondida_ = false;
