@@ -748,7 +748,7 @@ void GlRenderer::present() {
 }
 
 bool GlRenderer::capture(const std::filesystem::path& png) {
-  if (!impl_->hasLast) return false;
+  if (impl_->frame == 0 || impl_->targetW <= 0) return false;  // nothing drawn yet
   // The target (the back buffer, never swapped, or the offscreen one) holds the whole
   // last frame.
   const int w = impl_->targetW, h = impl_->targetH;
