@@ -50,6 +50,7 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"Score", {"Medalha", "Pontos", "TryAgain", "Bvoo", "Parabens", "NaoGravou"}},
     {"Print", {"Nome", "Total", "BoxSave", "TextSave", "Data", "ContaMedalhas"}},
     {"Game12Drag", {"scriptPrincipal"}},
+    {"EscolhaAviao", {"Botoes", "BoxAviao", "InfoTransform", "NomeEdescricao", "TXTAviaoes"}},
 };
 
 // The names a component passes to required(), whatever they hold.
