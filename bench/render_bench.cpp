@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <sys/resource.h>
+
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,25 +78,50 @@ Screen& screen() {
   return s;
 }
 
-void BM_DrawList200Quads50Text(benchmark::State& state) {
+// CPU of every thread of the process: llvmpipe draws on threads of its own.
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Whole frames: the list changed as change says, drawn, shown and finished. The time
+// is the wall time of all of it; cpu_ms counts every thread.
+void drawFrames(benchmark::State& state, const std::function<void(DrawList&, int)>& change) {
   Screen& s = screen();
   if (!s.renderer) {
     state.SkipWithError(("no GL window (run under xvfb-run -a): " + s.error).c_str());
     return;
   }
-  const DrawList list = busyScreen();
+  DrawList list = busyScreen();
   s.renderer->draw(list);  // fills the text cache
+  s.renderer->present();
   glFinish();
+  int frame = 0;
+  const double cpu = processCpuSeconds();
   for (auto _ : state) {
+    change(list, ++frame);
     s.renderer->draw(list);
-    state.PauseTiming();
-    glFinish();  // GPU (llvmpipe) time is not the renderer's CPU cost
-    state.ResumeTiming();
+    s.renderer->present();
+    glFinish();
   }
+  state.counters["cpu_ms"] = benchmark::Counter(1000 * (processCpuSeconds() - cpu) / frame);
   state.counters["drawCalls"] = s.renderer->stats().drawCalls;
-  state.counters["quads"] = s.renderer->stats().quads;
+  state.counters["pixelsRedrawn"] = double(s.renderer->stats().pixelsRedrawn);
+}
+
+// The whole screen every frame (its clear colour changes).
+void BM_DrawList200Quads50Text(benchmark::State& state) {
+  drawFrames(state, [](DrawList& l, int f) { l.clearColor.b = (f % 2) ? 0.5f : 0.6f; });
 }
 BENCHMARK(BM_DrawList200Quads50Text)->Unit(benchmark::kMicrosecond);
+
+// One button's colour every frame, as a hover fade: only its rectangle is redrawn.
+void BM_DrawList200Quads50TextOneFading(benchmark::State& state) {
+  drawFrames(state, [](DrawList& l, int f) { l.cmds[10].tint.a = (f % 2) ? 0.8f : 0.9f; });
+}
+BENCHMARK(BM_DrawList200Quads50TextOneFading)->Unit(benchmark::kMicrosecond);
 
 void BM_Draw50NewLabels(benchmark::State& state) {
   Screen& s = screen();

@@ -42,6 +42,10 @@ class NetPump : public eng::System {
   void beginFrame(eng::Engine& e) override {
     if (auto* http = e.service<eng::HttpClient>()) http->poll();
   }
+  std::optional<double> nextWakeUp(const eng::Engine& e) const override {
+    auto* http = e.service<eng::HttpClient>();
+    return http && http->busy() ? std::optional<double>(0.0) : std::nullopt;
+  }
 };
 }  // namespace
 

@@ -1,11 +1,15 @@
 // lumira2: the app's entry point.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "app.h"
 #include "core/log.h"
@@ -136,6 +140,27 @@ std::filesystem::path installedShareDir() {
   return share;
 }
 
+// Headless and --fast: fixed steps. With a window: real time, at most 60 frames a second.
+constexpr float kStep = 1.f / 60.f;
+using Clock = std::chrono::steady_clock;
+
+// Idle means idle (a phone's battery matters): blocks until the next frame is due, that
+// is an input event or the next wake-up (nullopt: none), and never sooner than a 60 Hz
+// frame after the last one began. Returns how long the wait may have lasted.
+double waitForNextFrame(eng::Window& window, Clock::time_point frameStart,
+                        std::optional<double> wake) {
+  const auto since = [&] {
+    return std::chrono::duration<double>(Clock::now() - frameStart).count();
+  };
+  if (!wake)
+    window.waitForEvent(-1);
+  else if (const double left = std::max(*wake, double(kStep)) - since(); left > 0)
+    window.waitForEvent(int(std::ceil(left * 1000)));
+  if (const double early = kStep - since(); early > 0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(early));
+  return wake ? std::max(*wake, double(kStep)) : std::numeric_limits<double>::infinity();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,10 +231,11 @@ int main(int argc, char** argv) {
   auto* input = engine.service<eng::Input>();
 
   // Headless: fixed steps as fast as the CPU allows. Otherwise real time at 60 Hz.
-  constexpr float kStep = 1.f / 60.f;
-  auto last = std::chrono::steady_clock::now();
+  auto last = Clock::now();
+  double slept = 0;  // seconds the last wait asked for
   auto* services = engine.service<eng::AppServices>();
   while (!engine.quitRequested() && !(services && services->quitRequested())) {
+    const auto frameStart = Clock::now();
     // The device's events first, so what a script feeds for this frame stays in it.
     if (window && !window->pumpEvents(*input)) break;
     if (!args.script.empty()) {
@@ -220,21 +246,25 @@ int main(int argc, char** argv) {
       engine.frame(kStep);
       continue;
     }
+    window->followKeys(*input);
     if (ui) ui->setWindowSize(window->drawableSize());
     if (draw && window->takeRedrawRequest()) draw->requestRedraw();
-    const auto now = std::chrono::steady_clock::now();
-    // A long stall (a dragged window, a debugger) must not become one huge step.
-    const float dt =
-        args.fast ? kStep : std::min(std::chrono::duration<float>(now - last).count(), 0.1f);
-    last = now;
+    // A long stall (a dragged window, a debugger) must not become one huge step; a wait
+    // the loop chose is time that passed.
+    const float dt = args.fast
+                         ? kStep
+                         : float(std::min(std::chrono::duration<double>(frameStart - last).count(),
+                                          0.1 + slept));
+    last = frameStart;
     engine.frame(dt);
     if (args.reportStartup && draw && draw->firstPresentSeconds()) {
       std::printf("first scene frame after %.1f ms\n", *draw->firstPresentSeconds() * 1000.0);
       break;
     }
-    // Nothing changed on screen: no swap paced this frame, so wait for an event instead
-    // of spinning (a phone's battery matters).
-    if (!args.fast && draw && draw->lastFrameSkipped()) window->waitForEvent(int(kStep * 1000));
+    if (args.fast) continue;
+    std::optional<double> wake = engine.nextWakeUp();
+    if (!args.script.empty()) wake = eng::earliest(wake, script.nextWakeUp(engine));
+    slept = waitForNextFrame(*window, frameStart, wake);
   }
   if (script.failed()) {
     std::fprintf(stderr, "lumira2: script failed: %s\n", script.error().c_str());

@@ -1,12 +1,17 @@
 #include "script_runner.h"
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
 #include "core/log.h"
 #include "platform/input.h"
+#include "render/render_system.h"
 #include "render/renderer.h"
 #include "shell/servicos.h"
 #include "ui/query.h"
@@ -70,6 +75,26 @@ eng::Vec2 canvasToWindow(eng::Engine& e, eng::Vec2 p) {
 }
 
 eng::Input* input(eng::Engine& e) { return e.service<eng::Input>(); }
+
+double seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; }
+double seconds(const timespec& t) { return double(t.tv_sec) + double(t.tv_nsec) * 1e-9; }
+
+// One line for the benchmarks on stdout: wall time, CPU of every thread of the process
+// (the GL driver draws on its own threads), CPU of this (the main) thread, frames
+// presented so far and the process's peak resident memory.
+void printReport(eng::Engine& e, const std::string& label) {
+  rusage self{};
+  getrusage(RUSAGE_SELF, &self);
+  timespec mono{}, main{};
+  clock_gettime(CLOCK_MONOTONIC, &mono);
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &main);
+  auto* draw = e.system<eng::render::RenderSystem>();
+  std::printf("report %s wall=%.6f cpu=%.6f main=%.6f frames=%llu peak_rss_kib=%ld\n",
+              label.c_str(), seconds(mono), seconds(self.ru_utime) + seconds(self.ru_stime),
+              seconds(main), static_cast<unsigned long long>(draw ? draw->framesPresented() : 0),
+              self.ru_maxrss);
+  std::fflush(stdout);
+}
 
 // Key names as the scripts spell them, to the names the input state uses.
 std::string keyName(std::string k) {
@@ -154,6 +179,10 @@ ScriptRunner::ScriptRunner() {
     eng::log::info("script: " + rest(c.line, 1));
     return Step::Done;
   });
+  addCommand("report", 1, [](Context& c) {
+    printReport(c.engine, rest(c.line, 1));
+    return Step::Done;
+  });
   addCommand("quit", 0, [](Context& c) {
     c.engine.requestQuit();
     return Step::Done;
@@ -232,6 +261,12 @@ void ScriptRunner::addUiCommands() {
       return Step::Continue;
     }
     ui->pointerUp(to);
+    return Step::Done;
+  });
+  addCommand("point", 1, [](Context& c) {
+    eng::GameObject* o = nullptr;
+    if (needObject(c, o) == Step::Failed) return Step::Failed;
+    if (eng::Input* in = input(c.engine)) in->pointerMove(eng::ui::screenCenter(*o));
     return Step::Done;
   });
   addCommand("type", 2, [](Context& c) {
@@ -385,6 +420,16 @@ bool ScriptRunner::loadFile(const std::string& path) {
   std::stringstream ss;
   ss << in.rdbuf();
   return load(ss.str());
+}
+
+std::optional<double> ScriptRunner::nextWakeUp(const eng::Engine& e) const {
+  if (finished_) return std::nullopt;
+  const Line& line = lines_[current_];
+  double s = 0;
+  const eng::Clock& clock = e.clock();
+  if (!started_ || line.args[0] != "wait" || !parseDouble(line.args[1], s) || clock.timeScale <= 0)
+    return 0.0;
+  return std::max(0.0, (startTime_ + s - clock.time) / clock.timeScale);
 }
 
 void ScriptRunner::tick(eng::Engine& e) {

@@ -6,9 +6,12 @@
 //   expect-pref-int KEY VALUE
 //   expect-pref-string KEY VALUE (the rest of the line; quote to keep spaces at the ends)
 //   log TEXT
+//   report LABEL                 prints "report LABEL wall= cpu= main= frames= peak_rss_kib="
+//                                (seconds; cpu counts every thread) for the benchmarks
 //   quit
 //   click OBJECT                 a press and release at its centre, as a person would
 //   click-text TEXT              the top-most visible, interactable button reading TEXT
+//   point OBJECT                 moves the pointer over its centre (hovers it)
 //   drag OBJECT X Y              from its centre to X, Y in canvas units (1280x720, y up)
 //   drag OBJECT TARGET           from its centre to TARGET's centre
 //   type OBJECT TEXT             focuses the field and types TEXT
@@ -33,6 +36,7 @@
 // double quotes.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,9 @@ class ScriptRunner {
   // Runs the current command for this frame; call before each engine frame.
   void tick(eng::Engine& e);
   bool finished() const { return finished_; }
+  // Real seconds until the script has something to do: the rest of a wait, else 0
+  // (its commands look at the app frame by frame); nullopt once it has finished.
+  std::optional<double> nextWakeUp(const eng::Engine& e) const;
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
 

@@ -1,10 +1,16 @@
-/* The yardstick for start-up time: a bare SDL2 window with an OpenGL 3.3 core
-   context that clears and presents one frame, then reports how long that took
-   from process start and exits. */
+/* The yardstick for the app's figures: a bare SDL2 window with an OpenGL 3.3 core
+   context that clears and presents one frame and reports how long that took from
+   process start. Then, as asked:
+     bare_window                 exits
+     bare_window --idle S        waits for events for S seconds (idle)
+     bare_window --frames S      redraws a changing clear colour at 60 Hz for S seconds
+   and prints the same "report" lines as the app's scripts (bench/perf/run.sh). */
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,7 +35,40 @@ static double since_process_start(void) {
   return (double)ts.tv_sec + ts.tv_nsec / 1e9 - (double)start / sysconf(_SC_CLK_TCK);
 }
 
-int main(void) {
+static double now_seconds(clockid_t clock) {
+  struct timespec ts;
+  clock_gettime(clock, &ts);
+  return (double)ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+/* wall, CPU of every thread, CPU of the main thread, frames presented, peak RSS. */
+static void report(const char* label, unsigned long frames) {
+  struct rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  const double cpu =
+      u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
+  printf("report %s wall=%.6f cpu=%.6f main=%.6f frames=%lu peak_rss_kib=%ld\n", label,
+         now_seconds(CLOCK_MONOTONIC), cpu, now_seconds(CLOCK_THREAD_CPUTIME_ID), frames,
+         u.ru_maxrss);
+  fflush(stdout);
+}
+
+/* Waits for events (and handles them) until the deadline. */
+static void idle_until(double deadline) {
+  for (;;) {
+    const double left = deadline - now_seconds(CLOCK_MONOTONIC);
+    if (left <= 0) return;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, (int)(left * 1000) + 1))
+      while (SDL_PollEvent(&e)) {
+      }
+  }
+}
+
+int main(int argc, char** argv) {
+  const int idle = argc == 3 && strcmp(argv[1], "--idle") == 0;
+  const int frames = argc == 3 && strcmp(argv[1], "--frames") == 0;
+  const double seconds = argc == 3 ? atof(argv[2]) : 0;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -43,6 +82,27 @@ int main(void) {
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_GL_SwapWindow(w);
   printf("first frame after %.1f ms\n", since_process_start() * 1000.0);
+  fflush(stdout);
+  if (idle) {
+    idle_until(now_seconds(CLOCK_MONOTONIC) + 1); /* settle as the app does */
+    report("idle-start", 1);
+    idle_until(now_seconds(CLOCK_MONOTONIC) + seconds);
+    report("idle-end", 1);
+  }
+  if (frames) {
+    unsigned long n = 1;
+    report("frames-start", n);
+    const double start = now_seconds(CLOCK_MONOTONIC);
+    for (double next = start; next < start + seconds; next += 1.0 / 60) {
+      idle_until(next);
+      glClearColor(0.9f, 0.95f, (float)(n % 60) / 60.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      SDL_GL_SwapWindow(w);
+      glFinish();
+      ++n;
+    }
+    report("frames-end", n);
+  }
   SDL_GL_DeleteContext(c);
   SDL_DestroyWindow(w);
   SDL_Quit();

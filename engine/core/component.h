@@ -49,8 +49,14 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onStart() {}
   // Most components have no fixedUpdate: this one marks them, so the steps skip them.
   virtual void fixedUpdate(float /*dt*/) { noFixedUpdate_ = true; }
-  virtual void update(float /*dt*/) {}
-  virtual void lateUpdate(float /*dt*/) {}
+  // Every frame while active. The base versions do nothing and note it, so a screen
+  // whose components don't override them can sleep until input or the next timer
+  // (an override counts as moving every frame; it need not call these).
+  virtual void update(float /*dt*/) { updates_ = false; }
+  virtual void lateUpdate(float /*dt*/) { lateUpdates_ = false; }
+  // True when the frame hooks only react to input or to the window's size, which wake
+  // a frame themselves: such a component doesn't keep a still screen drawing.
+  virtual bool updatesOnlyOnInput() const { return false; }
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
@@ -76,6 +82,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enableCalled_ = false;  // onEnable called without a matching onDisable
   bool destroyedCalled_ = false;
   bool noFixedUpdate_ = false;
+  bool updates_ = true, lateUpdates_ = true;  // until the base versions say otherwise
 };
 
 template <class C>

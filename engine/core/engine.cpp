@@ -284,6 +284,18 @@ void Engine::runFixedSteps() {
   if (steps == Clock::maxFixedSteps && fixedBacklog_ > 0) fixedBacklog_ = 0;
 }
 
+std::optional<double> Engine::nextWakeUp() const {
+  if (scenes_.busy() || !pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) return 0.0;
+  for (const Component* c : scenes_.current().components_)
+    if (c && c->activeAndEnabled() && !c->object().destroyed() &&
+        (!c->started_ ||
+         ((!c->noFixedUpdate_ || c->updates_ || c->lateUpdates_) && !c->updatesOnlyOnInput())))
+      return 0.0;
+  std::optional<double> soon = scheduler_.nextWakeUp(clock_);
+  for (const auto& s : systems_) soon = earliest(soon, s->nextWakeUp(*this));
+  return soon;
+}
+
 void Engine::frame(float realDt) {
   Engine* saved = g_current;
   g_current = this;

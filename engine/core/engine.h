@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -28,7 +29,17 @@ class System {
   virtual void render(Engine&) {}       // after late updates
   virtual void endFrame(Engine&) {}     // after end-of-frame routines
   virtual void sceneReplaced(Engine&) {}
+  // Seconds of real time until this system has something to do on its own: 0 while
+  // something it runs moves, nullopt while it only waits for input (see nextWakeUp).
+  virtual std::optional<double> nextWakeUp(const Engine&) const { return std::nullopt; }
 };
+
+// The earlier of two wake-ups (nullopt: never).
+inline std::optional<double> earliest(std::optional<double> a, std::optional<double> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
 
 // An asynchronous scene load.
 class SceneLoad {
@@ -56,6 +67,7 @@ class SceneManager {
   const std::vector<std::string>& buildList() const { return buildList_; }
   int buildIndexOf(const std::string& name) const;
   Scene& current() { return *current_; }
+  const Scene& current() const { return *current_; }
 
   // Replaces the scene at the end of this frame.
   void load(const std::string& name);
@@ -72,6 +84,8 @@ class SceneManager {
   void stepLoads();
   void applyPending();
   void teardown();
+  // A load is under way or a replacement is due.
+  bool busy() const { return hasPendingDirect_ || !loads_.empty(); }
 
  private:
   void replace(const std::string& name, int index, std::vector<std::shared_ptr<GameObject>> roots);
@@ -105,6 +119,7 @@ class Engine {
 
   const EngineOptions& options() const { return options_; }
   Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
   Random& random() { return random_; }
   // A generator seeded afresh (from the engine's seed source, so tests repeat).
   Random freshRandom();
@@ -130,6 +145,13 @@ class Engine {
 
   // One frame of realDt seconds.
   void frame(float realDt);
+
+  // Seconds of real time from now until a frame has work to do without new input:
+  // 0 while anything moves (a tween, a fade, a component updating every frame, a
+  // routine waiting for a frame or a condition, a load), else the next timer or
+  // routine wake-up; nullopt when nothing is scheduled at all. A window's main loop
+  // blocks on input for that long instead of drawing frames that change nothing.
+  std::optional<double> nextWakeUp() const;
 
   // Services: one shared instance per type.
   template <class T>

@@ -18,10 +18,13 @@
 // Reading a dead handle is a checked null, never a dangling pointer.
 //
 // Reads:
-//   get()        the target, or nullptr when it is gone: use it for anything that may go.
-//   -> and *     for references that must be there (required fields): a dead handle logs
-//                nothing itself but throws DeadHandle; inside a routine that ends the
-//                routine with "routine failed: ..." in the log, never a use of freed memory.
+//   get()        the target, or nullptr when it is gone. After a co_await, and in anything
+//                that runs later (a lambda, a listener), read with get() and check: the
+//                target may have gone while the code waited.
+//   -> and *     for references that must be there: a required field read outside a wait
+//                (the reader has checked it), an object the code has just made. A dead
+//                handle throws DeadHandle; inside a routine that ends the routine with
+//                "routine failed: ..." in the log, never a use of freed memory.
 //   bool         whether the target is alive.
 // Handles compare by identity (two handles to one target are equal; every dead handle
 // equals the empty one). A Handle<Derived> converts to a Handle<Base>.

@@ -10,14 +10,15 @@
 // Fields that point at scene objects or components are handles (core/handle.h): the
 // scene file gives an object path, and a component handle takes that object's component.
 //
-// Required fields. required() reads a field like field() and declares that the scene
-// must fill it: a reference (handle) must point at something, a text, asset name, list
-// or event must not be empty. Once a scene or template is built, the reader reports
-// each required field that is still missing or empty, naming the file, the object path,
-// the component and the field ("assets/scenes/Inicio.json: Canvas/Login: component
-// Login: required field 'Usuario' is missing or empty"); scene-lint fails on it and the
-// scene does not start. The code may then use the field without guarding it. Numbers
-// and switches always have a value and cannot be required.
+// Required fields. required() reads a field like field() and declares that the scene must
+// fill it: a reference (handle) must point at something; a text, asset name, list or event
+// must not be empty, nor any reference, text or name in a list. Once a scene or template is
+// built, the reader reports each required field still missing or empty, naming the file, the
+// object path, the component and the field ("assets/scenes/Inicio.json: Canvas/Login:
+// component Login: required field 'Usuario' is missing or empty"); scene-lint fails on it and
+// the scene does not start. The code then uses the field without guarding it. Numbers and
+// switches always hold a value and cannot be required; a list with places left empty on
+// purpose is read with field().
 #include <functional>
 #include <memory>
 #include <string>
@@ -167,17 +168,18 @@ inline void field(Reflector& r, const char* n, Vec2& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Vec3& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Vec4& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Color& v) { r.visit(n, v); }
+void field(Reflector& r, const char* n, Handle<GameObject>& v);
+// Raw references, for code not yet on handles; new fields are handles.
 inline void field(Reflector& r, const char* n, GameObject*& v) {
   r.visitObject(n, [&v](GameObject* o) { v = o; });
 }
-void field(Reflector& r, const char* n, Handle<GameObject>& v);
+template <class C>
+  requires std::is_base_of_v<Component, C>
+void field(Reflector& r, const char* n, C*& v);  // defined in core/component.h
 inline void field(Reflector& r, const char* n, Event& v) { r.visitEvent(n, v); }
 template <class A>
   requires std::is_base_of_v<AssetRef, A>
 void field(Reflector& r, const char* n, A& v) { r.visitAsset(n, v, A::kind); }
-template <class C>
-  requires std::is_base_of_v<Component, C>
-void field(Reflector& r, const char* n, C*& v);  // defined in core/component.h
 template <class C>
   requires std::is_base_of_v<Component, C>
 void field(Reflector& r, const char* n, Handle<C>& v);  // defined in core/component.h
@@ -210,15 +212,15 @@ template <class T>
 bool filled(const Handle<T>& v) {
   return bool(v);
 }
-template <class T>
-bool filled(T* const& v) {
-  return v != nullptr;
-}
 inline bool filled(const std::string& v) { return !v.empty(); }
 inline bool filled(const AssetRef& v) { return !v.empty(); }
 inline bool filled(const Event& v) { return !v.empty(); }
+// A list: not empty, and each element filled where its kind can be empty.
 template <class T>
 bool filled(const std::vector<T>& v) {
+  if constexpr (requires(const T& e) { filled(e); })
+    for (const T& e : v)
+      if (!filled(e)) return false;
   return !v.empty();
 }
 

@@ -123,6 +123,28 @@ bool Scheduler::ready(const Record& r, const Clock& clock, bool endOfFrame) cons
   return false;
 }
 
+std::optional<double> Scheduler::nextWakeUp(const Clock& clock) const {
+  using K = RoutineWait::Kind;
+  std::optional<double> soon;
+  for (const auto& p : records_) {
+    const Record& r = *p;
+    if (r.finished || r.cancelled) continue;
+    switch (r.wait.kind) {
+      case K::GameTime:
+        // Stopped game time wakes nothing; the change of scale comes with some input.
+        if (clock.timeScale > 0)
+          soon = earliest(soon, std::max(0.0, (r.wait.until - clock.time) / clock.timeScale));
+        break;
+      case K::RealTime: soon = earliest(soon, std::max(0.0, r.wait.until - clock.realTime)); break;
+      case K::None:
+      case K::Frame:
+      case K::EndOfFrame:
+      case K::Until: return 0.0;  // a condition can only be asked frame by frame
+    }
+  }
+  return soon;
+}
+
 void Scheduler::resume(const Clock& clock, bool endOfFrame) {
   const size_t n = records_.size();
   for (size_t i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // Runs routines: resumes each when what it waits for has come.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/routine.h"
@@ -22,6 +23,9 @@ class Scheduler {
 
   // Resumes every routine whose wait is over; endOfFrame selects that phase.
   void resume(const Clock& clock, bool endOfFrame);
+  // Real seconds until a routine may go on: 0 for one waiting for a frame or a
+  // condition, nullopt when none waits (or only on stopped game time).
+  std::optional<double> nextWakeUp(const Clock& clock) const;
   void cleanup();
 
  private:

@@ -108,10 +108,9 @@ void HttpRequest::finish(HttpResponse response) {
   done_ = true;
 }
 
-HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {
-  if (curlReady()) multi_ = curl_multi_init();
-  if (!multi_) log::error("http: cannot create a transfer handle; requests will fail");
-}
+// libcurl and its TLS library start with the first request: most launches make none
+// before the student presses a button, and starting them costs memory and time.
+HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {}
 
 HttpClient::~HttpClient() {
   for (auto& transfer : transfers_) {
@@ -129,6 +128,8 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
   transfer->secrets = secretsOf(url);
   transfer->body.limit = settings_.maxResponseBytes;
   transfer->owner = request.get();
+  if (!multi_ && curlReady()) multi_ = curl_multi_init();
+  if (!multi_) log::error("http: cannot create a transfer handle; requests will fail");
   if (multi_) transfer->easy = curl_easy_init();
   if (!transfer->easy) {
     request->finish(failure("cannot create a transfer"));

@@ -45,6 +45,10 @@ class Physics2D : public System {
 
   void fixedUpdate(Engine& engine) override;
   void sceneReplaced(Engine& engine) override;
+  // A world with bodies in it steps every frame.
+  std::optional<double> nextWakeUp(const Engine&) const override {
+    return bodies_.empty() && pending_.empty() ? std::nullopt : std::optional<double>(0.0);
+  }
 
   // Called by the components.
   void add(Body2D& b);

@@ -105,7 +105,6 @@ void SdlEventTranslator::apply(const SDL_Event& e, Input& input, Vec2 windowSize
         input.keyUp(k);
       }
       input.keyDown(k);
-      if (k == "f11" && !e.key.repeat) fx.toggleFullscreen = true;
       break;
     }
     case SDL_KEYUP: {

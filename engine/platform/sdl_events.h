@@ -21,7 +21,6 @@ class SdlEventTranslator {
     bool quit = false;
     bool redraw = false;  // exposed or resized: draw even if nothing changed
     bool resized = false;
-    bool toggleFullscreen = false;  // F11
   };
 
   // windowSize: in SDL window coordinates; drawableSize: in pixels.

@@ -103,10 +103,13 @@ bool Window::pumpEvents(Input& input) {
   SdlEventTranslator::Effects fx;
   const Vec2 ws = size(), ds = drawableSize();
   while (SDL_PollEvent(&e)) translator_.apply(e, input, ws, ds, fx);
-  if (fx.toggleFullscreen) setFullscreen(!fullscreen());
   if (fx.redraw) redraw_ = true;
   if (fx.quit) quit_ = true;
   return !quit_;
+}
+
+void Window::followKeys(const Input& input) {
+  if (input.keyPressed("f11")) setFullscreen(!fullscreen());
 }
 
 bool Window::takeRedrawRequest() {

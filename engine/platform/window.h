@@ -47,12 +47,15 @@ class Window {
   void setTitle(const std::string& title);
 
   // Starts a new input frame (input.newFrame()) and feeds it every pending event.
-  // F11 toggles fullscreen. Returns false once the user asked to quit.
+  // Returns false once the user asked to quit.
   bool pumpEvents(Input& input);
+  // The window's own keys, once this frame's input is complete (the device's events
+  // and a script's keys alike): F11 switches between fullscreen and the window.
+  void followKeys(const Input& input);
   bool quitRequested() const { return quit_; }
   // True once after the window was exposed or resized (a redraw is due).
   bool takeRedrawRequest();
-  // Sleeps until an event arrives or timeoutMs passes (for frames that drew nothing).
+  // Sleeps until an event arrives or timeoutMs passes (< 0: until an event).
   void waitForEvent(int timeoutMs);
   // Clears to one colour and shows it at once: the window has its background while
   // the first real frame is still being prepared (shaders, fonts, pictures).

@@ -13,9 +13,11 @@
 #include "core/asset_locator.h"
 #include "core/engine.h"
 #include "core/log.h"
+#include "render/damage.h"
 #include "render/font_library.h"
 #include "render/gl_program.h"
 #include "render/gl_world.h"
+#include "render/partial_present.h"
 #include "render/png_file.h"
 #include "render/shelf_packer.h"
 
@@ -58,7 +60,12 @@ struct GlRenderer::Impl {
   GLuint vao = 0, vbo = 0, white = 0;
   FontLibrary fonts;
 
-  std::unordered_map<std::string, GLuint> sprites;  // 0: not found (drawn plain)
+  struct Picture {
+    GLuint tex = 0;  // 0: not found (drawn plain)
+    int w = 0, h = 0;
+    bool reduced = false;  // smaller than the file: sized to where it is drawn
+  };
+  std::unordered_map<std::string, Picture> sprites;
 
   // Labels live in one atlas texture (so a frame's text is one batch) unless too big;
   // those get their own texture and count against the budget.
@@ -93,12 +100,14 @@ struct GlRenderer::Impl {
   std::string key;
 
   Vec2 viewSize{1, 1};
+  float scale = 1;
   DrawList last;
   bool hasLast = false;
   // The 3D pass: made on the first world drawn; the last world is kept for capture().
   std::unique_ptr<GlWorldPass> world;
   WorldFrame lastWorld;
   bool worldUnder = false;  // the next list is drawn over a world (no clear)
+  bool overWorld = false;   // the list being drawn is
   bool worldFailed = false;
   float worldScale = softwareRasteriser() ? 0.5f : 1.f;
 
@@ -108,9 +117,25 @@ struct GlRenderer::Impl {
     return name.find("llvmpipe") != std::string::npos ||
            name.find("softpipe") != std::string::npos || name.find("swrast") != std::string::npos;
   }
-  bool drawnSincePresent = false;
   uint64_t frame = 0;
   Stats stats;
+
+  // A frame redraws only the rectangles that changed (scissored), into a target that
+  // keeps the last frame: the back buffer where the changed rectangles alone can be
+  // shown (partial), else an offscreen one copied whole to the window.
+  std::unique_ptr<PartialPresent> partial;
+  std::vector<Box> shown;  // what present() shows (partial)
+  GLuint fbo = 0, colour = 0, depth = 0;
+  int targetW = 0, targetH = 0;
+  std::vector<Box> bounds, lastBounds;  // what each command covered, this frame and last
+  Box drawn;                            // the command being added
+  struct CmdQuad {
+    GLuint tex = 0;    // 0: reads no texture
+    GLint first = -1;  // its six vertices; -1: it drew nothing
+  };
+  std::vector<CmdQuad> cmdQuads;  // this frame's, by command
+  CmdQuad drawnQuad;
+  bool wholeCleared = false;  // this frame already cleared (and draws) it all
 
   Impl(SDL_Window* w, const Engine* e) : window(w), engine(e), fonts(e) {}
 
@@ -118,9 +143,12 @@ struct GlRenderer::Impl {
     for (auto& [k, l] : labels)
       if (l.tex) glDeleteTextures(1, &l.tex);
     if (atlas) glDeleteTextures(1, &atlas);
-    for (auto& [k, t] : sprites)
-      if (t) glDeleteTextures(1, &t);
+    for (auto& [k, p] : sprites)
+      if (p.tex) glDeleteTextures(1, &p.tex);
     if (white) glDeleteTextures(1, &white);
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (colour) glDeleteRenderbuffers(1, &colour);
+    if (depth) glDeleteRenderbuffers(1, &depth);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
     if (program.program) glDeleteProgram(program.program);
@@ -138,6 +166,7 @@ struct GlRenderer::Impl {
     const uint8_t px[4] = {255, 255, 255, 255};
     white = upload(GL_RGBA8, GL_RGBA, 1, 1, px, false);
     atlas = upload(GL_R8, GL_RED, kAtlasSize, kAtlasSize, nullptr, false);
+    partial = PartialPresent::forCurrentContext();
     return true;
   }
 
@@ -159,9 +188,17 @@ struct GlRenderer::Impl {
     return t;
   }
 
-  GLuint sprite(const std::string& name) {
-    if (auto it = sprites.find(name); it != sprites.end()) return it->second;
-    GLuint& tex = sprites[name];
+  // A picture drawn at want (pixels of the whole picture); a big one is kept at that
+  // size only, and loaded again should it be drawn larger later (a bigger window).
+  GLuint sprite(const std::string& name, Vec2 want) {
+    if (auto it = sprites.find(name); it != sprites.end()) {
+      const Picture& p = it->second;
+      if (!p.reduced || (want.x <= p.w * 1.05f && want.y <= p.h * 1.05f)) return p.tex;
+      glDeleteTextures(1, &p.tex);
+      sprites.erase(it);
+    }
+    Picture& pic = sprites[name];
+    GLuint& tex = pic.tex;
     const AssetLocator* assets = engine ? engine->service<AssetLocator>() : nullptr;
     std::optional<std::filesystem::path> path;
     if (assets) path = assets->find(AssetKind::Sprite, name);
@@ -171,6 +208,11 @@ struct GlRenderer::Impl {
       return tex = 0;
     }
     SDL_Surface* s = IMG_Load(path->string().c_str());
+    // An opaque picture drawn smaller than its file is read straight from its RGB pixels
+    // (opaque, they are premultiplied already): no RGBA copy of the whole file is made.
+    if (const float k = reduction(s, want);
+        s && k < 1 && s->format->format == SDL_PIXELFORMAT_RGB24)
+      return tex = uploadReduced(s, k, pic);
     // Pictures are decoded once and converted only when they are not RGBA already:
     // a big picture held twice or three times over would set the app's peak memory.
     if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
@@ -192,15 +234,76 @@ struct GlRenderer::Impl {
         for (int k = 0; k < 3; ++k) row[x + k] = static_cast<uint8_t>((row[x + k] * a + 127) / 255);
       }
     }
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, s->pitch / 4);
+    if (const float k = reduction(s, want); k < 1) {
+      SDL_UnlockSurface(s);
+      return tex = uploadReduced(s, k, pic);
+    }
     // Small pictures are drawn shrunk (icons, flags) and want mipmaps; a screen-sized
     // one (a map, a background) is drawn near its size and would only pay their memory.
     const bool mips = s->w <= kMipmapLimit && s->h <= kMipmapLimit;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, s->pitch / 4);
     tex = upload(GL_RGBA8, GL_RGBA, s->w, s->h, s->pixels, mips);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    pic = {tex, s->w, s->h, false};
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return tex;
+  }
+
+  // The scale a big picture (one without mipmaps) is kept at: the size it is drawn at,
+  // never below the window's (one growing into view is not loaded again and again);
+  // 1 when that is not clearly smaller than its file.
+  float reduction(const SDL_Surface* s, Vec2 want) const {
+    // A picture drawn at no known size (the 3D pass) stays whole.
+    if (!s || want.x <= 0 || (s->w <= kMipmapLimit && s->h <= kMipmapLimit)) return 1;
+    const Vec2 window = viewSize * scale;
+    const float w = static_cast<float>(s->w), h = static_cast<float>(s->h);
+    const float k = std::max({want.x / w, want.y / h, window.x / w, window.y / h});
+    return k < 0.9f ? k : 1;
+  }
+
+  // Uploads s at scale k and frees it before the texture is made.
+  GLuint uploadReduced(SDL_Surface* s, float k, Picture& pic) {
+    const int w = static_cast<int>(std::ceil(s->w * k)), h = static_cast<int>(std::ceil(s->h * k));
+    std::vector<uint8_t> small = resample(s, w, h);
+    SDL_FreeSurface(s);
+    const GLuint tex = upload(GL_RGBA8, GL_RGBA, w, h, small.data(), false);
+    pic = {tex, w, h, true};
+    return tex;
+  }
+
+  // A premultiplied RGBA (or opaque RGB) picture at w x h as RGBA, sampled bilinearly
+  // at the new texels' centres: what the GPU's linear filter would draw from the big one.
+  static std::vector<uint8_t> resample(const SDL_Surface* s, int w, int h) {
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4, 255);
+    const int bpp = s->format->BytesPerPixel;
+    const auto* px = static_cast<const uint8_t*>(s->pixels);
+    auto tap = [&](float at, int size, int& i0, int& i1, float& f) {
+      const float x = std::clamp(at, 0.f, static_cast<float>(size - 1));
+      i0 = static_cast<int>(x);
+      i1 = std::min(i0 + 1, size - 1);
+      f = x - static_cast<float>(i0);
+    };
+    const float kx = static_cast<float>(s->w) / w, ky = static_cast<float>(s->h) / h;
+    for (int y = 0; y < h; ++y) {
+      int y0, y1;
+      float fy;
+      tap((y + 0.5f) * ky - 0.5f, s->h, y0, y1, fy);
+      const uint8_t* r0 = px + static_cast<size_t>(y0) * s->pitch;
+      const uint8_t* r1 = px + static_cast<size_t>(y1) * s->pitch;
+      for (int x = 0; x < w; ++x) {
+        int x0, x1;
+        float fx;
+        tap((x + 0.5f) * kx - 0.5f, s->w, x0, x1, fx);
+        uint8_t* o = &out[(static_cast<size_t>(y) * w + x) * 4];
+        for (int k = 0; k < bpp; ++k) {
+          const float top = r0[x0 * bpp + k] + (r0[x1 * bpp + k] - r0[x0 * bpp + k]) * fx;
+          const float bottom = r1[x0 * bpp + k] + (r1[x1 * bpp + k] - r1[x0 * bpp + k]) * fx;
+          o[k] = static_cast<uint8_t>(std::lround(top + (bottom - top) * fy));
+        }
+      }
+    }
+    return out;
   }
 
   Label* label(const DrawCmd& c, int px, int wrapPx) {
@@ -209,7 +312,9 @@ struct GlRenderer::Impl {
     key.append(std::to_string(px)).push_back(c.bold ? 'b' : 'r');
     key.append(std::to_string(wrapPx))
         .push_back(static_cast<char>('0' + static_cast<int>(c.hAlign)));
-    key.append(std::to_string(c.lineSpacing)).push_back('\x1f');
+    // The spacing's bits, not its text: formatting a float per label per frame shows.
+    key.append(reinterpret_cast<const char*>(&c.lineSpacing), sizeof c.lineSpacing)
+        .push_back('\x1f');
     key.append(c.text);
     if (auto it = labels.find(key); it != labels.end()) {
       Label& l = it->second;
@@ -241,7 +346,7 @@ struct GlRenderer::Impl {
     if (pw > kAtlasSize || ph > kAtlasSize / 4) return false;
     auto spot = packer.place(pw, ph);
     if (!spot) {
-      flush();
+      flushWholeFrame();
       for (auto it = lru.begin(); it != lru.end();) {
         auto found = labels.find(*it);
         if (found->second.inAtlas) {
@@ -296,6 +401,7 @@ struct GlRenderer::Impl {
     } else if (batches.empty() || batches.back().tex != tex) {
       batches.push_back({tex, static_cast<GLint>(verts.size()), 0, false});
     }
+    drawnQuad = {tex, static_cast<GLint>(verts.size())};
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder) {
       QuadVertex v{pos[i].x,
@@ -316,13 +422,20 @@ struct GlRenderer::Impl {
     }
     batches.back().count += 6;
     ++stats.quads;
+    for (const Vec2& p : pos)
+      drawn.add({std::floor(p.x), std::floor(p.y), std::ceil(p.x) + 1, std::ceil(p.y) + 1});
   }
 
   void addSprite(const DrawCmd& c, float scale) {
     if (c.tint.a <= 0) return;
     const bool filled = c.fill != FillMethod::None && c.fillAmount < 1;
     if (c.fill != FillMethod::None && c.fillAmount <= 0) return;
-    const GLuint tex = c.sprite.empty() ? 0 : sprite(c.sprite);
+    // The whole picture's size on screen: the quad's, over the part of it shown.
+    const Vec2 want{glm::length(c.corners[1] - c.corners[0]) * scale /
+                        std::max(std::abs(c.uv.z - c.uv.x), 1e-3f),
+                    glm::length(c.corners[3] - c.corners[0]) * scale /
+                        std::max(std::abs(c.uv.w - c.uv.y), 1e-3f)};
+    const GLuint tex = c.sprite.empty() ? 0 : sprite(c.sprite, want);
     const Vec2 uv[4] = {{c.uv.x, c.uv.y}, {c.uv.z, c.uv.y}, {c.uv.z, c.uv.w}, {c.uv.x, c.uv.w}};
     const Vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const float pa[4] = {filled ? static_cast<float>(c.fill) : 0.f, c.fillAmount,
@@ -378,9 +491,67 @@ struct GlRenderer::Impl {
     quad(l->inAtlas ? atlas : l->tex, pos, uv, local, premul(c.tint), zero, zero, kModeText, 0);
   }
 
-  // Draws what is queued.
-  void flush() {
-    if (!verts.empty()) {
+  // (Re)makes the offscreen target at the drawable's size; true when it is new.
+  bool ensureTarget(int w, int h) {
+    if (fbo && w == targetW && h == targetH) return false;
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (!colour) glGenRenderbuffers(1, &colour);
+    if (!depth) glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);  // for the 3D pass
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    targetW = w, targetH = h;
+    return true;
+  }
+
+  // Where the last frame is kept; true when it holds nothing yet (new or resized).
+  bool bindTarget(int w, int h) {
+    if (!partial) {
+      const bool fresh = ensureTarget(w, h);
+      glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+      return fresh;
+    }
+    const bool fresh = w != targetW || h != targetH;
+    targetW = w, targetH = h;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return fresh;
+  }
+
+  // A box of the list's pixels in the target's (origin bottom left), a pixel wider for
+  // filtering and antialiased edges.
+  struct PixelRect {
+    int x, y, w, h;
+  };
+  PixelRect pixels(const Box& b) const {
+    const int x0 = std::max(0, static_cast<int>(std::floor(b.x0 * scale)) - 1);
+    const int x1 = std::min(targetW, static_cast<int>(std::ceil(b.x1 * scale)) + 1);
+    const int y0 = std::max(0, static_cast<int>(std::floor(b.y0 * scale)) - 1);
+    const int y1 = std::min(targetH, static_cast<int>(std::ceil(b.y1 * scale)) + 1);
+    return {x0, targetH - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  }
+  void scissor(const Box& b) const {
+    const PixelRect r = pixels(b);
+    glScissor(r.x, r.y, r.w, r.h);
+  }
+
+  // The text atlas fills up mid-frame: what is queued must be drawn before its labels
+  // are overwritten, so this frame is drawn whole.
+  void flushWholeFrame() {
+    if (!wholeCleared && !overWorld) {
+      glDisable(GL_SCISSOR_TEST);
+      glClear(GL_COLOR_BUFFER_BIT);
+      wholeCleared = true;
+    }
+    flush();
+  }
+
+  // Draws what is queued, cleared and clipped to each box (none: everywhere).
+  void flush(const std::vector<Box>* boxes = nullptr) {
+    if (!verts.empty() || boxes) {
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glUseProgram(program.program);
@@ -391,11 +562,25 @@ struct GlRenderer::Impl {
       glBindBuffer(GL_ARRAY_BUFFER, vbo);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)),
                    verts.data(), GL_STREAM_DRAW);
-      for (const Batch& b : batches) {
-        glBindTexture(GL_TEXTURE_2D, b.tex);
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++stats.drawCalls;
+      auto drawBatches = [&] {
+        for (const Batch& b : batches) {
+          glBindTexture(GL_TEXTURE_2D, b.tex);
+          glDrawArrays(GL_TRIANGLES, b.first, b.count);
+          ++stats.drawCalls;
+        }
+      };
+      if (!boxes) drawBatches();
+      for (const Box& box : boxes ? *boxes : std::vector<Box>{}) {
+        glEnable(GL_SCISSOR_TEST);
+        scissor(box);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (box.area() >= viewSize.x * viewSize.y)
+          drawBatches();
+        else
+          drawWithin(box);
+        stats.pixelsRedrawn += static_cast<size_t>(box.area() * scale * scale);
       }
+      glDisable(GL_SCISSOR_TEST);
       glBindVertexArray(0);
     }
     verts.clear();
@@ -407,7 +592,7 @@ struct GlRenderer::Impl {
     if (worldFailed) return false;
     if (!world) {
       std::string why;
-      world = GlWorldPass::create([this](const std::string& n) { return sprite(n); }, why);
+      world = GlWorldPass::create([this](const std::string& n) { return sprite(n, {}); }, why);
       if (!world) {
         log::error("render: the 3D pass could not start: " + why);
         worldFailed = true;
@@ -417,44 +602,104 @@ struct GlRenderer::Impl {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     world->setScale(worldScale);
+    bindTarget(dw, dh);  // the list then goes over it, in the same target
     world->draw(lastWorld, dw, dh);
     return true;
   }
 
+  // Only the commands that reach into box, in order, as few draws as their textures
+  // allow: the rest can't touch its pixels, and on a software renderer every vertex
+  // costs the main thread.
+  void drawWithin(const Box& box) {
+    CmdQuad run;
+    GLsizei count = 0;
+    auto draw = [&] {
+      if (count == 0) return;
+      glBindTexture(GL_TEXTURE_2D, run.tex ? run.tex : white);
+      glDrawArrays(GL_TRIANGLES, run.first, count);
+      ++stats.drawCalls;
+      count = 0;
+    };
+    for (size_t i = 0; i < cmdQuads.size(); ++i) {
+      const CmdQuad q = cmdQuads[i];
+      const Box& b = bounds[i];
+      if (q.first < 0 || b.x1 <= box.x0 || box.x1 <= b.x0 || b.y1 <= box.y0 || box.y1 <= b.y0)
+        continue;
+      const bool joins = count > 0 && q.first == run.first + count &&
+                         (q.tex == 0 || run.tex == 0 || q.tex == run.tex);
+      if (!joins) {
+        draw();
+        run = q;
+      } else if (run.tex == 0) {
+        run.tex = q.tex;
+      }
+      count += 6;
+    }
+    draw();
+  }
+
+  // Draws the frame into the offscreen target, where it differs from the last one,
+  // and copies it to the window's back buffer.
   void drawList(const DrawList& list) {
     ++frame;
     stats.drawCalls = stats.quads = stats.labelsRasterised = 0;
+    stats.pixelsRedrawn = 0;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
+    if (dw <= 0 || dh <= 0) return;
+    // Over a 3D world (new every frame) the list is drawn whole, and so is the frame after.
+    overWorld = worldUnder;
+    worldUnder = false;
+    const bool fresh = bindTarget(dw, dh) || !hasLast || overWorld;
     glViewport(0, 0, dw, dh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    if (!worldUnder) {
-      glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
     const Vec2 size = list.windowSize.x > 0 && list.windowSize.y > 0
                           ? list.windowSize
                           : Vec2(static_cast<float>(dw), static_cast<float>(dh));
-    const float scale = size.x > 0 ? static_cast<float>(dw) / size.x : 1;
+    scale = size.x > 0 ? static_cast<float>(dw) / size.x : 1;
 
     viewSize = size;
     verts.clear();
     batches.clear();
-    for (const DrawCmd& c : list.cmds) {
+    wholeCleared = false;
+    bounds.assign(list.cmds.size(), Box{});
+    cmdQuads.assign(list.cmds.size(), CmdQuad{});
+    for (size_t i = 0; i < list.cmds.size(); ++i) {
+      const DrawCmd& c = list.cmds[i];
+      drawn = {};
+      drawnQuad = {};
       switch (c.kind) {
         case DrawCmd::Kind::Sprite: addSprite(c, scale); break;
         case DrawCmd::Kind::Panel: addPanel(c); break;
         case DrawCmd::Kind::Text: addText(c, scale); break;
       }
+      bounds[i] = drawn;
+      cmdQuads[i] = drawnQuad;
     }
-    flush();
-    worldUnder = false;
+    const std::vector<Box> whole{{0, 0, size.x, size.y}};
+    if (wholeCleared || overWorld) {
+      flush();
+      shown = whole;
+    } else {
+      shown = fresh ? whole : damage(last, lastBounds, list, bounds);
+      flush(&shown);
+      // Drawn again unchanged: a redraw was asked for (the window was exposed).
+      if (shown.empty()) shown = whole;
+    }
     evictLabels();
     stats.textCacheBytes = labelBytes;
     stats.textCacheEntries = labels.size();
-    drawnSincePresent = true;
+    last = list;
+    lastBounds.swap(bounds);
+    hasLast = !overWorld;
+    if (partial) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, dw, dh, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 };
 
@@ -476,9 +721,12 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::draw(const DrawList& list) {
-  if (&list != &impl_->last) impl_->last = list;
-  impl_->hasLast = true;
-  impl_->drawList(impl_->last);
+  if (&list == &impl_->last) {
+    const DrawList copy = list;  // drawing replaces the last list
+    impl_->drawList(copy);
+  } else {
+    impl_->drawList(list);
+  }
 }
 
 void GlRenderer::drawWorld(const WorldFrame& world) {
@@ -488,24 +736,28 @@ void GlRenderer::drawWorld(const WorldFrame& world) {
 }
 
 void GlRenderer::present() {
-  SDL_GL_SwapWindow(impl_->window);
-  impl_->drawnSincePresent = false;
+  if (!impl_->partial) {
+    SDL_GL_SwapWindow(impl_->window);
+    return;
+  }
+  for (const Box& b : impl_->shown) {
+    const Impl::PixelRect r = impl_->pixels(b);
+    impl_->partial->copy(r.x, r.y, r.w, r.h);
+  }
+  impl_->shown.clear();
 }
 
 bool GlRenderer::capture(const std::filesystem::path& png) {
-  if (!impl_->hasLast) return false;
-  // After a swap the back buffer is undefined: draw the last frame again.
-  if (!impl_->drawnSincePresent) {
-    impl_->worldUnder = impl_->lastWorld.active && impl_->drawWorld();
-    impl_->drawList(impl_->last);
-  }
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(impl_->window, &w, &h);
-  if (w <= 0 || h <= 0) return false;
+  if (impl_->frame == 0 || impl_->targetW <= 0) return false;  // nothing drawn yet
+  // The target (the back buffer, never swapped, or the offscreen one) holds the whole
+  // last frame.
+  const int w = impl_->targetW, h = impl_->targetH;
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
-  glReadBuffer(GL_BACK);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl_->partial ? 0 : impl_->fbo);
+  glReadBuffer(impl_->partial ? GL_BACK : GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   return savePng(png, w, h, px.data(), true);
 }
 
@@ -521,6 +773,12 @@ Vec2 GlRenderer::measureText(const std::string& font, float size, std::string_vi
   const Vec2 m =
       impl_->fonts.measure(TextStyle{font, px, false, 1}, text, static_cast<float>(wrap));
   return cache[key] = m;
+}
+
+void GlRenderer::releasePictures() {
+  for (auto& [name, p] : impl_->sprites)
+    if (p.tex) glDeleteTextures(1, &p.tex);
+  impl_->sprites.clear();
 }
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }

@@ -10,6 +10,11 @@
 // recently used first out beyond a byte budget. Colour comes from the tint, so a
 // colour tween re-rasterises nothing. Panels and plain quads need no texture, so a
 // typical screen is one draw call plus one per distinct picture.
+//
+// Frames are drawn into an offscreen target that keeps them: a frame redraws only the
+// rectangles where its list differs from the last one (see damage.h), clipped with a
+// scissor, and the whole target is then copied to the window. On a software renderer
+// the pixels are the cost, so a hover fade redraws a button, not the screen.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -40,6 +45,7 @@ class GlRenderer : public Renderer {
   Vec2 measureText(const std::string& font, float size, std::string_view text,
                    float wrapWidth) override;
   bool isNull() const override { return false; }
+  void releasePictures() override;
 
   struct Stats {
     int drawCalls = 0;          // last frame
@@ -48,6 +54,7 @@ class GlRenderer : public Renderer {
     int textAtlasResets = 0;    // since start
     size_t textCacheBytes = 0;  // labels with their own texture
     size_t textCacheEntries = 0;
+    size_t pixelsRedrawn = 0;  // last frame: the changed rectangles' area
   };
   const Stats& stats() const;
   void setTextCacheBudget(size_t bytes);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "render/draw_list_hash.h"
+#include "render/world.h"
 
 namespace eng::render {
 namespace {
@@ -68,6 +69,12 @@ void RenderSystem::render(Engine& engine) {
   redraw_ = false;
   drewThisFrame_ = true;
   skipped_ = false;
+}
+
+std::optional<double> RenderSystem::nextWakeUp(const Engine& engine) const {
+  const WorldFrame* world = engine.service<WorldFrame>();
+  if (redraw_ || (world && world->active)) return 0.0;
+  return std::nullopt;
 }
 
 void RenderSystem::endFrame(Engine&) {

@@ -30,6 +30,9 @@ class RenderSystem : public System {
 
   void render(Engine& engine) override;
   void endFrame(Engine& engine) override;
+  void sceneReplaced(Engine&) override { renderer_.releasePictures(); }
+  // 0 while a redraw is due or a 3D world is shown (it moves every frame).
+  std::optional<double> nextWakeUp(const Engine& engine) const override;
 
   // The next frame is drawn even if its list is unchanged.
   void requestRedraw() { redraw_ = true; }

@@ -40,6 +40,9 @@ class Renderer {
                            float wrapWidth) = 0;
   // True for the headless backend (nothing reaches a screen).
   virtual bool isNull() const = 0;
+  // Lets go of the pictures loaded so far (a scene was replaced): the next screen
+  // loads what it draws, and the last one's pictures don't add to its memory.
+  virtual void releasePictures() {}
 };
 
 }  // namespace eng::render

@@ -17,20 +17,13 @@ Tween::Tween(GameObject* target, float duration, std::vector<float> end, Getter 
       to_(std::move(end)),
       get_(std::move(get)),
       set_(std::move(set)) {
-  if (target) target_ = target->weak();
+  target_ = target;
   now_.resize(to_.size());
 }
 
-GameObject* Tween::target() const {
-  auto t = target_.lock();
-  return t ? t.get() : nullptr;
-}
+GameObject* Tween::target() const { return target_.get(); }
 
-bool Tween::targetGone() const {
-  if (!hasTarget_) return false;
-  auto t = target_.lock();
-  return !t || t->destroyed();
-}
+bool Tween::targetGone() const { return hasTarget_ && !target_; }
 
 void Tween::apply(float fraction) {
   const float k = ease(ease_, fraction);

@@ -7,10 +7,12 @@
 //   auto t = tweens.moveLocal(obj, {0, 100, 0}, 0.5f);
 //   t->setEase(Ease::OutBack).setDelay(0.2f).onComplete([] { ... });
 //   co_await eng::until(t);
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/handle.h"
 #include "tween/ease.h"
 
 namespace eng {
@@ -59,6 +61,8 @@ class Tween {
   bool started() const { return started_; }
   float duration() const { return duration_; }
   float delay() const { return delay_; }
+  // Seconds (of its own clock) left before it starts moving; 0 once it has.
+  double delayLeft() const { return started_ ? 0.0 : std::max(0.0, double(delay_) - elapsed_); }
   Ease easing() const { return ease_; }
   bool realTime() const { return realTime_; }
   // The object it animates (nullptr for a free tween or once the object is gone).
@@ -73,7 +77,7 @@ class Tween {
   void apply(float fraction);
   void finish();
 
-  std::weak_ptr<GameObject> target_;
+  Handle<GameObject> target_;
   bool hasTarget_ = false;
   float duration_;
   std::vector<float> from_, to_, now_;

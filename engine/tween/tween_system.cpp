@@ -118,6 +118,20 @@ void TweenSystem::beginFrame(Engine& engine) {
   std::erase_if(tweens_, [](const Entry& e) { return e.tween->done(); });
 }
 
+std::optional<double> TweenSystem::nextWakeUp(const Engine& engine) const {
+  const float scale = engine.clock().timeScale;
+  std::optional<double> soon;
+  for (const auto& e : tweens_) {
+    const Tween& t = *e.tween;
+    if (t.done() || t.paused()) continue;
+    if (t.realTime())
+      soon = earliest(soon, t.delayLeft());
+    else if (scale > 0)
+      soon = earliest(soon, t.delayLeft() / scale);
+  }
+  return soon;
+}
+
 void TweenSystem::sceneReplaced(Engine&) { killAll(); }
 
 }  // namespace eng::tween

@@ -60,6 +60,8 @@ class TweenSystem : public System {
   void killAll();
 
   void beginFrame(Engine& engine) override;
+  // 0 while a tween runs, the end of the shortest delay while they all wait.
+  std::optional<double> nextWakeUp(const Engine& engine) const override;
   void sceneReplaced(Engine& engine) override;
 
  private:

@@ -20,6 +20,7 @@ class AspectFit : public Component {
  protected:
   void onEnable() override { fittedFor_ = {-1, -1}; }
   void lateUpdate(float dt) override;
+  bool updatesOnlyOnInput() const override { return true; }  // the window's size
 
  private:
   Vec2 fittedFor_{-1, -1};

@@ -299,6 +299,12 @@ std::vector<float> InputField::caretStops(const UiFrame& tf) const {
   return stops;
 }
 
+std::optional<double> InputField::nextBlink(double now) const {
+  if (!focused()) return std::nullopt;
+  const double half = kBlinkPeriod * 0.5;
+  return half - std::fmod(now - blinkStart_, half);
+}
+
 void InputField::drawOverlay(DrawContext& ctx, double now) {
   if (!focused()) return;
   if (!textComponent || !textComponent->activeAndEnabled()) return;

@@ -27,8 +27,8 @@ class InputField : public Selectable {
   InputField();
   std::string text;
   std::string placeholderText;
-  Text* textComponent = nullptr;
-  Text* placeholder = nullptr;
+  Handle<Text> textComponent;
+  Handle<Text> placeholder;
   int characterLimit = 0;                // 0: no limit
   std::string contentType = "standard";  // "standard" or "password"
   Color caretColor;
@@ -66,6 +66,8 @@ class InputField : public Selectable {
   void handleKeys(const Input& input, double now);
   // Before the children draw: fills the text and placeholder.
   void prepareDraw();
+  // Real seconds until the caret blinks on or off (nullopt while not focused).
+  std::optional<double> nextBlink(double realNow) const;
   // After the children draw: the selection and the caret.
   void drawOverlay(DrawContext& ctx, double now);
 

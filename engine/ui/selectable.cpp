@@ -36,7 +36,7 @@ bool Selectable::isInteractable() const {
 }
 
 Graphic* Selectable::target() const {
-  if (targetGraphic) return targetGraphic;
+  if (Graphic* g = targetGraphic.get()) return g;
   if (!objectPtr()) return nullptr;
   if (auto* i = object().get<Image>()) return i;
   if (auto* p = object().get<Panel>()) return p;
@@ -55,7 +55,7 @@ Selectable::State Selectable::state(double now) const {
   return State::Normal;
 }
 
-void Selectable::refreshLook(float dt, double now) {
+std::optional<double> Selectable::refreshLook(float dt, double now) {
   const ButtonTints& theme = Theme::current().button;
   const State s = state(now);
   const Color goal = s == State::Disabled      ? disabledColor
@@ -80,6 +80,9 @@ void Selectable::refreshLook(float dt, double now) {
                                 : std::max(scale_ - step * range, goalScale);
   }
   if (Graphic* g = target()) g->setStateTint(tint_);
+  if (tint_ != goal || scale_ != goalScale) return 0.0;
+  if (s == State::Pressed && !held_) return pressedUntil_ - now;
+  return std::nullopt;
 }
 
 void Selectable::onPointerDown(const PointerEvent&) {

@@ -3,6 +3,8 @@
 // state (by default an Image or Panel on the same object) and the tints for normal,
 // highlighted (hovered), pressed and disabled. A press shows for at least a moment,
 // with a slight shrink, so an instant tap is still seen.
+#include <optional>
+
 #include "core/component.h"
 #include "ui/handlers.h"
 
@@ -14,7 +16,7 @@ class Selectable : public Component, public PointerHandler, public HoverHandler 
  public:
   Selectable();
   bool interactable = true;
-  Graphic* targetGraphic = nullptr;
+  Handle<Graphic> targetGraphic;
   Color normalColor, highlightedColor, pressedColor, disabledColor;
 
   // interactable here and in every CanvasGroup above.
@@ -25,7 +27,9 @@ class Selectable : public Component, public PointerHandler, public HoverHandler 
   enum class State { Normal, Highlighted, Pressed, Disabled };
   State state(double realNow) const;
   // Moves the look toward the current state; called by the UI system as it draws.
-  void refreshLook(float realDt, double realNow);
+  // Returns the real seconds until the look changes again on its own: 0 while it is
+  // still fading, the end of a press's hold, or nullopt once it rests.
+  std::optional<double> refreshLook(float realDt, double realNow);
   float visualScale() const { return scale_; }
   // Whether a press shrinks the control a little (a text field stays put).
   virtual bool shrinksWhenPressed() const { return true; }

@@ -9,7 +9,7 @@ namespace eng::ui {
 class Toggle : public Selectable {
  public:
   bool isOn = false;
-  Graphic* graphic = nullptr;
+  Handle<Graphic> graphic;
   Event onValueChanged;
   ValueEvent<bool> onChanged;
 

@@ -126,6 +126,11 @@ void UiSystem::endFrame(Engine& engine) {
     if (auto* input = engine.service<Input>()) input->newFrame();
 }
 
+std::optional<double> UiSystem::nextWakeUp(const Engine&) const {
+  if (carry_.moving || !carry_.piece.expired()) return 0.0;
+  return wake_;
+}
+
 void UiSystem::render(Engine& engine) {
   auto* list = engine.service<render::DrawList>();
   if (!list) return;
@@ -136,31 +141,54 @@ void UiSystem::render(Engine& engine) {
   const GameObject* ringOn = ringShown_ && ringReachable_ ? focusedControl() : nullptr;
   const auto carriedPiece = carry_.piece.lock();
   std::optional<UiFrame> ringFrame;
+  wake_.reset();
   walk(
       true,
       [&](GameObject& o, const UiFrame& f) {
         if (f.alpha <= 0) return false;
         for (auto& c : o.components()) {
-          if (!c->activeAndEnabled()) continue;
-          if (auto* s = dynamic_cast<Selectable*>(c.get())) s->refreshLook(dt, now);
-          if (auto* t = dynamic_cast<Toggle*>(c.get())) t->refreshMark();
-          if (auto* in = dynamic_cast<InputField*>(c.get())) in->prepareDraw();
+          const uint8_t r = roles(*c);
+          if (!(r & (kSelectable | kToggle | kInputField)) || !c->activeAndEnabled()) continue;
+          // Downcasts the type's roles vouch for (Component is a plain base of each).
+          if (r & kSelectable)
+            wake_ = earliest(wake_, static_cast<Selectable*>(c.get())->refreshLook(dt, now));
+          if (r & kToggle) static_cast<Toggle*>(c.get())->refreshMark();
+          if (r & kInputField) {
+            auto* in = static_cast<InputField*>(c.get());
+            in->prepareDraw();
+            wake_ = earliest(wake_, in->nextBlink(now));
+          }
         }
         DrawContext ctx{*list, f, o};
         for (auto& c : o.components())
-          if (auto* g = dynamic_cast<Graphic*>(c.get());
-              g && g->activeAndEnabled() && g->visible(f.alpha))
-            g->draw(ctx);
+          if (roles(*c) & kGraphic)
+            if (auto* g = static_cast<Graphic*>(c.get());
+                g->activeAndEnabled() && g->visible(f.alpha))
+              g->draw(ctx);
         if (&o == ringOn) ringFrame = f;
         return true;
       },
       [&](GameObject& o, const UiFrame& f) {
         DrawContext ctx{*list, f, o};
-        for (auto* in : o.getAll<InputField>())
-          if (in->activeAndEnabled()) in->drawOverlay(ctx, now);
+        for (auto& c : o.components())
+          if (roles(*c) & kInputField)
+            if (auto* in = static_cast<InputField*>(c.get()); in->activeAndEnabled())
+              in->drawOverlay(ctx, now);
         if (&o == carriedPiece.get()) drawCarriedLook(*list, f, o, now);
       });
   if (ringFrame) drawFocusRing(*list, *ringFrame, *ringOn);
+}
+
+uint8_t UiSystem::roles(const Component& c) {
+  const std::type_info* type = &typeid(c);
+  for (const auto& [t, r] : roles_)
+    if (t == type) return r;
+  const uint8_t r = (dynamic_cast<const Selectable*>(&c) ? kSelectable : 0) |
+                    (dynamic_cast<const Toggle*>(&c) ? kToggle : 0) |
+                    (dynamic_cast<const InputField*>(&c) ? kInputField : 0) |
+                    (dynamic_cast<const Graphic*>(&c) ? kGraphic : 0);
+  roles_.emplace_back(type, r);
+  return r;
 }
 
 void UiSystem::sceneReplaced(Engine& engine) {

@@ -24,10 +24,13 @@
 // focus ring draws only after a key moved the focus and hides at the next press of
 // the pointer. Nothing of this costs a frame while no key is pressed, no piece is
 // carried and the ring is hidden.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "core/engine.h"
@@ -63,6 +66,9 @@ class UiSystem : public System {
   void render(Engine&) override;
   void endFrame(Engine&) override;
   void sceneReplaced(Engine&) override;
+  // 0 while a control's look is fading or a carried piece moves, else (from the last
+  // drawn frame) the end of a press's hold or the next blink of a focused field's caret.
+  std::optional<double> nextWakeUp(const Engine&) const override;
 
   // ---- what lies where ----
   struct Node {
@@ -201,6 +207,13 @@ class UiSystem : public System {
 
   std::vector<std::pair<int, DragListener>> dragListeners_;
   int nextListener_ = 0;
+  std::optional<double> wake_;
+
+  // What the drawing walk does with a component, found once per type: the walk runs
+  // every frame, and a dynamic_cast per component and role was most of its cost.
+  enum : uint8_t { kSelectable = 1, kToggle = 2, kInputField = 4, kGraphic = 8 };
+  uint8_t roles(const Component& c);
+  std::vector<std::pair<const std::type_info*, uint8_t>> roles_;
 };
 
 }  // namespace eng::ui

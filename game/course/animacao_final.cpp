@@ -10,9 +10,11 @@ eng::Routine AnimacaoFinal::anima() {
   co_await eng::WaitSeconds{ESPERA};
   for (char letra : texto) {
     co_await eng::WaitSeconds{POR_LETRA};
-    if (CampoTxt) CampoTxt->setText(CampoTxt->text + letra);
+    auto* campo = CampoTxt.get();
+    if (!campo) co_return;
+    campo->setText(campo->text + letra);
   }
-  if (Btnfinal) Btnfinal->setActive(true);
+  if (auto* botao = Btnfinal.get()) botao->setActive(true);
 }
 
 void AnimacaoFinal::Voltar() { engine().scenes().load("Principal"); }

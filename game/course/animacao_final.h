@@ -10,16 +10,16 @@ namespace lumira {
 
 class AnimacaoFinal : public eng::Component {
  public:
-  eng::ui::Text* CampoTxt = nullptr;  // empty in the scene file
-  eng::GameObject* Btnfinal = nullptr;
+  eng::Handle<eng::ui::Text> CampoTxt;  // empty in the scene file
+  eng::Handle<eng::GameObject> Btnfinal;
   std::string texto = "CONGRATULATIONS";
 
   static constexpr double ESPERA = 18.0;    // seconds before the first letter
   static constexpr double POR_LETRA = 0.2;  // seconds before each letter
 
   void reflect(eng::Reflector& r) override {
-    field(r, "CampoTxt", CampoTxt);
-    field(r, "Btnfinal", Btnfinal);
+    required(r, "CampoTxt", CampoTxt);
+    required(r, "Btnfinal", Btnfinal);
     field(r, "texto", texto);
   }
 

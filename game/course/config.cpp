@@ -17,15 +17,14 @@ void Config::onStart() { mostraSom(); }
 
 void Config::mostraSom() {
   const size_t i = Configuracoes::SOM_ATIVO ? 0 : 1;
-  if (ObjSom && i < ImagensSons.size())
-    if (auto* img = ObjSom->get<eng::ui::Image>()) img->sprite = ImagensSons[i];
-  if (TxtSom) TxtSom->setText(Configuracoes::SOM_ATIVO ? "On" : "Off");
+  if (i < ImagensSons.size()) ObjSom->sprite = ImagensSons[i];
+  if (auto* t = TxtSom.get()) t->setText(Configuracoes::SOM_ATIVO ? "On" : "Off");
 }
 
 void Config::clique() { startRoutine(Uteis::TocaSom(SomClique)); }
 
 void Config::Fecha() {
-  if (Tela) engine().destroy(Tela);
+  engine().destroy(Tela.get());
   // The panel goes at the end of this frame, and a sound started here would go with it.
   tocaSolto(engine(), SomClique);
 }

@@ -6,6 +6,7 @@
 
 #include "core/component.h"
 #include "core/routine.h"
+#include "ui/image.h"
 #include "ui/text.h"
 
 namespace lumira {
@@ -13,15 +14,15 @@ namespace lumira {
 class Config : public eng::Component {
  public:
   std::vector<eng::SpriteRef> ImagensSons;  // 0 sound on, 1 sound off
-  eng::GameObject* Tela = nullptr;          // the panel's root
-  eng::GameObject* ObjSom = nullptr;        // the sound button; its Image shows the state
-  eng::ui::Text* TxtSom = nullptr;          // optional: "On" / "Off" beside the button
+  eng::Handle<eng::GameObject> Tela;        // the panel's root
+  eng::Handle<eng::ui::Image> ObjSom;       // the sound button's picture, showing the state
+  eng::Handle<eng::ui::Text> TxtSom;        // optional: "On" / "Off" beside the button
   eng::ClipRef SomClique{{"click"}};
 
   void reflect(eng::Reflector& r) override {
-    field(r, "ImagensSons", ImagensSons);
-    field(r, "Tela", Tela);
-    field(r, "ObjSom", ObjSom);
+    required(r, "ImagensSons", ImagensSons);
+    required(r, "Tela", Tela);
+    required(r, "ObjSom", ObjSom);
     field(r, "TxtSom", TxtSom);
     field(r, "SomClique", SomClique);
   }

@@ -6,14 +6,13 @@
 
 namespace lumira {
 
-void Creditos::Fecha() {
-  if (Tela) engine().destroy(Tela);
-}
+void Creditos::Fecha() { engine().destroy(Tela.get()); }
 
 void CreditosImg::onEnable() {
-  if (!TxtCredito) return;
+  const eng::ui::Image* imagem = Imagem.get();
+  const eng::ui::RawImage* img = Img.get();
   const std::string nome =
-      SemRawImage ? (Imagem ? Imagem->sprite.name : "") : (Img ? Img->texture.name : "");
+      SemRawImage ? (imagem ? imagem->sprite.name : "") : (img ? img->texture.name : "");
   // The picture as people name it ("Speaker with three sound waves"), never the name
   // it is stored under.
   std::string titulo;

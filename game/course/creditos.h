@@ -12,9 +12,9 @@ namespace lumira {
 
 class Creditos : public eng::Component {
  public:
-  eng::GameObject* Tela = nullptr;  // the credits' root
+  eng::Handle<eng::GameObject> Tela;  // the credits' root
 
-  void reflect(eng::Reflector& r) override { field(r, "Tela", Tela); }
+  void reflect(eng::Reflector& r) override { required(r, "Tela", Tela); }
 
   void Fecha();
 };
@@ -24,13 +24,14 @@ class Creditos : public eng::Component {
 // stored under.
 class CreditosImg : public eng::Component {
  public:
-  eng::ui::Text* TxtCredito = nullptr;
-  eng::ui::RawImage* Img = nullptr;
-  eng::ui::Image* Imagem = nullptr;
-  bool SemRawImage = false;  // take the name from Imagem instead of Img
+  eng::Handle<eng::ui::Text> TxtCredito;
+  // The picture: Img, or Imagem with SemRawImage set.
+  eng::Handle<eng::ui::RawImage> Img;
+  eng::Handle<eng::ui::Image> Imagem;
+  bool SemRawImage = false;
 
   void reflect(eng::Reflector& r) override {
-    field(r, "TxtCredito", TxtCredito);
+    required(r, "TxtCredito", TxtCredito);
     field(r, "Img", Img);
     field(r, "Imagem", Imagem);
     field(r, "SemRawImage", SemRawImage);

@@ -12,34 +12,35 @@
 namespace lumira {
 
 namespace {
-void ponhaRotulo(eng::GameObject* botao, const std::string& texto) {
-  if (!botao) return;
-  if (auto* t = botao->get<eng::ui::Text>()) {
+void ponhaRotulo(eng::GameObject& botao, const std::string& texto) {
+  if (auto* t = botao.get<eng::ui::Text>()) {
     t->setText(texto);
     return;
   }
-  for (auto& filho : botao->children())
+  for (auto& filho : botao.children())
     if (auto* t = filho->get<eng::ui::Text>()) {
       t->setText(texto);
       return;
     }
 }
-void ativa(eng::GameObject* o, bool sim) {
-  if (o) o->setActive(sim);
+// The optional parts of the chooser.
+void ativa(const eng::Handle<eng::GameObject>& o, bool sim) {
+  if (auto* p = o.get()) p->setActive(sim);
 }
 }  // namespace
 
-void EscolhaGame::mostra(size_t i, const std::vector<eng::GameObject*>& lista, bool sim) {
-  if (i < lista.size()) ativa(lista[i], sim);
+void EscolhaGame::mostra(size_t i, const std::vector<eng::Handle<eng::GameObject>>& lista,
+                         bool sim) {
+  if (i < lista.size()) lista[i]->setActive(sim);
 }
 
 void EscolhaGame::liberaTarefa2(bool sim) {
   ativa(Cadeado, !sim);
-  if (TxtBloqueio) {
-    TxtBloqueio->setText(POR_QUE_BLOQUEADA);
-    TxtBloqueio->object().setActive(!sim);
+  if (auto* t = TxtBloqueio.get()) {
+    t->setText(POR_QUE_BLOQUEADA);
+    t->object().setActive(!sim);
   }
-  if (BtnsGames.size() < 2 || !BtnsGames[1]) return;
+  if (BtnsGames.size() < 2) return;
   if (auto* b = BtnsGames[1]->get<eng::ui::Button>()) b->setInteractable(sim);
 }
 
@@ -48,10 +49,10 @@ void EscolhaGame::onStart() {
   const int L = Estaticos::LESSON_ESCOLHIDA;
   // A lesson number from outside the route shows the map's start rather than nothing.
   const size_t i = L >= 0 && L < NUM_CIDADES ? size_t(L) : 0;
-  if (CampoDescricaoCidade) CampoDescricaoCidade->setText(Titulos[i]);
-  if (TxtTop) TxtTop->setText(Dialogo::LESSON + " " + std::to_string(L) + " - " + NOMES_CIDADES[i]);
-  if (Cidade && i < Cidades.size()) Cidade->sprite = Cidades[i];
-  ativa(BTuto, L == 0);
+  CampoDescricaoCidade->setText(Titulos[i]);
+  TxtTop->setText(Dialogo::LESSON + " " + std::to_string(L) + " - " + NOMES_CIDADES[i]);
+  if (i < Cidades.size()) Cidade->sprite = Cidades[i];
+  BTuto->setActive(L == 0);
   ativa(Rotulo, L >= 1 && L == progresso::proximaLicao(Estaticos::USUARIOEMJOGO, Estaticos::SEM3D));
 
   if (L == 0) {
@@ -59,18 +60,18 @@ void EscolhaGame::onStart() {
       mostra(k, BtnsGames, false);
       mostra(k, Checks, false);
     }
-    if (!Estaticos::SEM3D) ativa(BtVoo, false);
-    if (TxtTop) TxtTop->setText("TUTORIAL - MIAMI");
+    if (!Estaticos::SEM3D) BtVoo->setActive(false);
+    TxtTop->setText("TUTORIAL - MIAMI");
     return;
   }
 
   for (size_t k = 0; k < 2; ++k)
     if (k < BtnsGames.size())
-      ponhaRotulo(BtnsGames[k], Dialogo::TASK + " " + std::to_string(k + 1));
+      ponhaRotulo(*BtnsGames[k], Dialogo::TASK + " " + std::to_string(k + 1));
   liberaTarefa2(false);
   mostra(0, Checks, false);
   mostra(1, Checks, false);
-  ativa(BtVoo, false);
+  BtVoo->setActive(false);
 
   const std::string& jogador = Estaticos::USUARIOEMJOGO;
   if (Estaticos::SEM3D) prefs().setInt(NomesPlayerPrefs::voo(jogador, L), 1);
@@ -82,12 +83,12 @@ void EscolhaGame::onStart() {
   if (!progresso::temTarefa2(L)) {
     mostra(1, BtnsGames, false);
     ativa(Cadeado, false);
-    if (TxtBloqueio) TxtBloqueio->object().setActive(false);
+    if (auto* t = TxtBloqueio.get()) t->object().setActive(false);
   }
 
   if (!progresso::liberaVoo(jogador, L)) return;
   if (progresso::temTarefa2(L)) mostra(1, Checks, true);
-  if (!Estaticos::SEM3D) ativa(BtVoo, true);
+  if (!Estaticos::SEM3D) BtVoo->setActive(true);
 }
 
 void EscolhaGame::clicou(int quem) {

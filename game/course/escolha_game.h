@@ -13,35 +13,35 @@ namespace lumira {
 
 class EscolhaGame : public eng::Component {
  public:
-  eng::ui::Text* TxtTop = nullptr;
-  std::vector<eng::GameObject*> BtnsGames;  // task 1, task 2 (each with a label)
-  std::vector<eng::GameObject*> Checks;     // task 1 passed, task 2 passed
-  eng::GameObject* BtVoo = nullptr;
-  eng::GameObject* BTuto = nullptr;
-  eng::ui::Text* CampoDescricaoCidade = nullptr;
-  eng::ui::Image* Cidade = nullptr;
+  eng::Handle<eng::ui::Text> TxtTop;
+  std::vector<eng::Handle<eng::GameObject>> BtnsGames;  // task 1, task 2 (each with a label)
+  std::vector<eng::Handle<eng::GameObject>> Checks;     // task 1 passed, task 2 passed
+  eng::Handle<eng::GameObject> BtVoo;
+  eng::Handle<eng::GameObject> BTuto;
+  eng::Handle<eng::ui::Text> CampoDescricaoCidade;
+  eng::Handle<eng::ui::Image> Cidade;
   std::vector<eng::SpriteRef> Cidades;    // by lesson 0..10
   std::string templateTitulo = "Titulo";  // the task's instruction panel
   // City descriptions by lesson, filled as the chooser starts.
   std::vector<std::string> Titulos;
   // Optional: the "YOUR NEXT STOP" label (shown only on the next lesson to play), the
   // lock on a closed task 2 and the label that says why it is closed.
-  eng::GameObject* Rotulo = nullptr;
-  eng::GameObject* Cadeado = nullptr;
-  eng::ui::Text* TxtBloqueio = nullptr;
+  eng::Handle<eng::GameObject> Rotulo;
+  eng::Handle<eng::GameObject> Cadeado;
+  eng::Handle<eng::ui::Text> TxtBloqueio;
 
   static inline const std::string POR_QUE_BLOQUEADA = "Pass task 1 with 7 or more to open task 2";
 
   void reflect(eng::Reflector& r) override {
-    field(r, "TxtTop", TxtTop);
-    field(r, "BtnsGames", BtnsGames);
-    field(r, "Checks", Checks);
-    field(r, "BtVoo", BtVoo);
-    field(r, "BTuto", BTuto);
-    field(r, "CampoDescricaoCidade", CampoDescricaoCidade);
-    field(r, "Cidade", Cidade);
-    field(r, "Cidades", Cidades);
-    field(r, "templateTitulo", templateTitulo);
+    required(r, "TxtTop", TxtTop);
+    required(r, "BtnsGames", BtnsGames);
+    required(r, "Checks", Checks);
+    required(r, "BtVoo", BtVoo);
+    required(r, "BTuto", BTuto);
+    required(r, "CampoDescricaoCidade", CampoDescricaoCidade);
+    required(r, "Cidade", Cidade);
+    required(r, "Cidades", Cidades);
+    required(r, "templateTitulo", templateTitulo);
     field(r, "Rotulo", Rotulo);
     field(r, "Cadeado", Cadeado);
     field(r, "TxtBloqueio", TxtBloqueio);
@@ -58,7 +58,7 @@ class EscolhaGame : public eng::Component {
   void onStart() override;
 
  private:
-  void mostra(size_t i, const std::vector<eng::GameObject*>& lista, bool sim);
+  void mostra(size_t i, const std::vector<eng::Handle<eng::GameObject>>& lista, bool sim);
   void liberaTarefa2(bool sim);
 };
 

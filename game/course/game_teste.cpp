@@ -7,7 +7,7 @@
 
 namespace lumira {
 
-void GameTeste::reflect(eng::Reflector& r) { field(r, "Pontos", Pontos); }
+void GameTeste::reflect(eng::Reflector& r) { required(r, "Pontos", Pontos); }
 
 std::optional<int> GameTeste::inteiro(const std::string& texto) {
   const char* inicio = texto.data();
@@ -26,7 +26,6 @@ std::optional<int> GameTeste::inteiro(const std::string& texto) {
 void GameTeste::Volta() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }
 
 void GameTeste::Clicou() {
-  if (!Pontos) return;
   if (const auto pontos = inteiro(Pontos->text)) ChamaScore(*pontos);
 }
 

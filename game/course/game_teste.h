@@ -11,7 +11,7 @@ namespace lumira {
 
 class GameTeste : public eng::Component {
  public:
-  eng::ui::InputField* Pontos = nullptr;
+  eng::Handle<eng::ui::InputField> Pontos;
 
   void reflect(eng::Reflector& r) override;
 

@@ -11,10 +11,10 @@ namespace lumira {
 namespace {
 constexpr int IDIOMA_INGLES = 1;
 
-void preenche(const std::vector<eng::ui::Text*>& rotulos, size_t primeiroTexto) {
+void preenche(const std::vector<eng::Handle<eng::ui::Text>>& rotulos, size_t primeiroTexto) {
   const auto& textos = Dialogo::DialogosTutos;
   for (size_t k = 0; k < rotulos.size(); ++k)
-    if (rotulos[k] && primeiroTexto + k < textos.size())
+    if (primeiroTexto + k < textos.size())
       rotulos[k]->setText(Dialogo::traduz(textos[primeiroTexto + k]));
 }
 }  // namespace
@@ -26,12 +26,11 @@ void Help::onStart() {
 
 void Help::mostraTela(int tela) {
   TelaAtual = tela;
-  for (size_t k = 0; k < TelasTuto.size(); ++k)
-    if (TelasTuto[k]) TelasTuto[k]->setActive(int(k) == TelaAtual);
-  if (BtnVolta) BtnVolta->setActive(TelaAtual > 0);
-  if (BtnTroca) BtnTroca->setActive(TelaAtual < NUM_TELAS - 1);
-  if (TxtPagina)
-    TxtPagina->setText(std::to_string(TelaAtual + 1) + " / " + std::to_string(NUM_TELAS));
+  for (size_t k = 0; k < TelasTuto.size(); ++k) TelasTuto[k]->setActive(int(k) == TelaAtual);
+  if (auto* b = BtnVolta.get()) b->setActive(TelaAtual > 0);
+  if (auto* b = BtnTroca.get()) b->setActive(TelaAtual < NUM_TELAS - 1);
+  if (auto* t = TxtPagina.get())
+    t->setText(std::to_string(TelaAtual + 1) + " / " + std::to_string(NUM_TELAS));
   preencheTextos();
 }
 
@@ -42,7 +41,6 @@ void Help::preencheTextos() {
 }
 
 void Help::ClicouHelp() {
-  if (!ObjetoFelp) return;
   const bool abre = !ObjetoFelp->activeSelf();
   ObjetoFelp->setActive(abre);
   engine().clock().timeScale = abre ? 0.f : 1.f;

@@ -11,24 +11,24 @@ namespace lumira {
 
 class Help : public eng::Component {
  public:
-  eng::GameObject* ObjetoFelp = nullptr;    // the panel, shown or hidden
-  std::vector<eng::GameObject*> TelasTuto;  // pages 0..2
-  std::vector<eng::ui::Text*> TxtParte1;    // page 0: tutorial texts 1-5
-  std::vector<eng::ui::Text*> TxtParte2;    // page 1: tutorial texts 6-9
+  eng::Handle<eng::GameObject> ObjetoFelp;              // the panel, shown or hidden
+  std::vector<eng::Handle<eng::GameObject>> TelasTuto;  // pages 0..2
+  std::vector<eng::Handle<eng::ui::Text>> TxtParte1;    // page 0: tutorial texts 1-5
+  std::vector<eng::Handle<eng::ui::Text>> TxtParte2;    // page 1: tutorial texts 6-9
   int TelaAtual = 0;
   // Optional: previous and next buttons, hidden where there is no page to go to, and
   // a "1 / 3" page label.
-  eng::GameObject* BtnVolta = nullptr;
-  eng::GameObject* BtnTroca = nullptr;
-  eng::ui::Text* TxtPagina = nullptr;
+  eng::Handle<eng::GameObject> BtnVolta;
+  eng::Handle<eng::GameObject> BtnTroca;
+  eng::Handle<eng::ui::Text> TxtPagina;
 
   static constexpr int NUM_TELAS = 3;
 
   void reflect(eng::Reflector& r) override {
-    field(r, "ObjetoFelp", ObjetoFelp);
-    field(r, "TelasTuto", TelasTuto);
-    field(r, "TxtParte1", TxtParte1);
-    field(r, "TxtParte2", TxtParte2);
+    required(r, "ObjetoFelp", ObjetoFelp);
+    required(r, "TelasTuto", TelasTuto);
+    required(r, "TxtParte1", TxtParte1);
+    required(r, "TxtParte2", TxtParte2);
     field(r, "TelaAtual", TelaAtual);
     field(r, "BtnVolta", BtnVolta);
     field(r, "BtnTroca", BtnTroca);

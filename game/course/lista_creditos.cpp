@@ -136,10 +136,9 @@ void ListaCreditos::mostra(int pagina) {
   pagina_ = std::clamp(pagina, 0, paginas() - 1);
   const size_t inicio = size_t(pagina_) * Linhas.size();
   for (size_t k = 0; k < Linhas.size(); ++k) {
-    if (!Linhas[k]) continue;
     const size_t i = inicio + k;
     const bool tem = i < creditos_.size();
-    eng::ui::Text* detalhe = k < Detalhes.size() ? Detalhes[k] : nullptr;
+    eng::ui::Text* detalhe = k < Detalhes.size() ? Detalhes[k].get() : nullptr;
     Linhas[k]->object().setActive(tem);
     if (detalhe) {
       detalhe->object().setActive(tem);
@@ -149,12 +148,10 @@ void ListaCreditos::mostra(int pagina) {
       Linhas[k]->setText(tem ? creditos_[i].texto() : "");
     }
   }
-  if (BtnAnterior) BtnAnterior->setActive(pagina_ > 0);
-  if (BtnProxima) BtnProxima->setActive(pagina_ < paginas() - 1);
-  if (TxtPagina) {
-    TxtPagina->object().setActive(paginas() > 1);
-    TxtPagina->setText(std::to_string(pagina_ + 1) + " / " + std::to_string(paginas()));
-  }
+  BtnAnterior->setActive(pagina_ > 0);
+  BtnProxima->setActive(pagina_ < paginas() - 1);
+  TxtPagina->object().setActive(paginas() > 1);
+  TxtPagina->setText(std::to_string(pagina_ + 1) + " / " + std::to_string(paginas()));
 }
 
 void ListaCreditos::Proxima() { mostra(pagina_ + 1); }

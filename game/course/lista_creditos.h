@@ -37,20 +37,20 @@ std::vector<LinhaCredito> lerCreditosDe(const std::filesystem::path& arquivo);
 
 class ListaCreditos : public eng::Component {
  public:
-  std::vector<eng::ui::Text*> Linhas;  // the labels of one page, top to bottom
+  std::vector<eng::Handle<eng::ui::Text>> Linhas;  // the labels of one page, top to bottom
   // Optional second label of each line for the details; without them a line's label
   // holds both rows of the entry.
-  std::vector<eng::ui::Text*> Detalhes;
-  eng::GameObject* BtnAnterior = nullptr;
-  eng::GameObject* BtnProxima = nullptr;
-  eng::ui::Text* TxtPagina = nullptr;  // "1 / 2"
+  std::vector<eng::Handle<eng::ui::Text>> Detalhes;
+  eng::Handle<eng::GameObject> BtnAnterior;
+  eng::Handle<eng::GameObject> BtnProxima;
+  eng::Handle<eng::ui::Text> TxtPagina;  // "1 / 2"
 
   void reflect(eng::Reflector& r) override {
-    field(r, "Linhas", Linhas);
+    required(r, "Linhas", Linhas);
     field(r, "Detalhes", Detalhes);
-    field(r, "BtnAnterior", BtnAnterior);
-    field(r, "BtnProxima", BtnProxima);
-    field(r, "TxtPagina", TxtPagina);
+    required(r, "BtnAnterior", BtnAnterior);
+    required(r, "BtnProxima", BtnProxima);
+    required(r, "TxtPagina", TxtPagina);
   }
 
   void Proxima();

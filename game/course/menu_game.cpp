@@ -14,7 +14,7 @@ void MenuGame::awake() {
   if (!progresso::tudoFeito(jogador, Estaticos::SEM3D)) return;
   const std::string chave = NomesPlayerPrefs::jaMostrouFinal(jogador);
   if (prefs().getInt(chave) == 1) {
-    if (BtnAnimFinal) BtnAnimFinal->setActive(true);
+    BtnAnimFinal->setActive(true);
     return;
   }
   prefs().setInt(chave, 1);
@@ -24,7 +24,7 @@ void MenuGame::awake() {
 void MenuGame::onStart() {
   Configuracoes::CarregaConf();
   VejaLiberados();
-  if (Nome) Nome->setText(Estaticos::USUARIOEMJOGO);
+  Nome->setText(Estaticos::USUARIOEMJOGO);
 }
 
 void MenuGame::VejaLiberados() {
@@ -36,12 +36,11 @@ void MenuGame::VejaLiberados() {
         licao == 11 || (licao <= 10 && progresso::medalha(jogador, licao, Estaticos::SEM3D));
     // An entry is the city's "done" badge, so it shows only what was done; without 3D
     // the whole route is open from the start.
-    if (ListaCidades[i]) ListaCidades[i]->setActive(alcancada);
-    if (i < ListaRotas.size() && ListaRotas[i])
-      ListaRotas[i]->setActive(alcancada || Estaticos::SEM3D);
+    ListaCidades[i]->setActive(alcancada);
+    if (i < ListaRotas.size()) ListaRotas[i]->setActive(alcancada || Estaticos::SEM3D);
     if (!alcancada) continue;
     ++contador;
-    if (medalha && size_t(contador) < Meldalhas.size()) {
+    if (size_t(contador) < Meldalhas.size()) {
       medalha->sprite = Meldalhas[size_t(contador)];
       medalha->setNativeSize();
     }

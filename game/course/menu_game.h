@@ -15,22 +15,22 @@ class MenuGame : public eng::Component {
  public:
   // Map entries and the routes that lead to them, by lesson; index 11 is the start,
   // always revealed. Index 0 stays as the scene sets it.
-  std::vector<eng::GameObject*> ListaCidades;
-  std::vector<eng::GameObject*> ListaRotas;
+  std::vector<eng::Handle<eng::GameObject>> ListaCidades;
+  std::vector<eng::Handle<eng::GameObject>> ListaRotas;
   std::string templateEscolha = "EscolhaGame";  // the task chooser, opened over the map
-  eng::ui::Image* medalha = nullptr;            // shows Meldalhas[revealed entries]
+  eng::Handle<eng::ui::Image> medalha;          // shows Meldalhas[revealed entries]
   std::vector<eng::SpriteRef> Meldalhas;        // indexed from 1
-  eng::ui::Text* Nome = nullptr;
-  eng::GameObject* BtnAnimFinal = nullptr;  // replays the closing animation
+  eng::Handle<eng::ui::Text> Nome;
+  eng::Handle<eng::GameObject> BtnAnimFinal;  // replays the closing animation
 
   void reflect(eng::Reflector& r) override {
-    field(r, "ListaCidades", ListaCidades);
-    field(r, "ListaRotas", ListaRotas);
-    field(r, "templateEscolha", templateEscolha);
-    field(r, "medalha", medalha);
-    field(r, "Meldalhas", Meldalhas);
-    field(r, "Nome", Nome);
-    field(r, "BtnAnimFinal", BtnAnimFinal);
+    required(r, "ListaCidades", ListaCidades);
+    required(r, "ListaRotas", ListaRotas);
+    required(r, "templateEscolha", templateEscolha);
+    required(r, "medalha", medalha);
+    required(r, "Meldalhas", Meldalhas);
+    required(r, "Nome", Nome);
+    required(r, "BtnAnimFinal", BtnAnimFinal);
   }
 
   // A city button: opens the task chooser of lesson qual (0 is the tutorial flight,

@@ -20,6 +20,7 @@ namespace lumira {
 
 namespace {
 
+// A label of a list with unused places.
 void escreve(eng::ui::Text* rotulo, const std::string& texto) {
   if (rotulo) rotulo->setText(texto);
 }
@@ -35,20 +36,22 @@ std::string dataPorExtenso(eng::LocalDate d) {
 }
 
 void Print::reflect(eng::Reflector& r) {
-  field(r, "Pontos", Pontos);
-  field(r, "Nome", Nome);
-  field(r, "Total", Total);
-  field(r, "BoxSave", BoxSave);
-  field(r, "TextSave", TextSave);
-  field(r, "Data", Data);
-  field(r, "Medalhas", Medalhas);
-  field(r, "ContaMedalhas", ContaMedalhas);
+  field(r, "Pontos", Pontos);  // [0] left empty
+  required(r, "Nome", Nome);
+  required(r, "Total", Total);
+  required(r, "BoxSave", BoxSave);
+  required(r, "TextSave", TextSave);
+  required(r, "Data", Data);
+  field(r, "Medalhas", Medalhas);  // [0] left empty
+  required(r, "ContaMedalhas", ContaMedalhas);
 }
 
 void Print::onStart() {
   total = 0;
-  escreve(Nome, Estaticos::USUARIOEMJOGO);
-  auto rotulo = [&](int i) { return size_t(i) < Pontos.size() ? Pontos[size_t(i)] : nullptr; };
+  Nome->setText(Estaticos::USUARIOEMJOGO);
+  auto rotulo = [&](int i) {
+    return size_t(i) < Pontos.size() ? Pontos[size_t(i)].get() : nullptr;
+  };
   int medalhas = 0;
   for (int L = 1; L <= 10; ++L) {
     const int n2 = regras::numeroDaTarefa(L, 2);
@@ -63,12 +66,13 @@ void Print::onStart() {
     }
     const bool ganhou = progresso::medalha(Estaticos::USUARIOEMJOGO, L, Estaticos::SEM3D);
     medalhas += ganhou;
-    if (size_t(L) < Medalhas.size() && Medalhas[size_t(L)]) Medalhas[size_t(L)]->setActive(ganhou);
+    if (size_t(L) < Medalhas.size())
+      if (auto* m = Medalhas[size_t(L)].get()) m->setActive(ganhou);
   }
-  escreve(Total, std::to_string(total));
-  escreve(ContaMedalhas, std::to_string(medalhas));
-  escreve(Data, dataPorExtenso(app().localDate()));
-  if (BoxSave) BoxSave->setActive(false);
+  Total->setText(std::to_string(total));
+  ContaMedalhas->setText(std::to_string(medalhas));
+  Data->setText(dataPorExtenso(app().localDate()));
+  BoxSave->setActive(false);
 }
 
 std::string Print::NomeSeguro(const std::string& nome) {
@@ -124,13 +128,11 @@ eng::Routine Print::salva(std::string caminho) {
   for (auto& b : botoes)
     if (eng::GameObject* o = b.get()) o->setActive(true);
   if (!salvou) co_return;
-  if (BoxSave) BoxSave->setActive(true);
-  escreve(TextSave, caminho);
+  if (auto* caixa = BoxSave.get()) caixa->setActive(true);
+  if (auto* texto = TextSave.get()) texto->setText(caminho);
 }
 
-void Print::voltaSave() {
-  if (BoxSave) BoxSave->setActive(false);
-}
+void Print::voltaSave() { BoxSave->setActive(false); }
 
 void Print::Volta() { startRoutine(Estaticos::CARREGA_CENA("Principal")); }
 

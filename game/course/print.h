@@ -16,16 +16,17 @@ namespace lumira {
 
 class Print : public eng::Component {
  public:
-  std::vector<eng::ui::Text*> Pontos;  // [L] task 1 of lesson L, [L + 10] task 2; [0] unused
-  eng::ui::Text* Nome = nullptr;
-  eng::ui::Text* Total = nullptr;
-  eng::GameObject* BoxSave = nullptr;  // shown once the picture is written
-  eng::ui::Text* TextSave = nullptr;   // the saved file's path
+  std::vector<eng::Handle<eng::ui::Text>>
+      Pontos;  // [L] task 1 of lesson L, [L + 10] task 2; [0] unused
+  eng::Handle<eng::ui::Text> Nome;
+  eng::Handle<eng::ui::Text> Total;
+  eng::Handle<eng::GameObject> BoxSave;  // shown once the picture is written
+  eng::Handle<eng::ui::Text> TextSave;   // the saved file's path
   // The certificate's extras: the date, a medal beside each lesson that earned one
   // ([L], [0] unused) and how many there are.
-  eng::ui::Text* Data = nullptr;
-  std::vector<eng::GameObject*> Medalhas;
-  eng::ui::Text* ContaMedalhas = nullptr;
+  eng::Handle<eng::ui::Text> Data;
+  std::vector<eng::Handle<eng::GameObject>> Medalhas;
+  eng::Handle<eng::ui::Text> ContaMedalhas;
 
   void reflect(eng::Reflector& r) override;
 

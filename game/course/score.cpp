@@ -38,12 +38,12 @@ void ChamaScore(int pontos) {
 }
 
 void Score::reflect(eng::Reflector& r) {
-  field(r, "Medalha", Medalha);
-  field(r, "Meldalhas", Meldalhas);
-  field(r, "Pontos", Pontos);
-  field(r, "TryAgain", TryAgain);
-  field(r, "Bvoo", Bvoo);
-  field(r, "Parabens", Parabens);
+  required(r, "Medalha", Medalha);
+  field(r, "Meldalhas", Meldalhas);  // [0] left empty
+  required(r, "Pontos", Pontos);
+  required(r, "TryAgain", TryAgain);
+  required(r, "Bvoo", Bvoo);
+  required(r, "Parabens", Parabens);
   field(r, "BTentar", BTentar);
   required(r, "NaoGravou", NaoGravou);
 }
@@ -53,31 +53,27 @@ void Score::onStart() {
   const int t = Estaticos::GAME_ATUAL;
   // A practice attempt is judged on its own: there is no best to compare.
   const bool passou = regras::passou(pratica() ? Estaticos::PontosAtual : melhorAtual());
-  if (Pontos) Pontos->setText(std::to_string(Estaticos::PontosAtual));
+  Pontos->setText(std::to_string(Estaticos::PontosAtual));
 
   // The task that opens the lesson's flight: task 2, or task 1 of the one-task lesson.
   const bool tarefaDoVoo = t == 2 || (t == 1 && !regras::temTarefa2(L));
   const bool voa = passou && tarefaDoVoo && !Estaticos::SEM3D && !pratica();
   // The medal by the rule the map and the certificate count: with 3D it waits for the
   // flight, which the fly button offers.
-  const bool medalha =
-      !pratica() && L >= 1 && L <= 10 && progresso::medalha(Estaticos::USUARIOEMJOGO, L, Estaticos::SEM3D);
-  if (Medalha) {
-    Medalha->object().setActive(medalha);
-    if (medalha && static_cast<size_t>(L) < Meldalhas.size()) {
-      Medalha->sprite = Meldalhas[size_t(L)];
-      Medalha->setNativeSize();
-    }
+  const bool medalha = !pratica() && L >= 1 && L <= 10 &&
+                       progresso::medalha(Estaticos::USUARIOEMJOGO, L, Estaticos::SEM3D);
+  Medalha->object().setActive(medalha);
+  if (medalha && static_cast<size_t>(L) < Meldalhas.size()) {
+    Medalha->sprite = Meldalhas[size_t(L)];
+    Medalha->setNativeSize();
   }
-  if (Bvoo) Bvoo->setActive(voa);
-  if (TryAgain) TryAgain->setActive(!passou);
-  if (BTentar) BTentar->setActive(!passou);
-  if (Parabens) {
-    Parabens->setActive(passou);
-    // Say what the medal still waits for, so the fly button reads as the way to it.
-    auto* texto = Parabens->getInChildren<eng::ui::Text>(true);
-    if (texto && voa && !medalha) texto->setText(VOE_PELA_MEDALHA);
-  }
+  if (auto* tentar = BTentar.get()) tentar->setActive(!passou);
+  Bvoo->setActive(voa);
+  TryAgain->setActive(!passou);
+  Parabens->setActive(passou);
+  // Say what the medal still waits for, so the fly button reads as the way to it.
+  auto* texto = Parabens->getInChildren<eng::ui::Text>(true);
+  if (texto && voa && !medalha) texto->setText(VOE_PELA_MEDALHA);
   NaoGravou->setActive(!ResultadoGravado);
 }
 

@@ -48,14 +48,14 @@ class Score : public eng::Component {
   // The passed text when only the lesson's flight stands between the player and its medal.
   static inline const std::string VOE_PELA_MEDALHA = "Well done! Now fly to earn the medal.";
 
-  eng::ui::Image* Medalha = nullptr;
-  std::vector<eng::SpriteRef> Meldalhas;  // by lesson, 1..10; [0] unused
-  eng::ui::Text* Pontos = nullptr;        // the attempt's points
-  eng::GameObject* TryAgain = nullptr;    // shown while the task is not passed
-  eng::GameObject* Bvoo = nullptr;        // the fly button
-  eng::GameObject* Parabens = nullptr;    // shown once the task is passed
-  eng::GameObject* BTentar = nullptr;     // optional: plays the exercise again, while not passed
-  eng::GameObject* NaoGravou = nullptr;   // required: shown when the result could not be stored
+  eng::Handle<eng::ui::Image> Medalha;
+  std::vector<eng::SpriteRef> Meldalhas;   // by lesson, 1..10; [0] unused
+  eng::Handle<eng::ui::Text> Pontos;       // the attempt's points
+  eng::Handle<eng::GameObject> TryAgain;   // shown while the task is not passed
+  eng::Handle<eng::GameObject> Bvoo;       // the fly button
+  eng::Handle<eng::GameObject> Parabens;   // shown once the task is passed
+  eng::Handle<eng::GameObject> BTentar;    // optional: plays the exercise again, while not passed
+  eng::Handle<eng::GameObject> NaoGravou;  // shown when the result could not be stored
 
   void reflect(eng::Reflector& r) override;
 

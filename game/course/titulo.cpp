@@ -35,8 +35,8 @@ bool Titulo::EhTestador(const std::string& nome) {
 }
 
 void Titulo::reflect(eng::Reflector& r) {
-  field(r, "TxtTop", TxtTop);
-  field(r, "Enunciado", Enunciado);
+  required(r, "TxtTop", TxtTop);
+  required(r, "Enunciado", Enunciado);
   field(r, "Idiomas", Idiomas);
 }
 
@@ -56,14 +56,12 @@ void Titulo::onStart() {
 void Titulo::ColocaEnunciado() {
   const int L = Estaticos::LESSON_ESCOLHIDA;
   const int t = Estaticos::GAME_ATUAL;
-  if (TxtTop)
-    TxtTop->setText(maiusculas("Lesson") + " " + std::to_string(L) + " " + maiusculas("Task") +
-                    " " + std::to_string(t));
-  if (!Enunciado) return;
+  TxtTop->setText(maiusculas("Lesson") + " " + std::to_string(L) + " " + maiusculas("Task") + " " +
+                  std::to_string(t));
   const int n = regras::numeroDaTarefa(L, t);
   // Lesson 0 (the tutorial flight) has no tasks: nothing to show rather than the placeholder.
   const bool existe = n >= 1 && static_cast<size_t>(n) < Titulos.size();
-  if (Idiomas) Idiomas->setActive(existe && TemTraducoes(Titulos[size_t(n)]));
+  if (auto* idiomas = Idiomas.get()) idiomas->setActive(existe && TemTraducoes(Titulos[size_t(n)]));
   Enunciado->setText(existe ? maiusculas(pedaco(Titulos[size_t(n)], Estaticos::IDIOMA)) : "");
 }
 

@@ -14,11 +14,11 @@ namespace lumira {
 
 class Titulo : public eng::Component {
  public:
-  eng::ui::Text* TxtTop = nullptr;     // "LESSON 3 TASK 2"
-  eng::ui::Text* Enunciado = nullptr;  // the instruction, upper-cased
+  eng::Handle<eng::ui::Text> TxtTop;     // "LESSON 3 TASK 2"
+  eng::Handle<eng::ui::Text> Enunciado;  // the instruction, upper-cased
   // Optional: the language buttons, shown only when the instruction reads differently
   // in another language (a switch that changes nothing only confuses).
-  eng::GameObject* Idiomas = nullptr;
+  eng::Handle<eng::GameObject> Idiomas;
 
   void reflect(eng::Reflector& r) override;
 

@@ -6,8 +6,8 @@
 namespace lumira {
 
 void Botao3D::reflect(eng::Reflector& r) {
-  field(r, "Imagens", Imagens);
-  field(r, "levelObj", levelObj);
+  required(r, "Imagens", Imagens);
+  required(r, "levelObj", levelObj);
   field(r, "legenda", legenda);
   field(r, "legendas", legendas);
 }
@@ -44,8 +44,8 @@ void Botao3D::mostra() {
   const size_t qual = sem3d_ ? 1 : 0;
   if (auto* imagem = object().getInChildren<eng::ui::Image>(true); imagem && qual < Imagens.size())
     imagem->sprite = Imagens[qual];
-  if (legenda && qual < legendas.size()) legenda->setText(legendas[qual]);
-  if (levelObj) levelObj->setActive(!sem3d_);
+  if (auto* l = legenda.get(); l && qual < legendas.size()) l->setText(legendas[qual]);
+  levelObj->setActive(!sem3d_);
 }
 
 }  // namespace lumira

@@ -12,10 +12,10 @@ namespace lumira {
 
 class Botao3D : public eng::Component {
  public:
-  std::vector<eng::SpriteRef> Imagens;  // [0] with 3D, [1] without
-  eng::GameObject* levelObj = nullptr;  // the easy-level switch
-  eng::ui::Text* legenda = nullptr;     // optional caption
-  std::vector<std::string> legendas;    // [0] with 3D, [1] without
+  std::vector<eng::SpriteRef> Imagens;    // [0] with 3D, [1] without
+  eng::Handle<eng::GameObject> levelObj;  // the easy-level switch
+  eng::Handle<eng::ui::Text> legenda;     // optional caption
+  std::vector<std::string> legendas;      // [0] with 3D, [1] without
 
   void reflect(eng::Reflector& r) override;
 

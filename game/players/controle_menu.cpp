@@ -74,42 +74,40 @@ std::string chave3D(const std::string& nome) { return nome + Estaticos::GUARDA_S
 }  // namespace
 
 void ControleMenu::reflect(eng::Reflector& r) {
-  field(r, "Btns", Btns);
-  field(r, "PainelNew", PainelNew);
-  field(r, "Usuario", Usuario);
-  field(r, "levelEasy", levelEasy);
-  field(r, "PainelLoad", PainelLoad);
-  field(r, "Imagens3D", Imagens3D);
-  field(r, "GO_Creditos", GO_Creditos);
-  field(r, "templateConfig", templateConfig);
+  required(r, "Btns", Btns);
+  required(r, "PainelNew", PainelNew);
+  required(r, "Usuario", Usuario);
+  required(r, "levelEasy", levelEasy);
+  required(r, "PainelLoad", PainelLoad);
+  required(r, "Imagens3D", Imagens3D);
+  required(r, "GO_Creditos", GO_Creditos);
+  required(r, "templateConfig", templateConfig);
   field(r, "esperaBotoes", esperaBotoes);
 }
 
 void ControleMenu::onStart() {
   Configuracoes::CarregaConf();
-  if (Btns) Btns->setActive(false);
+  Btns->setActive(false);
   startRoutine(mostraBotoes());
 }
 
 eng::Routine ControleMenu::mostraBotoes() {
   co_await eng::WaitSeconds{esperaBotoes};
-  if (Btns) Btns->setActive(true);
+  if (auto* botoes = Btns.get()) botoes->setActive(true);
 }
 
 void ControleMenu::ClicouPlayNew(bool Novo) {
-  if (PainelNew) PainelNew->setActive(Novo);
+  PainelNew->setActive(Novo);
   // Each opening starts from an empty name: what was typed before a cancel is gone.
   if (Usuario && Novo) Usuario->setText("");
   if (Botao3D* modo = Novo ? botao3D() : nullptr) modo->aplica();
   tocaSom("ta-ding3");
 }
 
-Botao3D* ControleMenu::botao3D() const {
-  return PainelNew ? PainelNew->getInChildren<Botao3D>(true) : nullptr;
-}
+Botao3D* ControleMenu::botao3D() const { return PainelNew->getInChildren<Botao3D>(true); }
 
 void ControleMenu::ClicouPlayLoad(bool Novo) {
-  if (PainelLoad) PainelLoad->setActive(Novo);
+  PainelLoad->setActive(Novo);
   if (auto* t = rotulo(noPainelLoad("Select"))) t->setText(Dialogo::SELECT);
 
   std::string roster = prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS);
@@ -151,7 +149,7 @@ void ControleMenu::ClicouPlayLoad(bool Novo) {
 
 void ControleMenu::ClicouNew() {
   // "  Ana " is Ana: the spaces around a name are no part of it.
-  const std::string nome = nomeAparado(Usuario ? Usuario->text : std::string());
+  const std::string nome = nomeAparado(Usuario->text);
   const std::vector<std::string> partes =
       separa(prefs().getString(NomesPlayerPrefs::DADOS_USUARIOS));
 
@@ -199,7 +197,7 @@ void ControleMenu::ClicouNew() {
     store.setInt(chave3D(nome), Estaticos::SEM3D ? 0 : 1);
     store.setString(NomesPlayerPrefs::DADOS_USUARIOS,
                     store.getString(NomesPlayerPrefs::DADOS_USUARIOS) + nome + ",");
-    store.setInt(NomesPlayerPrefs::level(nome), levelEasy && levelEasy->isOn ? 0 : 1);
+    store.setInt(NomesPlayerPrefs::level(nome), levelEasy->isOn ? 0 : 1);
   });
   if (!gravou) {
     AvisoGravacao::avisa(AvisoGravacao::Oque::NovoJogador);
@@ -228,7 +226,7 @@ void ControleMenu::ClicouEmUmUsuarioParaLoad(int Quem) {
 }
 
 void ControleMenu::ClicouOKLoad() {
-  if (PainelLoad) PainelLoad->setActive(false);
+  PainelLoad->setActive(false);
   paraMusica();
   startRoutine(Estaticos::CARREGA_CENA("Principal"));
   tocaSom("click");
@@ -289,12 +287,12 @@ void ControleMenu::saiDaConta() {
 }
 
 void ControleMenu::ChamaCreditos() {
-  if (GO_Creditos) GO_Creditos->setActive(true);
+  GO_Creditos->setActive(true);
   tocaSom("ta-ding3");
 }
 
 void ControleMenu::fechaCreditos() {
-  if (GO_Creditos) GO_Creditos->setActive(false);
+  GO_Creditos->setActive(false);
   tocaSom("click");
 }
 
@@ -309,7 +307,7 @@ void ControleMenu::Quit() {
 }
 
 eng::GameObject* ControleMenu::noPainelLoad(const std::string& name) const {
-  return buscaAbaixo(PainelLoad, name);
+  return buscaAbaixo(PainelLoad.get(), name);
 }
 
 void ControleMenu::marcaVaga(int k, bool marcada) {

@@ -40,13 +40,13 @@ class ControleMenu : public eng::Component {
   // The delete question, naming the player: "Delete Ana and all of Ana's progress?".
   static std::string perguntaApagar(const std::string& nome);
 
-  eng::GameObject* Btns = nullptr;       // main buttons, shown after the first seconds
-  eng::GameObject* PainelNew = nullptr;  // new-player panel
-  eng::ui::InputField* Usuario = nullptr;
-  eng::ui::Toggle* levelEasy = nullptr;
-  eng::GameObject* PainelLoad = nullptr;  // slots "Usu1".."Usu10", icons "3D1".."3D10"
-  std::vector<eng::SpriteRef> Imagens3D;  // [0] with 3D, [1] without
-  eng::GameObject* GO_Creditos = nullptr;
+  eng::Handle<eng::GameObject> Btns;       // main buttons, shown after the first seconds
+  eng::Handle<eng::GameObject> PainelNew;  // new-player panel
+  eng::Handle<eng::ui::InputField> Usuario;
+  eng::Handle<eng::ui::Toggle> levelEasy;
+  eng::Handle<eng::GameObject> PainelLoad;  // slots "Usu1".."Usu10", icons "3D1".."3D10"
+  std::vector<eng::SpriteRef> Imagens3D;    // [0] with 3D, [1] without
+  eng::Handle<eng::GameObject> GO_Creditos;
   std::string templateConfig = "Config";  // settings panel
   float esperaBotoes = 3.f;               // seconds before the main buttons show
 

@@ -17,14 +17,14 @@
 namespace lumira {
 
 void Login::reflect(eng::Reflector& r) {
-  field(r, "proximaCena", proximaCena);
-  field(r, "Usuario", Usuario);
-  field(r, "Senha", Senha);
-  field(r, "Esconde", Esconde);
-  field(r, "load", load);
-  field(r, "TweenSaida", TweenSaida);
-  field(r, "Bemvindo", Bemvindo);
-  field(r, "TxtBemvindo", TxtBemvindo);
+  required(r, "proximaCena", proximaCena);
+  required(r, "Usuario", Usuario);
+  required(r, "Senha", Senha);
+  required(r, "Esconde", Esconde);
+  required(r, "load", load);
+  required(r, "TweenSaida", TweenSaida);
+  required(r, "Bemvindo", Bemvindo);
+  required(r, "TxtBemvindo", TxtBemvindo);
 }
 
 void Login::onStart() {
@@ -33,11 +33,11 @@ void Login::onStart() {
   saindo_ = true;
   startRoutine(sai(true));
   Aluno::Carrega();
-  if (Bemvindo) Bemvindo->setActive(true);
+  Bemvindo->setActive(true);
   // The student's own name from the record, else the account signed in.
   const std::string quem =
       Aluno::Nome.empty() ? prefs().getString(NomesPlayerPrefs::USUARIO) : Aluno::Nome;
-  if (TxtBemvindo) TxtBemvindo->setText("Welcome back, " + quem + "!");
+  TxtBemvindo->setText("Welcome back, " + quem + "!");
 }
 
 void Login::Continua() {
@@ -48,12 +48,12 @@ void Login::Continua() {
 
 void Login::BtnLoga() {
   if (tentando_ || saindo_) return;
-  startRoutine(loga(Usuario ? Usuario->text : "", Senha ? Senha->text : ""));
+  startRoutine(loga(Usuario->text, Senha->text));
 }
 
 eng::Routine Login::loga(std::string nome, std::string senha) {
   tentando_ = true;
-  if (Esconde) Esconde->setActive(true);
+  Esconde->setActive(true);
 
   eng::HttpResponse resposta;
   if (auto* http = engine().service<eng::HttpClient>()) {
@@ -68,7 +68,8 @@ eng::Routine Login::loga(std::string nome, std::string senha) {
     resposta.errorMessage = "no web client";
   }
 
-  if (Esconde) Esconde->setActive(false);
+  // The cover may have gone with the screen while the request ran.
+  if (auto* cobre = Esconde.get()) cobre->setActive(false);
   tentando_ = false;
 
   if (resposta.error) {
@@ -87,7 +88,7 @@ eng::Routine Login::loga(std::string nome, std::string senha) {
     co_return;
   }
   prefs().setString(NomesPlayerPrefs::USUARIO, nome);
-  if (TweenSaida) TweenSaida->setEnabled(true);
+  if (auto* saida = TweenSaida.get()) saida->setEnabled(true);
   saindo_ = true;
   startRoutine(sai(false));
 }
@@ -97,7 +98,7 @@ eng::Routine Login::sai(bool esperamesmo) {
   if (esperamesmo) co_await eng::WaitSeconds{10};
   // The form has animated away by now; taking it out leaves no trace of it behind the sign.
   if (eng::GameObject* form = engine().scene().findAny("Login")) form->setActive(false);
-  if (load) load->setActive(true);
+  if (auto* carregando = load.get()) carregando->setActive(true);
   co_await eng::WaitSeconds{4};
   engine().scenes().load(proximaCena);
 }

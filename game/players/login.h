@@ -29,17 +29,17 @@ class Login : public eng::Component {
       "The school's server sent an answer we could not read. Please try again later.";
 
   std::string proximaCena = "Menu";
-  eng::ui::InputField* Usuario = nullptr;  // the account name
-  eng::ui::InputField* Senha = nullptr;
+  eng::Handle<eng::ui::InputField> Usuario;  // the account name
+  eng::Handle<eng::ui::InputField> Senha;
   // Covers the screen while the request runs, so the form can't be sent twice.
-  eng::GameObject* Esconde = nullptr;
-  eng::GameObject* load = nullptr;  // shown for the last seconds before the scene changes
+  eng::Handle<eng::GameObject> Esconde;
+  eng::Handle<eng::GameObject> load;  // shown for the last seconds before the scene changes
   // The form's exit animation, played by enabling it.
-  KroTween* TweenSaida = nullptr;
+  eng::Handle<KroTween> TweenSaida;
   // Shown instead of the form to a student already signed in: who it is, and a
   // Continue button that goes on at once rather than after the 15 s pass.
-  eng::GameObject* Bemvindo = nullptr;
-  eng::ui::Text* TxtBemvindo = nullptr;
+  eng::Handle<eng::GameObject> Bemvindo;
+  eng::Handle<eng::ui::Text> TxtBemvindo;
 
   void reflect(eng::Reflector& r) override;
 

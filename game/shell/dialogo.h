@@ -78,10 +78,10 @@ class Dialogo {
   // the answer reaches nobody.
   template <class C>
   static eng::GameObject* PERGUNTA(std::string txt, C& quem, void (C::*sim)(), void (C::*nao)()) {
-    std::weak_ptr<eng::Component> eu = quem.weak_from_this();
+    const eng::Handle<C> eu = &quem;
     auto responde = [eu](void (C::*handler)()) {
       return [eu, handler] {
-        if (auto c = eu.lock()) (static_cast<C*>(c.get())->*handler)();
+        if (C* c = eu.get()) (c->*handler)();
       };
     };
     EVENTO_SIM = std::make_shared<eng::Event>();

@@ -10,13 +10,13 @@
 namespace lumira {
 
 void DlgTela::awake() {
-  if (BYes) BYes->setActive(Dialogo::EVENTO_SIM != nullptr);
-  if (BNo) BNo->setActive(Dialogo::EVENTO_NAO != nullptr);
-  if (BOK) BOK->setActive(Dialogo::EVENTO_SIM == nullptr);
-  if (DiaTXT) DiaTXT->setText(Dialogo::DLG());
+  BYes->setActive(Dialogo::EVENTO_SIM != nullptr);
+  BNo->setActive(Dialogo::EVENTO_NAO != nullptr);
+  BOK->setActive(Dialogo::EVENTO_SIM == nullptr);
+  DiaTXT->setText(Dialogo::DLG());
   // Someone on the keyboard finds the focus on the default answer, not on Yes.
   auto* ui = engine().service<eng::ui::UiSystem>();
-  eng::GameObject* padrao = respostaPadrao() == 3 ? BNo : BOK;
+  eng::GameObject* padrao = respostaPadrao() == 3 ? BNo.get() : BOK.get();
   if (ui) ui->focusInto(padrao);
 }
 
@@ -38,7 +38,7 @@ void DlgTela::clicou(int onde) {
   engine().destroy(objectPtr());
 }
 
-int DlgTela::respostaPadrao() const { return BNo && BNo->activeSelf() ? 3 : 1; }
+int DlgTela::respostaPadrao() const { return BNo->activeSelf() ? 3 : 1; }
 
 void DlgTela::update(float) {
   auto* input = engine().service<eng::Input>();

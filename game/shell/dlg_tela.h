@@ -8,16 +8,16 @@ namespace lumira {
 
 class DlgTela : public eng::Component {
  public:
-  eng::GameObject* BOK = nullptr;
-  eng::GameObject* BYes = nullptr;
-  eng::GameObject* BNo = nullptr;
-  eng::ui::Text* DiaTXT = nullptr;
+  eng::Handle<eng::GameObject> BOK;
+  eng::Handle<eng::GameObject> BYes;
+  eng::Handle<eng::GameObject> BNo;
+  eng::Handle<eng::ui::Text> DiaTXT;
 
   void reflect(eng::Reflector& r) override {
-    field(r, "BOK", BOK);
-    field(r, "BYes", BYes);
-    field(r, "BNo", BNo);
-    field(r, "DiaTXT", DiaTXT);
+    required(r, "BOK", BOK);
+    required(r, "BYes", BYes);
+    required(r, "BNo", BNo);
+    required(r, "DiaTXT", DiaTXT);
   }
 
   // The box's buttons: 1 OK, 2 yes, 3 no. Invokes that answer's slot (OK only when
@@ -38,6 +38,7 @@ class DlgTela : public eng::Component {
   void onDestroy() override;
   // Enter or Escape answers the top-most box with its default.
   void update(float dt) override;
+  bool updatesOnlyOnInput() const override { return true; }  // Enter and Escape
 
  private:
   bool respondida_ = false;

@@ -12,36 +12,42 @@ namespace lumira {
 
 namespace kro {
 
-namespace {
-
-// A setter that writes only while the component is still there (a component can go
-// before its object does).
-template <class C, class F>
-eng::tween::Tween::Setter guarded(C* c, F write) {
-  std::weak_ptr<eng::Component> weak = c->weak_from_this();
-  return [weak, write](const float* v) {
-    if (auto alive = weak.lock()) write(static_cast<C*>(alive.get()), v);
-  };
-}
-
-}  // namespace
-
 eng::tween::TweenSystem* tweens() {
   eng::Engine* e = eng::Engine::currentPtr();
   return e ? eng::tween::TweenSystem::of(*e) : nullptr;
 }
 
-TweenPtr moveAnchored(eng::ui::RectTransform* rect, eng::Vec2 to, float duration) {
+namespace {
+
+// A tween of one component's property that reads and writes it only while the component
+// is there (a component can go before its object does, which stops the tween).
+template <class C, class Read, class Write>
+TweenPtr tweenOf(C* c, float duration, std::vector<float> to, Read read, Write write) {
   auto* t = tweens();
-  if (!t || !rect) return nullptr;
+  if (!t || !c) return nullptr;
+  eng::Handle<C> h = c;
   return t->to(
-      rect->objectPtr(), duration, {to.x, to.y},
-      [rect] {
-        return std::vector<float>{rect->anchoredPosition.x, rect->anchoredPosition.y};
+      c->objectPtr(), duration, std::move(to),
+      [h, read] {
+        C* alive = h.get();
+        return alive ? read(*alive) : std::vector<float>{};
       },
-      guarded(rect, [](eng::ui::RectTransform* r, const float* v) {
-        r->anchoredPosition = {v[0], v[1]};
-      }));
+      [h, write](const float* v) {
+        if (C* alive = h.get()) write(*alive, v);
+      });
+}
+
+}  // namespace
+
+TweenPtr moveAnchored(eng::ui::RectTransform* rect, eng::Vec2 to, float duration) {
+  return tweenOf(
+      rect, duration, {to.x, to.y},
+      [](eng::ui::RectTransform& r) {
+        return std::vector<float>{r.anchoredPosition.x, r.anchoredPosition.y};
+      },
+      [](eng::ui::RectTransform& r, const float* v) {
+        r.anchoredPosition = {v[0], v[1]};
+      });
 }
 
 void setAlpha(eng::ui::Graphic* graphic, float alpha) {
@@ -49,31 +55,24 @@ void setAlpha(eng::ui::Graphic* graphic, float alpha) {
 }
 
 TweenPtr fade(eng::ui::Graphic* graphic, float alpha, float duration) {
-  auto* t = tweens();
-  if (!t || !graphic) return nullptr;
-  return t->to(
-      graphic->objectPtr(), duration, {alpha},
-      [graphic] { return std::vector<float>{graphic->color.a}; },
-      guarded(graphic, [](eng::ui::Graphic* g, const float* v) { g->color.a = v[0]; }));
+  return tweenOf(
+      graphic, duration, {alpha}, [](eng::ui::Graphic& g) { return std::vector<float>{g.color.a}; },
+      [](eng::ui::Graphic& g, const float* v) { g.color.a = v[0]; });
 }
 
 TweenPtr fill(eng::ui::Image* image, float to, float duration) {
-  auto* t = tweens();
-  if (!t || !image) return nullptr;
-  return t->to(
-      image->objectPtr(), duration, {to}, [image] { return std::vector<float>{image->fillAmount}; },
-      guarded(image, [](eng::ui::Image* i, const float* v) { i->fillAmount = v[0]; }));
+  return tweenOf(
+      image, duration, {to}, [](eng::ui::Image& i) { return std::vector<float>{i.fillAmount}; },
+      [](eng::ui::Image& i, const float* v) { i.fillAmount = v[0]; });
 }
 
 TweenPtr typeText(eng::ui::Text* label, std::string text, float duration) {
-  auto* t = tweens();
-  if (!t || !label) return nullptr;
   const float letters = float(eng::ui::utf8::count(text));
-  return t->to(
-      label->objectPtr(), duration, {letters}, [] { return std::vector<float>{0}; },
-      guarded(label, [text](eng::ui::Text* l, const float* v) {
-        l->text = eng::ui::utf8::slice(text, 0, size_t(std::floor(v[0] + 1e-4f)));
-      }));
+  return tweenOf(
+      label, duration, {letters}, [](eng::ui::Text&) { return std::vector<float>{0}; },
+      [text](eng::ui::Text& l, const float* v) {
+        l.text = eng::ui::utf8::slice(text, 0, size_t(std::floor(v[0] + 1e-4f)));
+      });
 }
 
 eng::ui::Graphic* opacityGraphic(eng::GameObject& obj, bool raw) {
@@ -161,26 +160,23 @@ void AnimacaoDeTela::onEnable() {
 // Coming back runs everything again from the start settings, not on top of the old run.
 void AnimacaoDeTela::onDisable() { stopAllRoutines(); }
 
+// The routines read go after each wait: it may have been destroyed meanwhile.
 eng::Routine AnimacaoDeTela::fun_escala() {
   if (!go) co_return;
-  auto target = go->weak();
   if (!escala.doEstadoAtual) go->localScale = escala.inicio;
   co_await eng::WaitSeconds{escala.espera};
-  auto g = target.lock();
-  if (!g || g->destroyed()) co_return;
+  eng::GameObject* g = go.get();
+  if (!g) co_return;
   scaleStarts();
-  if (auto* t = kro::tweens())
-    t->scaleLocal(g.get(), escala.destino, escala.tempo)->setEase(escala.tipo);
+  if (auto* t = kro::tweens()) t->scaleLocal(g, escala.destino, escala.tempo)->setEase(escala.tipo);
 }
 
 eng::Routine AnimacaoDeTela::fun_posicao() {
-  if (!go) co_return;
-  auto target = go->weak();
+  const bool onRect = slideOnRect();
   do {
-    auto g = target.lock();
-    if (!g || g->destroyed()) co_return;
+    eng::GameObject* g = go.get();
+    if (!g) co_return;
     auto* rect = g->get<eng::ui::RectTransform>();
-    const bool onRect = slideOnRect();
     if (onRect && !rect) co_return;
     if (!posicao.doEstadoAtual) {
       if (onRect)
@@ -188,17 +184,16 @@ eng::Routine AnimacaoDeTela::fun_posicao() {
       else
         g->localPosition = posicao.inicio;
     }
-    g.reset();
     co_await eng::WaitSeconds{posicao.espera};
-    g = target.lock();
-    if (!g || g->destroyed()) co_return;
+    g = go.get();
+    if (!g) co_return;
     kro::TweenPtr tween;
     if (onRect) {
       // The rectangle may have been swapped while waiting: look it up again.
       tween = kro::moveAnchored(g->get<eng::ui::RectTransform>(),
                                 {posicao.destino.x, posicao.destino.y}, posicao.tempo);
     } else if (auto* t = kro::tweens()) {
-      tween = t->moveLocal(g.get(), posicao.destino, posicao.tempo);
+      tween = t->moveLocal(g, posicao.destino, posicao.tempo);
     }
     if (tween) tween->setEase(posicao.tipo);
   } while (loopSlide());
@@ -206,38 +201,32 @@ eng::Routine AnimacaoDeTela::fun_posicao() {
 
 eng::Routine AnimacaoDeTela::fun_rotacao() {
   if (!go) co_return;
-  auto target = go->weak();
   if (!rotacao.doEstadoAtual) go->setRotation(eng::eulerDegrees(rotacao.inicio));
   co_await eng::WaitSeconds{rotacao.espera};
-  auto g = target.lock();
-  if (!g || g->destroyed()) co_return;
+  eng::GameObject* g = go.get();
+  if (!g) co_return;
   if (auto* t = kro::tweens())
-    t->rotateWorld(g.get(), rotacao.destino, rotacao.tempo)->setEase(rotacao.tipo);
+    t->rotateWorld(g, rotacao.destino, rotacao.tempo)->setEase(rotacao.tipo);
 }
 
 eng::Routine AnimacaoDeTela::fun_alpha(bool ocultarObj) {
   if (!go) co_return;
-  auto target = go->weak();
   const bool raw = varAlpha.imagemRaw;
   if (!kro::opacityGraphic(*go, raw)) co_return;
   if (!varAlpha.doEstadoAtual) kro::setAlpha(kro::opacityGraphic(*go, raw), varAlpha.inicio);
   co_await eng::WaitSeconds{varAlpha.espera};
-  auto g = target.lock();
-  if (!g || g->destroyed()) co_return;
+  eng::GameObject* g = go.get();
+  if (!g) co_return;
   g->setActive(true);
   kro::fade(kro::opacityGraphic(*g, raw), varAlpha.destino, varAlpha.tempo);
   if (!ocultarObj) co_return;
-  const float tempo = varAlpha.tempo;
-  g.reset();
-  co_await eng::WaitSeconds{tempo};
-  g = target.lock();
+  co_await eng::WaitSeconds{varAlpha.tempo};
   // Hiding our own object ends this routine with it; nothing follows.
-  if (g && !g->destroyed()) g->setActive(false);
+  if ((g = go.get())) g->setActive(false);
 }
 
 eng::Routine AnimacaoDeTela::fun_fill() {
   if (!go) co_return;
-  auto target = go->weak();
   if (!go->get<eng::ui::Image>()) co_return;
   if (!preencherFill.doEstadoAtual) go->get<eng::ui::Image>()->fillAmount = preencherFill.inicio;
   co_await eng::WaitSeconds{preencherFill.espera};
@@ -247,9 +236,8 @@ eng::Routine AnimacaoDeTela::fun_fill() {
   const float r = 1 / tempo;
   for (int contador = 0; r > float(contador); ++contador) {
     co_await eng::WaitSeconds{tempo / 100};
-    auto g = target.lock();
-    if (!g || g->destroyed()) co_return;
-    auto* image = g->get<eng::ui::Image>();
+    eng::GameObject* g = go.get();
+    auto* image = g ? g->get<eng::ui::Image>() : nullptr;
     if (!image) co_return;
     image->fillAmount += tempo;
   }

@@ -102,7 +102,7 @@ class AnimacaoDeTela : public eng::Component {
     void reflect(eng::Reflector& r);
   };
 
-  eng::GameObject* go = nullptr;
+  eng::Handle<eng::GameObject> go;
   Escala escala;
   Posicao posicao;
   Rotacao rotacao;

@@ -2,7 +2,7 @@
 
 namespace lumira {
 
-void Randomizar::trocaPosicoes(std::vector<eng::GameObject*>& objetos, bool local) {
+void Randomizar::trocaPosicoes(std::vector<eng::Handle<eng::GameObject>>& objetos, bool local) {
   std::vector<eng::Vec3> posicoes;
   std::vector<int> ordem;
   for (size_t i = 0; i < objetos.size(); ++i) {

@@ -30,10 +30,14 @@ class Randomizar {
 
   // The objects exchange world positions; rotation, scale, parents and the order of
   // the list stay as they were.
-  static void randomizaGO(std::vector<eng::GameObject*>& array) { trocaPosicoes(array, false); }
-  static void randomizaList(std::vector<eng::GameObject*>& array) { trocaPosicoes(array, false); }
+  static void randomizaGO(std::vector<eng::Handle<eng::GameObject>>& array) {
+    trocaPosicoes(array, false);
+  }
+  static void randomizaList(std::vector<eng::Handle<eng::GameObject>>& array) {
+    trocaPosicoes(array, false);
+  }
   // The same with positions relative to each object's parent.
-  static void randomizaListLocal(std::vector<eng::GameObject*>& array) {
+  static void randomizaListLocal(std::vector<eng::Handle<eng::GameObject>>& array) {
     trocaPosicoes(array, true);
   }
 
@@ -48,7 +52,14 @@ class Randomizar {
   }
 
  private:
-  static void trocaPosicoes(std::vector<eng::GameObject*>& objetos, bool local);
+  static void trocaPosicoes(std::vector<eng::Handle<eng::GameObject>>& objetos, bool local);
+
+ public:
+  // The same for lists not yet on handles.
+  static void randomizaGO(std::vector<eng::GameObject*>& array) {
+    std::vector<eng::Handle<eng::GameObject>> h(array.begin(), array.end());
+    trocaPosicoes(h, false);
+  }
 };
 
 class RandomizaArray {

@@ -12,11 +12,10 @@ namespace {
 // Takes the sound object away if the routine is stopped while it plays, so a
 // component that goes before its scene leaves nothing behind.
 struct Recolhe {
-  std::weak_ptr<eng::GameObject> objeto;
+  eng::Handle<eng::GameObject> objeto;
   ~Recolhe() {
-    auto o = objeto.lock();
     eng::Engine* e = eng::Engine::currentPtr();
-    if (o && e && o->live()) e->destroy(o.get());
+    if (eng::GameObject* o = objeto.get(); o && e && o->live()) e->destroy(o);
   }
 };
 }  // namespace
@@ -25,8 +24,8 @@ eng::Routine Uteis::TocaSom(eng::ClipRef som, std::shared_ptr<eng::Event> Quando
   co_await eng::EndOfFrame{};
   if (som.empty()) co_return;
   eng::Engine& e = eng::Engine::current();
-  eng::GameObject* objeto = e.createObject("TocaSom " + som.name);
-  Recolhe recolhe{objeto->weak()};
+  const eng::Handle<eng::GameObject> objeto = e.createObject("TocaSom " + som.name);
+  Recolhe recolhe{objeto};
   auto* fonte = objeto->add<eng::audio::AudioSource>();
   fonte->playOnAwake = false;
   fonte->clip = som;
@@ -34,7 +33,7 @@ eng::Routine Uteis::TocaSom(eng::ClipRef som, std::shared_ptr<eng::Event> Quando
   if (duracao <= 0) co_return;  // not a clip we have: nothing to wait for
   fonte->play();
   co_await eng::WaitSeconds{duracao};
-  e.destroy(objeto);
+  e.destroy(objeto.get());
   if (QuandoAcaba) QuandoAcaba->invoke();
 }
 

@@ -65,8 +65,8 @@ class Mapa : public ::testing::Test {
     h.step();
     return h.get<EscolhaGame>("EscolhaGame");
   }
-  bool ativo(eng::GameObject* o) { return o && o->activeInHierarchy(); }
-  bool interagivel(eng::GameObject* o) { return o && eng::ui::isInteractable(*o); }
+  bool ativo(eng::Handle<eng::GameObject> o) { return o && o->activeInHierarchy(); }
+  bool interagivel(eng::Handle<eng::GameObject> o) { return o && eng::ui::isInteractable(*o); }
 
   AppHarness h{{.loadFirstScene = false}};
   MenuGame* menu = nullptr;

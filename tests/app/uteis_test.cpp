@@ -120,7 +120,7 @@ TEST_F(Shuffles, ForwardShuffleReachesEveryOrderEquallyOften) {
 TEST_F(Shuffles, EmptyAndSingleInputsStayAsTheyAre) {
   std::vector<int> ni;
   std::vector<std::string> nt;
-  std::vector<eng::GameObject*> ng;
+  std::vector<eng::Handle<eng::GameObject>> ng;
   Randomizar::randomizaNumero(ni);
   Randomizar::randomizaTexto(nt);
   Randomizar::randomizaQualquerArray(nt);
@@ -167,7 +167,7 @@ TEST_F(Shuffles, PositionExchangeMovesOnlyPositions) {
     eng::Vec3 escala;
     eng::GameObject* pai;
   };
-  std::vector<eng::GameObject*> objetos;
+  std::vector<eng::Handle<eng::GameObject>> objetos;
   std::vector<Inicial> antes;
   for (int i = 0; i < 3; ++i) {
     eng::GameObject* o = e.createObject("O" + std::to_string(i), i == 1 ? pai : nullptr);
@@ -180,7 +180,7 @@ TEST_F(Shuffles, PositionExchangeMovesOnlyPositions) {
   auto mesmas = [](eng::Vec3 a, eng::Vec3 b) { return glm::length(a - b) < 1e-3f; };
   struct Forma {
     const char* nome;
-    void (*troca)(std::vector<eng::GameObject*>&);
+    void (*troca)(std::vector<eng::Handle<eng::GameObject>>&);
     bool local;
   } formas[] = {{"randomizaGO", Randomizar::randomizaGO, false},
                 {"randomizaList", Randomizar::randomizaList, false},
@@ -190,7 +190,7 @@ TEST_F(Shuffles, PositionExchangeMovesOnlyPositions) {
     std::set<std::vector<int>> atribuicoes;
     for (int r = 0; r < 120; ++r) {
       std::vector<eng::Vec3> posicoes;
-      for (auto* o : objetos) posicoes.push_back(f.local ? o->localPosition : o->position());
+      for (auto& o : objetos) posicoes.push_back(f.local ? o->localPosition : o->position());
       auto lista = objetos;
       f.troca(lista);
       ASSERT_EQ(lista, objetos) << "the list keeps its order";

@@ -19,6 +19,7 @@ class Needs : public eng::Component {
   eng::ClipRef som;
   eng::Event aoFim;
   std::vector<int> numeros;
+  std::vector<eng::Handle<eng::GameObject>> alvos;
   struct Turno {
     std::string palavra;
     void reflect(eng::Reflector& r) { required(r, "palavra", palavra); }
@@ -33,6 +34,7 @@ class Needs : public eng::Component {
     required(r, "som", som);
     required(r, "aoFim", aoFim);
     required(r, "numeros", numeros);
+    required(r, "alvos", alvos);
     field(r, "turnos", turnos);
     field(r, "vezes", vezes);
   }
@@ -167,7 +169,7 @@ TEST_F(SceneFiles, BrokenFilesAreReportedNeverLoaded) {
 TEST_F(SceneFiles, MissingOrEmptyRequiredFieldsStopTheScene) {
   const std::string full = R"("painel": "Painel", "peca": "Painel", "texto": "oi", "som": "click",
       "aoFim": [ { "target": "Painel", "component": "Recorder", "method": "Ping" } ],
-      "numeros": [ 1 ], "turnos": [ { "palavra": "sun" } ])";
+      "numeros": [ 1 ], "alvos": [ "Painel" ], "turnos": [ { "palavra": "sun" } ])";
   auto without = [&](const std::string& key) {
     nlohmann::json j = nlohmann::json::parse("{" + full + "}");
     j.erase(key);
@@ -194,6 +196,7 @@ TEST_F(SceneFiles, MissingOrEmptyRequiredFieldsStopTheScene) {
       {with("som", R"("")"), "'som'"},
       {with("aoFim", "[]"), "'aoFim'"},
       {with("numeros", "[]"), "'numeros'"},
+      {with("alvos", R"([ "Painel", null ])"), "'alvos'"},
       {with("turnos", R"([ { "palavra": "sun" }, { "palavra": "" } ])"), "'turnos[1].palavra'"},
       {with("turnos", "[]"), nullptr},
   };

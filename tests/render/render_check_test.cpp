@@ -164,6 +164,7 @@ class RenderCheck : public ::testing::Test {
   }
 
   void panelRadialFillAndText();
+  void redrawsOnlyWhatChanged();
 
   bool gles_ = false;
   bool here_ = false;
@@ -433,6 +434,54 @@ TEST_F(RenderCheck, LitFoggedMeshOverASky) {
 
 TEST_F(RenderCheckGles, LitFoggedMeshOverASky) {
   if (here_) checkLitFoggedScene(*window_, *renderer_, [this](const char* n) { return shot(n); });
+}
+
+TEST_F(RenderCheck, RedrawsOnlyWhatChangedAndLooksTheSame) {
+  if (here_) redrawsOnlyWhatChanged();
+}
+
+TEST_F(RenderCheckGles, RedrawsOnlyWhatChangedAndLooksTheSame) {
+  if (here_) redrawsOnlyWhatChanged();
+}
+
+// A frame that changed in a few places is redrawn there only, and looks exactly as if
+// it had been drawn whole (the software path keeps it in the back buffer, the GLES one
+// in an offscreen target).
+void RenderCheck::redrawsOnlyWhatChanged() {
+  auto screen = [&](Color button, float labelX) {
+    DrawList list = frameList();
+    list.cmds.push_back(rect(DrawCmd::Kind::Panel, 20, 20, 620, 340, Color::rgba8(240, 240, 230)));
+    for (int i = 0; i < 4; ++i) {
+      DrawCmd b = rect(DrawCmd::Kind::Panel, 40.f + 140 * i, 60, 160.f + 140 * i, 120,
+                       i == 1 ? button : Color::rgba8(60, 140, 220));
+      b.radius = 12, b.shadow = 6;
+      list.cmds.push_back(b);
+    }
+    DrawCmd label =
+        rect(DrawCmd::Kind::Text, labelX, 200, labelX + 300, 260, Color::rgba8(0, 0, 0));
+    label.text = "Hover me";
+    label.fontSize = 32;
+    list.cmds.push_back(label);
+    return list;
+  };
+  renderer_->draw(screen(Color::rgba8(60, 140, 220), 60));
+  renderer_->present();
+  renderer_->draw(screen(Color::rgba8(200, 60, 60), 90));
+  const size_t redrawn = renderer_->stats().pixelsRedrawn;
+  EXPECT_GT(redrawn, 0u);
+  EXPECT_LT(redrawn, 640u * 360 / 4) << "the button and the label's old and new places only";
+  const Image partial = shot("partial.png");
+  renderer_->present();
+
+  std::string error;
+  renderer_.reset();
+  renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_, &error);
+  ASSERT_NE(renderer_, nullptr) << error;
+  renderer_->draw(screen(Color::rgba8(200, 60, 60), 90));
+  EXPECT_EQ(renderer_->stats().pixelsRedrawn, 640u * 360) << "a new renderer draws it all";
+  const Image whole = shot("whole.png");
+  ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+  EXPECT_TRUE(partial.rgba == whole.rgba) << "the partly redrawn frame differs from a whole one";
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(SdlEventsTest, TouchDrivesThePointerOnceWithTheFirstFingerOnly) {
   EXPECT_TRUE(input.pointerHeld());
 }
 
-TEST_F(SdlEventsTest, KeysRepeatOnlyForEditingAndF11TogglesFullscreen) {
+TEST_F(SdlEventsTest, KeysRepeatOnlyForEditingAndF11PressesOnce) {
   send(key(SDL_KEYDOWN, SDLK_BACKSPACE));
   send(key(SDL_KEYDOWN, SDLK_a));
   EXPECT_TRUE(input.keyPressed("backspace"));
@@ -119,9 +119,12 @@ TEST_F(SdlEventsTest, KeysRepeatOnlyForEditingAndF11TogglesFullscreen) {
   send(key(SDL_KEYUP, SDLK_a));
   EXPECT_FALSE(input.key("a"));
 
-  EXPECT_TRUE(send(key(SDL_KEYDOWN, SDLK_F11)).toggleFullscreen);
-  EXPECT_FALSE(send(key(SDL_KEYDOWN, SDLK_F11, true)).toggleFullscreen);
+  send(key(SDL_KEYDOWN, SDLK_F11));
+  EXPECT_TRUE(input.keyPressed("f11")) << "the window switches on the key, see Window::followKeys";
   EXPECT_TRUE(input.key("f11"));
+  input.newFrame();
+  send(key(SDL_KEYDOWN, SDLK_F11, true));
+  EXPECT_FALSE(input.keyPressed("f11")) << "a held F11 switches once";
 }
 
 TEST_F(SdlEventsTest, TextQuitAndWindowEvents) {

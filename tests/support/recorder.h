@@ -23,8 +23,8 @@ class Recorder : public eng::Component {
   eng::Vec3 offset{0, 0, 0};
   eng::Color tint;
   std::vector<int> list;
-  eng::GameObject* target = nullptr;
-  Recorder* peer = nullptr;
+  eng::Handle<eng::GameObject> target;
+  eng::Handle<Recorder> peer;
   eng::ClipRef clip;
   eng::Event onFire;
   struct Step {

@@ -89,6 +89,30 @@ def _graticule():
     return "".join(lines)
 
 
+# How far in from each edge the picture fades into the plain sea (a fraction of its size).
+# On a window of another shape than the picture the screen's sea panel shows beside it;
+# the fade makes the picture end in that same colour, so no edge or cut coast shows.
+EDGE_FADE = 0.05
+
+
+def _edge_fade(w, h):
+    """Four strips, opaque sea at the picture's edge and clear EDGE_FADE inwards."""
+    strips = []
+    for name, (x1, y1, x2, y2), (rx, ry, rw, rh) in (
+        ("left", (0, 0, 1, 0), (0, 0, w * EDGE_FADE, h)),
+        ("right", (1, 0, 0, 0), (w * (1 - EDGE_FADE), 0, w * EDGE_FADE, h)),
+        ("top", (0, 0, 0, 1), (0, 0, w, h * EDGE_FADE)),
+        ("bottom", (0, 1, 0, 0), (0, h * (1 - EDGE_FADE), w, h * EDGE_FADE)),
+    ):
+        strips.append(
+            f'<linearGradient id="fade-{name}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">'
+            f'<stop offset="0" stop-color="{SEA}"/>'
+            f'<stop offset="1" stop-color="{SEA}" stop-opacity="0"/></linearGradient>'
+            f'<rect x="{rx:g}" y="{ry:g}" width="{rw:g}" height="{rh:g}" '
+            f'fill="url(#fade-{name})"/>')
+    return strips
+
+
 def svg(topo):
     """The whole picture as SVG text (canvas units; rendered at any width)."""
     arcs = decode_arcs(topo)
@@ -133,6 +157,7 @@ def svg(topo):
     for colour, d in americas:
         out.append(f'<path d="{d}" fill="{colour}" fill-rule="evenodd" stroke="{BORDER}" '
                    'stroke-width="0.9" stroke-linejoin="round"/>')
+    out.extend(_edge_fade(w, h))
     out.append("</svg>")
     return "\n".join(out) + "\n"
 

@@ -1,0 +1,106 @@
+#include "render/damage.h"
+
+#include <algorithm>
+
+namespace eng::render {
+namespace {
+
+constexpr size_t kMaxBoxes = 4;
+constexpr float kMergeGap = 32;           // pixels: boxes this close are drawn as one
+constexpr float kWholeWindowShare = 0.5;  // beyond this share of the window, draw it all
+
+bool near(const Box& a, const Box& b) {
+  return a.x0 - kMergeGap < b.x1 && b.x0 - kMergeGap < a.x1 && a.y0 - kMergeGap < b.y1 &&
+         b.y0 - kMergeGap < a.y1;
+}
+
+void include(std::vector<Box>& boxes, Box b) {
+  if (b.empty()) return;
+  // A merged box may now reach others: keep merging until none is near.
+  for (auto it = boxes.begin(); it != boxes.end();) {
+    if (near(*it, b)) {
+      b.add(*it);
+      boxes.erase(it);
+      it = boxes.begin();
+    } else {
+      ++it;
+    }
+  }
+  boxes.push_back(b);
+}
+
+Box boundsAt(const std::vector<Box>& bounds, size_t i) {
+  return i < bounds.size() ? bounds[i] : Box{};
+}
+
+}  // namespace
+
+void Box::add(const Box& b) {
+  if (b.empty()) return;
+  if (empty()) {
+    *this = b;
+    return;
+  }
+  x0 = std::min(x0, b.x0), y0 = std::min(y0, b.y0);
+  x1 = std::max(x1, b.x1), y1 = std::max(y1, b.y1);
+}
+
+bool sameLook(const DrawCmd& a, const DrawCmd& b) {
+  if (a.kind != b.kind || a.tint != b.tint) return false;
+  for (int i = 0; i < 4; ++i)
+    if (a.corners[i] != b.corners[i]) return false;
+  switch (a.kind) {
+    case DrawCmd::Kind::Sprite:
+      return a.sprite == b.sprite && a.uv == b.uv && a.fill == b.fill &&
+             a.fillAmount == b.fillAmount && a.fillOrigin == b.fillOrigin &&
+             a.fillClockwise == b.fillClockwise;
+    case DrawCmd::Kind::Panel:
+      return a.radius == b.radius && a.borderWidth == b.borderWidth && a.border == b.border &&
+             a.shadow == b.shadow;
+    case DrawCmd::Kind::Text:
+      return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize &&
+             a.hAlign == b.hAlign && a.vAlign == b.vAlign && a.wrap == b.wrap && a.bold == b.bold &&
+             a.lineSpacing == b.lineSpacing;
+  }
+  return false;
+}
+
+std::vector<Box> damage(const DrawList& before, const std::vector<Box>& beforeBounds,
+                        const DrawList& after, const std::vector<Box>& afterBounds) {
+  const Box window{0, 0, after.windowSize.x, after.windowSize.y};
+  if (before.windowSize != after.windowSize || before.clearColor != after.clearColor)
+    return {window};
+  const auto& a = before.cmds;
+  const auto& b = after.cmds;
+  std::vector<Box> boxes;
+  auto changed = [&](size_t i, size_t j) {
+    include(boxes, boundsAt(beforeBounds, i));
+    include(boxes, boundsAt(afterBounds, j));
+  };
+  if (a.size() == b.size()) {
+    // The usual case: the same commands, some in a new colour or place.
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!sameLook(a[i], b[i])) changed(i, i);
+  } else {
+    // Commands came or went: what lies between the common start and end changed.
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && sameLook(a[head], b[head])) ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head &&
+           sameLook(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
+      ++tail;
+    for (size_t i = head; i < a.size() - tail; ++i) include(boxes, boundsAt(beforeBounds, i));
+    for (size_t j = head; j < b.size() - tail; ++j) include(boxes, boundsAt(afterBounds, j));
+  }
+  float area = 0;
+  for (Box& box : boxes) {
+    box = {std::max(box.x0, 0.f), std::max(box.y0, 0.f), std::min(box.x1, window.x1),
+           std::min(box.y1, window.y1)};
+    area += box.area();
+  }
+  std::erase_if(boxes, [](const Box& box) { return box.empty(); });
+  if (boxes.size() > kMaxBoxes || area > kWholeWindowShare * window.area()) return {window};
+  return boxes;
+}
+
+}  // namespace eng::render

@@ -1,0 +1,223 @@
+// The controllers' required fields: each one left out of (or emptied in) the real scene or
+// template file that sets it is reported with the file, the object and the field, and the
+// file no longer passes scene-lint.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "app.h"
+#include "core/component.h"
+#include "core/registry.h"
+#include "data/file_factory.h"
+#include "support/app_harness.h"
+#include "support/temp_assets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// Each controller with the fields its scene must fill.
+const std::map<std::string, std::set<std::string>> kRequired = {
+    {"Login",
+     {"proximaCena", "Usuario", "Senha", "Esconde", "load", "TweenSaida", "Bemvindo",
+      "TxtBemvindo"}},
+    {"ControleMenu",
+     {"Btns", "PainelNew", "Usuario", "levelEasy", "PainelLoad", "Imagens3D", "GO_Creditos",
+      "templateConfig"}},
+    {"Botao3D", {"Imagens", "levelObj"}},
+    {"DlgTela", {"BOK", "BYes", "BNo", "DiaTXT"}},
+    {"Config", {"ImagensSons", "Tela", "ObjSom"}},
+    {"EscolhaGame",
+     {"TxtTop", "BtnsGames", "Checks", "BtVoo", "BTuto", "CampoDescricaoCidade", "Cidade",
+      "Cidades", "templateTitulo"}},
+    {"Creditos", {"Tela"}},
+    {"CreditosImg", {"TxtCredito"}},
+    {"ListaCreditos", {"Linhas", "BtnAnterior", "BtnProxima", "TxtPagina"}},
+    {"Help", {"ObjetoFelp", "TelasTuto", "TxtParte1", "TxtParte2"}},
+    {"AnimacaoFinal", {"CampoTxt", "Btnfinal"}},
+    {"MenuGame",
+     {"ListaCidades", "ListaRotas", "templateEscolha", "medalha", "Meldalhas", "Nome",
+      "BtnAnimFinal"}},
+    {"Titulo", {"TxtTop", "Enunciado"}},
+    {"GameTeste", {"Pontos"}},
+    {"Score", {"Medalha", "Pontos", "TryAgain", "Bvoo", "Parabens", "NaoGravou"}},
+    {"Print", {"Nome", "Total", "BoxSave", "TextSave", "Data", "ContaMedalhas"}},
+    {"Game12Drag", {"scriptPrincipal"}},
+    {"EscolhaAviao", {"Botoes", "BoxAviao", "InfoTransform", "NomeEdescricao", "TXTAviaoes"}},
+};
+
+// The names a component passes to required(), whatever they hold.
+class RequiredNames : public eng::Reflector {
+ public:
+  std::set<std::string> names;
+  void visit(const char*, int&) override {}
+  void visit(const char*, float&) override {}
+  void visit(const char*, bool&) override {}
+  void visit(const char*, std::string&) override {}
+  void visit(const char*, eng::Vec2&) override {}
+  void visit(const char*, eng::Vec3&) override {}
+  void visit(const char*, eng::Vec4&) override {}
+  void visit(const char*, eng::Color&) override {}
+  void visitObject(const char*, std::function<void(eng::GameObject*)>) override {}
+  void visitComponent(const char*, const std::type_info&,
+                      std::function<bool(eng::GameObject*)>) override {}
+  void visitAsset(const char*, eng::AssetRef&, eng::AssetKind) override {}
+  void visitEvent(const char*, eng::Event&) override {}
+  size_t beginList(const char*, size_t n) override { return n; }
+  void endList() override {}
+  bool beginRecord(const char*) override { return false; }
+  void endRecord() override {}
+  void require(const char* n, bool) override { names.insert(n); }
+};
+
+// Where a component's field is set in the assets: the file, the JSON holding the field
+// and the name of the object it belongs to.
+struct Place {
+  fs::path file;  // relative to the assets folder
+  std::string object;
+};
+
+// Looks through an object node (or a scene file's root list) whose parent is at path.
+bool findIn(Json& node, const std::string& type, const std::string& key, const std::string& path,
+            Json** fields, std::string* object) {
+  if (node.is_array()) {
+    for (auto& e : node)
+      if (findIn(e, type, key, path, fields, object)) return true;
+    return false;
+  }
+  if (!node.is_object()) return false;
+  if (node.contains("objects")) return findIn(node["objects"], type, key, "", fields, object);
+  const std::string name = node.value("name", "");
+  const std::string here = path.empty() ? name : path + "/" + name;
+  if (node.contains("components") && node["components"].is_array())
+    for (auto& c : node["components"])
+      if (c.is_object() && c.value("type", "") == type && c.contains(key)) {
+        *fields = &c;
+        *object = here;
+        return true;
+      }
+  if (node.contains("overrides"))
+    for (auto& o : node["overrides"])
+      if (o.value("component", "") == type && o.contains("fields") && o["fields"].contains(key)) {
+        *fields = &o["fields"];
+        const std::string sub = o.value("path", "");
+        *object = sub.empty() || sub == "." ? here : here + "/" + sub;
+        return true;
+      }
+  return node.contains("children") && findIn(node["children"], type, key, here, fields, object);
+}
+
+Json readJson(const fs::path& p) {
+  std::ifstream in(p);
+  return Json::parse(in);
+}
+
+// The first scene or template file that sets type.key, with the field removed (or emptied,
+// when the component's own default would fill it).
+std::optional<Place> withoutField(const fs::path& assets, const std::string& type,
+                                  const std::string& key, bool empty) {
+  std::vector<fs::path> files;
+  for (auto& e : fs::recursive_directory_iterator(assets))
+    if (e.path().extension() == ".json" && e.path().parent_path() != assets)
+      files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) {
+    Json doc = readJson(f);
+    Json* fields = nullptr;
+    std::string object;
+    if (!findIn(doc, type, key, "", &fields, &object)) continue;
+    if (!empty)
+      fields->erase(key);
+    else
+      (*fields)[key] = (*fields)[key].is_array() ? Json::array() : Json("");
+    std::ofstream(f) << doc.dump(1);
+    return Place{fs::relative(f, assets), object};
+  }
+  return std::nullopt;
+}
+
+class RequiredFields : public ::testing::Test {
+ protected:
+  void SetUp() override { lumira::registerComponents(); }
+  // A fresh copy of the app's scenes and templates.
+  fs::path copyAssets() {
+    const fs::path to = tmp.assets();
+    fs::remove_all(to);
+    fs::copy(lumira::test::assetsDir(), to, fs::copy_options::recursive);
+    return to;
+  }
+  test::TempAssets tmp;
+};
+
+TEST_F(RequiredFields, EveryControllerDeclaresTheFieldsOfTheTable) {
+  auto& registry = eng::ComponentRegistry::instance();
+  for (const std::string& name : registry.names()) {
+    RequiredNames seen;
+    registry.find(name)->create()->reflect(seen);
+    auto it = kRequired.find(name);
+    EXPECT_EQ(seen.names, it == kRequired.end() ? std::set<std::string>{} : it->second) << name;
+  }
+}
+
+TEST_F(RequiredFields, EachLeftOutIsReportedWithTheFileAndTheObject) {
+  auto& registry = eng::ComponentRegistry::instance();
+  const fs::path assets = copyAssets();
+  for (const auto& [type, keys] : kRequired) {
+    const auto blank = eng::missingRequired(*registry.find(type)->create());
+    for (const std::string& key : keys) {
+      SCOPED_TRACE(type + "." + key);
+      // A field with a default of its own is still empty once the file says "".
+      const bool hasDefault = std::find(blank.begin(), blank.end(), key) == blank.end();
+      const auto place = withoutField(assets, type, key, hasDefault);
+      ASSERT_TRUE(place) << "no scene or template sets it";
+      eng::data::FileObjectFactory factory(assets);
+      const std::string problem =
+          "component " + type + ": required field '" + key + "' is missing or empty";
+      if (readJson(assets / place->file).contains("params")) {
+        // A template with parameters is built, and checked, where a file uses it: the
+        // message names that file and the instance's path.
+        const auto errors = factory.checkAll();
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+          return e.rfind("assets/", 0) == 0 && e.find(": " + problem) != std::string::npos;
+        })) << problem;
+      } else {
+        const auto errors = factory.checkFile(assets / place->file);
+        const std::string want =
+            (fs::path("assets") / place->file).string() + ": " + place->object + ": " + problem;
+        EXPECT_NE(std::find(errors.begin(), errors.end(), want), errors.end())
+            << "wants: " << want << "\n got: " << (errors.empty() ? "nothing" : errors[0]);
+      }
+      fs::copy_file(lumira::test::assetsDir() / place->file, assets / place->file,
+                    fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
+// scene-lint itself, on the sign-in scene without its user name field.
+TEST_F(RequiredFields, SceneLintFailsNamingTheFileAndThePath) {
+  const fs::path assets = copyAssets();
+  const auto place = withoutField(assets, "Login", "Usuario", false);
+  ASSERT_TRUE(place);
+  const std::string cmd = std::string("'") + LUMIRA_SCENE_LINT_EXE + "' '" + assets.string() +
+                          "' --built '" + LUMIRA_BINARY_DIR + "/assets-built' 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+  EXPECT_NE(out.find("assets/scenes/Inicio.json: Inicio: component Login: required field "
+                     "'Usuario' is missing or empty"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("1 problems"), std::string::npos) << out;
+}
+
+}  // namespace

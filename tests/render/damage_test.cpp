@@ -1,0 +1,114 @@
+// What a frame redraws: the boxes of the commands that changed, appeared or went, in
+// both frames, merged when near, the whole window once they would cover most of it.
+#include "render/damage.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::Color;
+using eng::render::Box;
+using eng::render::DrawCmd;
+using eng::render::DrawList;
+
+DrawCmd quad(float x, float y, float w, float h) {
+  DrawCmd c;
+  c.corners[0] = {x, y}, c.corners[1] = {x + w, y}, c.corners[2] = {x + w, y + h};
+  c.corners[3] = {x, y + h};
+  c.tint = Color{1, 1, 1, 1};
+  return c;
+}
+
+// A screen of buttons in a row, each 100 wide, 200 apart; bounds are the quads.
+struct Frame {
+  DrawList list;
+  std::vector<Box> bounds;
+  void add(DrawCmd c) {
+    bounds.push_back({c.corners[0].x, c.corners[0].y, c.corners[2].x, c.corners[2].y});
+    list.cmds.push_back(std::move(c));
+  }
+};
+Frame buttons() {
+  Frame f;
+  f.list.windowSize = {1280, 720};
+  for (int i = 0; i < 6; ++i) f.add(quad(200.f * i, 100, 100, 50));
+  return f;
+}
+
+TEST(Damage, RedrawsWhatChangedInBothFrames) {
+  const Box whole{0, 0, 1280, 720};
+  struct Case {
+    const char* what;
+    std::function<void(Frame&)> change;
+    std::vector<Box> want;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Frame&) {}, {}},
+      {"a button's tint", [](Frame& f) { f.list.cmds[2].tint.r = 0.9f; }, {{400, 100, 500, 150}}},
+      {"a button moved: where it was and where it is",
+       [](Frame& f) {
+         f.list.cmds[0] = quad(10, 100, 100, 50);
+         f.bounds[0] = {10, 100, 110, 150};
+       },
+       {{0, 100, 110, 150}}},
+      {"two far apart stay two",
+       [](Frame& f) {
+         f.list.cmds[0].tint.g = 0.5f;
+         f.list.cmds[5].tint.g = 0.5f;
+       },
+       {{0, 100, 100, 150}, {1000, 100, 1100, 150}}},
+      {"a text changes",
+       [](Frame& f) {
+         f.list.cmds[1].kind = f.list.cmds[3].kind = DrawCmd::Kind::Text;
+         f.list.cmds[3].text = "new";
+       },
+       // cmd 1 became text too: a kind changes what is drawn
+       {{200, 100, 300, 150}, {600, 100, 700, 150}}},
+      {"a command added at the end",
+       [](Frame& f) { f.add(quad(40, 400, 20, 20)); },
+       {{40, 400, 60, 420}}},
+      {"the clear colour",
+       [](Frame& f) {
+         f.list.clearColor = Color{1, 0, 0, 1};
+       },
+       {whole}},
+      {"the window size",
+       [](Frame& f) {
+         f.list.windowSize = {1280, 721};
+       },
+       {{0, 0, 1280, 721}}},
+      {"a panel over most of the window", [](Frame& f) { f.add(quad(0, 0, 1200, 700)); }, {whole}},
+  };
+  for (const Case& c : cases) {
+    const Frame before = buttons();
+    Frame after = buttons();
+    c.change(after);
+    EXPECT_EQ(eng::render::damage(before.list, before.bounds, after.list, after.bounds), c.want)
+        << c.what;
+  }
+}
+
+TEST(Damage, ACommandThatGoesIsRedrawnWhereItWasAndNearBoxesMerge) {
+  const Frame before = buttons();
+  Frame after = buttons();
+  after.list.cmds.erase(after.list.cmds.begin() + 1);
+  after.bounds.erase(after.bounds.begin() + 1);
+  // Every later command shifts down a slot, but only button 1 is gone: the rest are equal.
+  EXPECT_EQ(eng::render::damage(before.list, before.bounds, after.list, after.bounds),
+            (std::vector<Box>{{200, 100, 300, 150}}));
+
+  Frame near = buttons();
+  near.list.cmds[0].tint.b = 0.2f;
+  near.list.cmds.back() = quad(110, 100, 30, 50);  // right next to button 0
+  near.bounds.back() = {110, 100, 140, 150};
+  const auto boxes = eng::render::damage(before.list, before.bounds, near.list, near.bounds);
+  ASSERT_EQ(boxes.size(), 2u) << "button 0 and its new neighbour merge; button 5's old place";
+  EXPECT_EQ(boxes[0], (Box{1000, 100, 1100, 150}));
+  EXPECT_EQ(boxes[1], (Box{0, 100, 140, 150}));
+}
+
+}  // namespace
