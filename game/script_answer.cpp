@@ -93,7 +93,7 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
     return falha(c, ex, "no answer was taken for 30 s");
   }
   for (const Resposta& r : ex->respostas())
-    if (r.certa == certa && r.controle) return daResposta(c, *ex, r, j);
+    if (r.certa == certa && r.controle.get()) return daResposta(c, *ex, r, j);
   return falha(c, ex, std::string("no ") + (certa ? "right" : "wrong") + " answer to give");
 }
 }  // namespace

@@ -87,15 +87,6 @@ class Component : public std::enable_shared_from_this<Component> {
 
 template <class C>
   requires std::is_base_of_v<Component, C>
-void field(Reflector& r, const char* n, C*& v) {
-  r.visitComponent(n, typeid(C), [&v](GameObject* o) {
-    v = o ? o->template get<C>() : nullptr;
-    return o == nullptr || v != nullptr;
-  });
-}
-
-template <class C>
-  requires std::is_base_of_v<Component, C>
 void field(Reflector& r, const char* n, Handle<C>& v) {
   r.visitComponent(n, typeid(C), [&v](GameObject* o) {
     C* c = o ? o->template get<C>() : nullptr;

@@ -169,13 +169,6 @@ inline void field(Reflector& r, const char* n, Vec3& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Vec4& v) { r.visit(n, v); }
 inline void field(Reflector& r, const char* n, Color& v) { r.visit(n, v); }
 void field(Reflector& r, const char* n, Handle<GameObject>& v);
-// Raw references, for code not yet on handles; new fields are handles.
-inline void field(Reflector& r, const char* n, GameObject*& v) {
-  r.visitObject(n, [&v](GameObject* o) { v = o; });
-}
-template <class C>
-  requires std::is_base_of_v<Component, C>
-void field(Reflector& r, const char* n, C*& v);  // defined in core/component.h
 inline void field(Reflector& r, const char* n, Event& v) { r.visitEvent(n, v); }
 template <class A>
   requires std::is_base_of_v<AssetRef, A>

@@ -242,7 +242,14 @@ std::vector<std::string> FileObjectFactory::checkFile(const fs::path& file) {
     FileSceneBuild build(*this, file.stem().string(), true);
     // Scene builds report through the log; collect instead.
     while (!build.done() && !build.failed()) build.step(1 << 30);
-    return build.errors();
+    if (!build.done()) return build.errors();
+    const auto roots = build.takeRoots();
+    std::vector<std::string> out;
+    for (const auto& [name, check] : sceneChecks()) {
+      auto found = check(label(file), roots);
+      out.insert(out.end(), found.begin(), found.end());
+    }
+    return out;
   }
   const TemplateParams params(*j);
   if (!params.allDefaulted()) {
@@ -256,6 +263,15 @@ std::vector<std::string> FileObjectFactory::checkFile(const fs::path& file) {
   if (obj) reader.resolve({obj});
   if (obj) reader.checkRequired({obj});
   return reader.errors();
+}
+
+std::map<std::string, FileObjectFactory::SceneCheck>& FileObjectFactory::sceneChecks() {
+  static std::map<std::string, SceneCheck> checks;
+  return checks;
+}
+
+void FileObjectFactory::addSceneCheck(const std::string& name, SceneCheck check) {
+  sceneChecks()[name] = std::move(check);
 }
 
 std::vector<std::string> FileObjectFactory::checkAll() {

@@ -2,6 +2,7 @@
 // Scenes and templates from JSON files: <assets>/scenes/<Name>.json and
 // <assets>/templates/<Name>.json (a template name may hold folders: "Prefabs/Aviao0").
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +33,16 @@ class FileObjectFactory : public ObjectFactory {
   // Problems of one file (scene or template), by path.
   std::vector<std::string> checkFile(const std::filesystem::path& file);
 
+  // A check of a scene file beyond what the reader knows (an app's own rules about what a
+  // controller needs of its scene). It runs in checkFile on every scene that built without
+  // problems, on its root objects as built (fields filled, nothing started), and returns
+  // its problems, each starting with label (the file, "assets/scenes/Game1.json").
+  using SceneCheck = std::function<std::vector<std::string>(
+      const std::string& label, const std::vector<std::shared_ptr<GameObject>>& roots)>;
+  // Adds a check for every factory of the process; a second one under the same name
+  // replaces the first (registration may run at every boot).
+  static void addSceneCheck(const std::string& name, SceneCheck check);
+
   // Parsed file, cached (templates are built again and again); nullptr with a message
   // in error when it can't be read.
   const Json* load(const std::filesystem::path& file, std::string* error);
@@ -51,6 +62,7 @@ class FileObjectFactory : public ObjectFactory {
  private:
   friend class FileSceneBuild;
   TemplateSource templateSource();
+  static std::map<std::string, SceneCheck>& sceneChecks();
   std::string label(const std::filesystem::path& file) const;
 
   std::filesystem::path dir_;

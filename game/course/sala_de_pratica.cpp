@@ -7,17 +7,15 @@
 
 namespace lumira {
 
-void SalaDePratica::reflect(eng::Reflector& r) { field(r, "Entradas", Entradas); }
+void SalaDePratica::reflect(eng::Reflector& r) { required(r, "Entradas", Entradas); }
 
 void SalaDePratica::onStart() {
-  if (!Entradas) return;
   const eng::ObjectFactory* f = engine().factory();
   for (auto& e : Entradas->children()) e->setActive(f && f->hasScene(e->name()));
   ajustaGrade();
 }
 
 void SalaDePratica::ajustaGrade() {
-  if (!Entradas) return;
   if (auto* grade = Entradas->get<eng::ui::GridLayoutGroup>()) {
     const bool poucas = entradasVisiveis() <= POUCAS_ENTRADAS;
     grade->cellSize = poucas ? eng::Vec2(260, 200) : eng::Vec2(190, 150);
@@ -28,8 +26,7 @@ void SalaDePratica::ajustaGrade() {
 
 int SalaDePratica::entradasVisiveis() const {
   int n = 0;
-  if (Entradas)
-    for (auto& e : Entradas->children()) n += e->activeSelf();
+  for (auto& e : Entradas->children()) n += e->activeSelf();
   return n;
 }
 

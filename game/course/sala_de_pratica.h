@@ -13,7 +13,7 @@ namespace lumira {
 
 class SalaDePratica : public eng::Component {
  public:
-  eng::GameObject* Entradas = nullptr;  // the grid of entries
+  eng::Handle<eng::GameObject> Entradas;  // the grid of entries (required)
 
   void reflect(eng::Reflector& r) override;
 

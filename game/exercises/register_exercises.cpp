@@ -2,6 +2,7 @@
 #include "course/sala_de_pratica.h"
 #include "exercises/choice/jogos_de_clique.h"
 #include "exercises/common/barra_fixa.h"
+#include "exercises/common/verificacao.h"
 #include "exercises/register.h"
 
 namespace lumira {
@@ -13,6 +14,7 @@ void registerExerciseComponents() {
       .method("Abre", &SalaDePratica::Abre)
       .method("Volta", &SalaDePratica::Volta);
   registerClickGames();
+  registraVerificacaoDeExercicios();
 }
 
 }  // namespace lumira

@@ -53,13 +53,6 @@ class Randomizar {
 
  private:
   static void trocaPosicoes(std::vector<eng::Handle<eng::GameObject>>& objetos, bool local);
-
- public:
-  // The same for lists not yet on handles.
-  static void randomizaGO(std::vector<eng::GameObject*>& array) {
-    std::vector<eng::Handle<eng::GameObject>> h(array.begin(), array.end());
-    trocaPosicoes(h, false);
-  }
 };
 
 class RandomizaArray {

@@ -55,7 +55,7 @@ class ClickGames : public ::testing::Test {
     ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
     ASSERT_FALSE(lista()->encerrado()) << "the game ended early";
     const Resposta r = pick(right);
-    ASSERT_NE(r.controle, nullptr);
+    ASSERT_TRUE(r.controle.get());
     ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle)) << r.controle->path();
   }
   int resultPanels() {
@@ -74,8 +74,8 @@ class ClickGames : public ::testing::Test {
   }
   std::string visibleTurn() {
     eng::GameObject* t = nullptr;
-    for (auto* o : lista()->exercicios)
-      if (o->activeSelf()) t = o;
+    for (const auto& o : lista()->exercicios)
+      if (o->activeSelf()) t = o.get();
     return t ? t->name() : "";
   }
   int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }

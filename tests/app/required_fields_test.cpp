@@ -50,6 +50,17 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"Score", {"Medalha", "Pontos", "TryAgain", "Bvoo", "Parabens", "NaoGravou"}},
     {"Print", {"Nome", "Total", "BoxSave", "TextSave", "Data", "ContaMedalhas"}},
     {"Game12Drag", {"scriptPrincipal"}},
+    {"Game8", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
+    {"Game1", {"exercicios", "tocador", "acErro", "fundoEspera"}},
+    {"Game2", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
+    {"Game4", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
+    {"Game6", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
+    {"Game9",
+     {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera", "Audios", "Sentencas"}},
+    {"Game11", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera", "AudiosRodada"}},
+    {"Game12", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
+    {"BarraFixa", {"TituloPrefab"}},
+    {"SalaDePratica", {"Entradas"}},
     {"EscolhaAviao", {"Botoes", "BoxAviao", "InfoTransform", "NomeEdescricao", "TXTAviaoes"}},
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine.h"
+#include "exercises/common/verificacao.h"
 #include "ui/text.h"
 #include "ui/ui_system.h"
 
@@ -13,11 +14,17 @@ template <class T>
 const T* emN(const std::vector<T>& v, int n) {
   return n >= 1 && size_t(n) <= v.size() ? &v[size_t(n - 1)] : nullptr;
 }
+
+bool eHDe(const eng::GameObject* o, const eng::GameObject* raiz) {
+  for (; o; o = o->parent())
+    if (o == raiz) return true;
+  return false;
+}
 }  // namespace
 
 // Game8: the model.
 eng::Routine Game8::tocaSom(bool certo) {
-  co_await feedback(certo, "audio");
+  co_await feedback(certo);
   if (!certo && limiteAlcancado())
     acabaJogo();
   else
@@ -48,32 +55,14 @@ eng::Routine Game1::tocaSom(bool certo) {
 
 // Game2 and Game6: the switch follows a right answer's feedback, and starts together with
 // a wrong answer's.
-void Game2::reflect(eng::Reflector& r) {
+void ComSomAntesDaTroca::reflect(eng::Reflector& r) {
   ListaDeExercicios::reflect(r);
   field(r, "acEx", acEx);
 }
 
-eng::Routine Game2::tocaSom(bool certo) {
+eng::Routine ComSomAntesDaTroca::tocaSom(bool certo) {
   if (certo) {
-    co_await feedback(true, "audio");
-    co_await trocaAposPausa(0.1);
-    co_return;
-  }
-  startRoutine(feedback(false));
-  if (limiteAlcancado())
-    acabaJogo();
-  else
-    co_await trocaAposPausa(0.1);
-}
-
-void Game6::reflect(eng::Reflector& r) {
-  ListaDeExercicios::reflect(r);
-  field(r, "acEx", acEx);
-}
-
-eng::Routine Game6::tocaSom(bool certo) {
-  if (certo) {
-    co_await feedback(true, "audio");
+    co_await feedback(true);
     co_await trocaAposPausa(0.1);
     co_return;
   }
@@ -92,7 +81,7 @@ eng::Routine Game4::tocaSom(bool certo) {
     co_return;
   }
   auto p = pendente();
-  co_await feedback(certo, "a1");
+  co_await feedback(certo);
   trocaRodada();
   if (!encerrado()) co_await pausa(2, true);
 }
@@ -100,8 +89,22 @@ eng::Routine Game4::tocaSom(bool certo) {
 // Game9: a spoken prompt per turn; a right answer reveals the turn's sentence.
 void Game9::reflect(eng::Reflector& r) {
   ListaDeExercicios::reflect(r);
-  field(r, "Audios", Audios);
-  field(r, "Sentencas", Sentencas);
+  required(r, "Audios", Audios);
+  required(r, "Sentencas", Sentencas);
+}
+
+void Game9::verifica(VerificacaoDeCena& v) const {
+  ListaDeExercicios::verifica(v);
+  v.exigeNumerados(*this, exercicios, std::min(Audios.size(), Sentencas.size()),
+                   "Audios and Sentencas");
+  for (const auto& h : exercicios) {
+    const eng::GameObject* t = h.get();
+    const auto* frase = emN(Sentencas, numeroDoTurno(t));
+    if (t && frase && frase->get() && !eHDe(frase->get(), t))
+      v.problema(*this, "Sentencas entry " + (*frase)->path() + " lies outside its turn " +
+                            t->path() + ", so a right answer would show another turn's sentence");
+  }
+  v.exigeBotaoQueChama(*this, "ChamaTocarSom");
 }
 
 void Game9::comeca() {
@@ -112,7 +115,7 @@ void Game9::comeca() {
 void Game9::julga(bool certo) {
   n_ = numeroDoTurno(turnoVisivel());  // before rodadas moves on
   if (certo)
-    if (auto* s = emN(Sentencas, n_); s && *s) (*s)->setActive(true);
+    if (auto* s = emN(Sentencas, n_); s && s->get()) (*s)->setActive(true);
   ListaDeExercicios::julga(certo);
 }
 
@@ -141,8 +144,14 @@ eng::Routine Game9::tocaSom(bool certo) {
 // Game11: the new turn's prompt starts as its turn object is shown.
 void Game11::reflect(eng::Reflector& r) {
   ListaDeExercicios::reflect(r);
-  field(r, "AudiosRodada", AudiosRodada);
+  required(r, "AudiosRodada", AudiosRodada);
   field(r, "rodadaAudio", rodadaAudio);
+}
+
+void Game11::verifica(VerificacaoDeCena& v) const {
+  ListaDeExercicios::verifica(v);
+  v.exigeNumerados(*this, exercicios, AudiosRodada.size(), "AudiosRodada");
+  v.exigeBotaoQueChama(*this, "CliqueAudio");
 }
 
 void Game11::comeca() {
@@ -154,9 +163,9 @@ void Game11::CliqueAudio() {
   if (!encerrado()) startRoutine(tocaPrompt(turnoVisivel()));
 }
 
-eng::Routine Game11::tocaPrompt(eng::GameObject* turno) {
+eng::Routine Game11::tocaPrompt(eng::Handle<eng::GameObject> turno) {
   auto p = pendente();
-  rodadaAudio = numeroDoTurno(turno);
+  rodadaAudio = numeroDoTurno(turno.get());
   const eng::ClipRef* clip = emN(AudiosRodada, rodadaAudio);
   bloqueia(true);
   if (clip) co_await tocaEEspera(tocador, *clip);
@@ -178,7 +187,7 @@ eng::Routine Game11::tocaSom(bool certo) {
 eng::Routine Game12::tocaSom(bool certo) {
   auto p = pendente();
   if (certo) {
-    co_await feedback(true, "audio");
+    co_await feedback(true);
     ++acertos;
   } else {
     bloqueia(true);
@@ -213,6 +222,36 @@ std::vector<Resposta> Game12::respostas() const {
   return out;
 }
 
+void Game12::verifica(VerificacaoDeCena& v) const {
+  ListaDeExercicios::verifica(v);
+  for (const auto& h : exercicios) {
+    const eng::GameObject* t = h.get();
+    if (!t) continue;
+    std::vector<Game12Drag*> pecas;
+    t->collectInChildren(pecas, true);
+    if (pecas.empty()) continue;  // a click-only turn
+    const auto lacunas = VerificacaoDeCena::comTag(*t, "colidido");
+    if (lacunas.size() != 1) {
+      v.problema(*this, "turn " + t->path() + " has " + std::to_string(lacunas.size()) +
+                            " gaps tagged \"colidido\"; a turn with word pieces has one");
+      continue;
+    }
+    const auto iguais = std::count_if(pecas.begin(), pecas.end(), [&](const Game12Drag* p) {
+      return p->object().name() == lacunas[0]->name();
+    });
+    if (iguais != 1)
+      v.problema(*this, "gap " + lacunas[0]->path() + " is named like " + std::to_string(iguais) +
+                            " word pieces; the right word is the one piece named like it");
+    std::vector<eng::ui::Text*> rotulos;
+    lacunas[0]->collectInChildren(rotulos, true);
+    if (rotulos.empty())
+      v.problema(*this, "gap " + lacunas[0]->path() + " has no label to show the word in");
+    for (const Game12Drag* p : pecas)
+      if (p->scriptPrincipal.get() != this)
+        v.problema(*this, "word piece " + p->object().path() + " is judged by another controller");
+  }
+}
+
 void Game12Drag::reflect(eng::Reflector& r) {
   PecaEsquemaA::reflect(r);
   required(r, "scriptPrincipal", scriptPrincipal);
@@ -237,7 +276,7 @@ void Game12Drag::solta(eng::GameObject& alvo, bool certo) {
   }
   scriptPrincipal->testaAcerto("acerto");
   // The gap now shows the word: the sentence's label off, the target's own label on.
-  eng::GameObject* sentenca = engine().find("sentenca");
+  eng::GameObject* sentenca = engine().find(scriptPrincipal->linha().sentenca);
   if (sentenca)
     for (auto& filho : sentenca->children())
       if (filho->get<eng::ui::Text>()) filho->setActive(false);

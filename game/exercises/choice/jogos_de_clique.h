@@ -16,7 +16,10 @@
 //
 // The error limit ends Game1, Game2, Game4 and Game6 at the wrong answer itself (the clip
 // still plays), Game8, Game11 and Game12 after the wrong clip, and Game9 at the end test
-// after its 2 s pause. N is the number in the visible turn object's name "exN": the prompt
+// after its 2 s pause. scene-lint checks each scene against its game's row (the turns, one
+// "acerto" answer per turn, "sentenca"/"audio"/"a1" in every turn) and, for Game9 and
+// Game11, the "exN" names against their clip lists; for Game12 the "colidido" gaps.
+// N is the number in the visible turn object's name "exN": the prompt
 // of Game9 and Game11 stays tied to its turn object whatever order the shuffle gives.
 #include <vector>
 
@@ -27,10 +30,12 @@ namespace lumira {
 
 class Game8 : public ListaDeExercicios {
  public:
-  Game8() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
+  Game8()
+      : ListaDeExercicios(
+            {.turnos = 10, .limiteErros = 4, .clipDoTurno = "audio", .sentenca = "sentenca"}) {}
 
  protected:
-  void aoAcertar() override { escondeAtivo("sentenca"); }
+  void aoAcertar() override { escondeAtivo(linha().sentenca); }
   eng::Routine tocaSom(bool certo) override;
 };
 
@@ -44,44 +49,51 @@ class Game1 : public ListaDeExercicios {
   eng::Routine tocaSom(bool certo) override;
 };
 
-class Game2 : public ListaDeExercicios {
+// Game2 and Game6: a right answer's feedback, then the switch after 0.1 s; a wrong answer's
+// feedback and the switch start together. acEx is declared by both and not used.
+class ComSomAntesDaTroca : public ListaDeExercicios {
  public:
-  Game2() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
-  std::vector<eng::audio::AudioSource*> acEx;  // declared, not used
+  using ListaDeExercicios::ListaDeExercicios;
+  std::vector<eng::Handle<eng::audio::AudioSource>> acEx;
 
   void reflect(eng::Reflector& r) override;
 
  protected:
-  void aoAcertar() override { escondeAtivo("sentenca"); }
   eng::Routine tocaSom(bool certo) override;
+};
+
+class Game2 : public ComSomAntesDaTroca {
+ public:
+  Game2()
+      : ComSomAntesDaTroca(
+            {.turnos = 10, .limiteErros = 4, .clipDoTurno = "audio", .sentenca = "sentenca"}) {}
+
+ protected:
+  void aoAcertar() override { escondeAtivo(linha().sentenca); }
 };
 
 class Game4 : public ListaDeExercicios {
  public:
-  Game4() : ListaDeExercicios({.turnos = 10, .limiteErros = 4, .abertura = 2}) {}
+  Game4()
+      : ListaDeExercicios({.turnos = 10, .limiteErros = 4, .abertura = 2, .clipDoTurno = "a1"}) {}
 
  protected:
   eng::Routine tocaSom(bool certo) override;
 };
 
-class Game6 : public ListaDeExercicios {
+class Game6 : public ComSomAntesDaTroca {
  public:
-  Game6() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
-  std::vector<eng::audio::AudioSource*> acEx;  // declared, not used
-
-  void reflect(eng::Reflector& r) override;
-
- protected:
-  eng::Routine tocaSom(bool certo) override;
+  Game6() : ComSomAntesDaTroca({.turnos = 10, .limiteErros = 4, .clipDoTurno = "audio"}) {}
 };
 
 class Game9 : public ListaDeExercicios {
  public:
   Game9() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
-  std::vector<eng::ClipRef> Audios;         // "exN" is prompted by Audios[N-1]
-  std::vector<eng::GameObject*> Sentencas;  // "exN" reveals Sentencas[N-1] when right
+  std::vector<eng::ClipRef> Audios;                     // "exN" is prompted by Audios[N-1]
+  std::vector<eng::Handle<eng::GameObject>> Sentencas;  // "exN" reveals Sentencas[N-1]
 
   void reflect(eng::Reflector& r) override;
+  void verifica(VerificacaoDeCena& v) const override;
   // Plays the visible turn's prompt (blocker up while it plays); a replay button may call it.
   void ChamaTocarSom();
 
@@ -102,6 +114,7 @@ class Game11 : public ListaDeExercicios {
   int rodadaAudio = 0;                     // N of the visible turn object
 
   void reflect(eng::Reflector& r) override;
+  void verifica(VerificacaoDeCena& v) const override;
   // Replays the visible turn's prompt.
   void CliqueAudio();
 
@@ -110,16 +123,21 @@ class Game11 : public ListaDeExercicios {
   eng::Routine tocaSom(bool certo) override;
 
  private:
-  eng::Routine tocaPrompt(eng::GameObject* turno);
+  eng::Routine tocaPrompt(eng::Handle<eng::GameObject> turno);
 };
 
 class Game12 : public ListaDeExercicios {
  public:
-  Game12() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
+  Game12()
+      : ListaDeExercicios(
+            {.turnos = 10, .limiteErros = 4, .clipDoTurno = "audio", .sentenca = "sentenca"}) {}
 
   // The word pieces with a Game12Drag are answered by a drag onto the gap (a wrong one
   // onto the same gap); without it by a click.
   std::vector<Resposta> respostas() const override;
+  // Besides the row's: a turn with word pieces has one gap tagged "colidido", named like
+  // exactly one of them, with a label to show the word; every piece judges here.
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   // Game12 counts in its feedback and its switch, not at the answer.

@@ -7,7 +7,7 @@
 
 namespace lumira {
 
-void BarraFixa::reflect(eng::Reflector& r) { field(r, "TituloPrefab", TituloPrefab); }
+void BarraFixa::reflect(eng::Reflector& r) { required(r, "TituloPrefab", TituloPrefab); }
 
 void BarraFixa::Clicou(int onde) {
   if (onde == 2) {

@@ -31,12 +31,22 @@ const eng::EventBinding* ligacaoDeTeste(const eng::ui::Button& b, const eng::Com
 }
 }  // namespace
 
+std::vector<Resposta> Exercicio::controlesDeResposta(const eng::GameObject& raiz) const {
+  std::vector<eng::ui::Button*> botoes;
+  raiz.collectInChildren(botoes, true);
+  std::vector<Resposta> out;
+  for (auto* b : botoes)
+    if (const eng::EventBinding* l = ligacaoDeTeste(*b, *this))
+      out.push_back({&b->object(), l->arg.s == "acerto", {}});
+  return out;
+}
+
 std::vector<Resposta> Exercicio::respostas() const {
   std::vector<Resposta> out;
   for (auto* b : engine().scene().findAll<eng::ui::Button>()) {
     const eng::EventBinding* l = ligacaoDeTeste(*b, *this);
     if (!l || !eng::ui::isVisible(b->object())) continue;
-    out.push_back({&b->object(), l->arg.s == "acerto", nullptr});
+    out.push_back({&b->object(), l->arg.s == "acerto", {}});
   }
   return out;
 }
@@ -45,19 +55,21 @@ void Exercicio::bloqueia(bool ativo) {
   if (eng::GameObject* b = bloqueador()) b->setActive(ativo);
 }
 
-eng::Routine Exercicio::tocaEEspera(eng::audio::AudioSource* fonte, eng::ClipRef clip) {
-  if (!fonte || clip.empty()) co_return;
-  fonte->clip = std::move(clip);
+eng::Routine Exercicio::tocaEEspera(eng::Handle<eng::audio::AudioSource> fonte, eng::ClipRef clip) {
+  auto* f = fonte.get();
+  if (!f || clip.empty()) co_return;
+  f->clip = std::move(clip);
   co_await tocaEEspera(fonte);
 }
 
-eng::Routine Exercicio::tocaEEspera(eng::audio::AudioSource* fonte) {
-  if (!fonte) co_return;
-  fonte->volume = 1;
-  fonte->loop = false;
-  const double duracao = fonte->clipLength();
-  fonte->play();
-  // Nothing of fonte is touched after the wait: the turn that owns it may be gone.
+eng::Routine Exercicio::tocaEEspera(eng::Handle<eng::audio::AudioSource> fonte) {
+  auto* f = fonte.get();
+  if (!f) co_return;
+  f->volume = 1;
+  f->loop = false;
+  const double duracao = f->clipLength();
+  f->play();
+  // Nothing of the source is touched after the wait: the turn that owns it may be gone.
   co_await eng::WaitSeconds{duracao};
 }
 

@@ -6,8 +6,8 @@
 // Layers, from the bottom:
 // - Exercicio (this file): any exercise controller. The end and its single report
 //   (encerra), the input blocker (bloqueia), a clip played and waited for (tocaEEspera),
-//   a pause with or without the blocker (pausa), and what scripted play asks of an exercise
-//   (aceitaResposta, respostas, turno).
+//   a pause with or without the blocker (pausa), what scripted play asks of an exercise
+//   (aceitaResposta, respostas, turno) and what scene-lint asks of its scene (verifica).
 // - ListaDeExercicios (lista_exercicios.h): the exercise-list controllers (Game1, Game8,
 //   ...): the field set exercicios/objetos/acertos/erros/rodadas/pontos/tocador/acAcerto/
 //   acErro/fundoEspera, the shuffled start, judging of "acerto", the feedback routine, the
@@ -16,9 +16,15 @@
 //   ...): the shuffled record order, the answer buttons, the two replays of a turn.
 // - Drag pieces (arrasto.h): schemes A and B on the drag layer.
 // - BarraFixa (barra_fixa.h): the top bar of every exercise scene.
+// - VerificacaoDeCena (verificacao.h): scene-lint's checks of a scene against its
+//   controller; each layer and controller adds its own by overriding verifica.
 //
 // Where the result goes (course or practice room) is not the controller's business: it
 // reports its points once through encerra() and Resultado (course/score.h) does the rest.
+//
+// References: every scene object or component a controller keeps is a handle
+// (core/handle.h); the fields the scene must fill are declared with required(), so the
+// controller uses them unguarded. A routine reads its handles with get() after each wait.
 //
 // Timing contract: every wait is game time (engine clock, scaled), so under the test
 // harness a 2 s pause takes 120 frames of 1/60 s. A clip is waited for exactly its length
@@ -28,16 +34,19 @@
 
 #include "audio/audio_source.h"
 #include "core/component.h"
+#include "core/handle.h"
 #include "core/reflect.h"
 #include "core/routine.h"
 
 namespace lumira {
 
+class VerificacaoDeCena;
+
 // An answer that scripted play (and tests) can give the way a student would.
 struct Resposta {
-  eng::GameObject* controle = nullptr;  // the button to click, or the piece to drag
+  eng::Handle<eng::GameObject> controle;  // the button to click, or the piece to drag
   bool certa = false;
-  eng::GameObject* alvo = nullptr;  // for a drag: where the piece goes; nullptr: a click
+  eng::Handle<eng::GameObject> alvo;  // for a drag: where the piece goes; empty: a click
 };
 
 class Exercicio : public eng::Component {
@@ -60,6 +69,14 @@ class Exercicio : public eng::Component {
   // Turns the controller plays at most (scene-lint checks the scene has as many).
   virtual int turnosJogados() const { return 0; }
 
+  // --- For scene-lint (the scene as built, not started). ---
+  // Reports through v what this controller would trip over in its scene. A layer or a
+  // controller with needs of its own overrides it and calls its base first.
+  virtual void verifica(VerificacaoDeCena& /*v*/) const {}
+  // The testaAcerto answer controls under raiz (buttons whose click calls testaAcerto on
+  // this controller), shown or not: right when the argument is "acerto".
+  std::vector<Resposta> controlesDeResposta(const eng::GameObject& raiz) const;
+
   // Points formula of most games: right answers × 10 ÷ turns, truncated.
   static int pontosProporcionais(int acertos, int turnos);
 
@@ -72,9 +89,9 @@ class Exercicio : public eng::Component {
   // Shows or hides the blocker.
   void bloqueia(bool ativo);
   // Plays clip once at volume 1 on fonte and waits its length.
-  static eng::Routine tocaEEspera(eng::audio::AudioSource* fonte, eng::ClipRef clip);
+  static eng::Routine tocaEEspera(eng::Handle<eng::audio::AudioSource> fonte, eng::ClipRef clip);
   // Plays fonte's own clip once and waits its length.
-  static eng::Routine tocaEEspera(eng::audio::AudioSource* fonte);
+  static eng::Routine tocaEEspera(eng::Handle<eng::audio::AudioSource> fonte);
   // Waits seconds; with comBloqueio the blocker is up meanwhile and taken down after.
   eng::Routine pausa(double segundos, bool comBloqueio);
 

@@ -3,32 +3,44 @@
 #include <cctype>
 
 #include "core/engine.h"
+#include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
 #include "ui/rect_transform.h"
 
 namespace lumira {
 
 void ListaDeExercicios::reflect(eng::Reflector& r) {
-  field(r, "exercicios", exercicios);
+  required(r, "exercicios", exercicios);
   field(r, "objetos", objetos);
   field(r, "acertos", acertos);
   field(r, "erros", erros);
   field(r, "rodadas", rodadas);
   field(r, "pontos", pontos);
   field(r, "errosRodada", errosRodada);
-  field(r, "tocador", tocador);
-  if (linha_.somDeAcerto) field(r, "acAcerto", acAcerto);
-  field(r, "acErro", acErro);
-  field(r, "fundoEspera", fundoEspera);
+  required(r, "tocador", tocador);
+  if (linha_.somDeAcerto) required(r, "acAcerto", acAcerto);
+  required(r, "acErro", acErro);
+  required(r, "fundoEspera", fundoEspera);
   field(r, "audio", audio);
+}
+
+void ListaDeExercicios::verifica(VerificacaoDeCena& v) const {
+  v.exigeTurnos(*this, exercicios.size(), linha_.turnos);
+  for (const auto& h : exercicios) {
+    const eng::GameObject* t = h.get();
+    if (!t) continue;
+    v.exigeRespostas(*this, *t, controlesDeResposta(*t));
+    if (linha_.clipDoTurno) v.exigeUmNoTurno(*this, *t, linha_.clipDoTurno, true);
+    if (linha_.sentenca) v.exigeUmNoTurno(*this, *t, linha_.sentenca, false);
+  }
+  v.exigeTagSoNosTurnos(*this, "randomizar", exercicios);
 }
 
 void ListaDeExercicios::onStart() { comeca(); }
 
 void ListaDeExercicios::comeca() {
   embaralhaTurnos();
-  for (size_t i = 0; i < exercicios.size(); ++i)
-    if (exercicios[i]) exercicios[i]->setActive(i == 0);
+  for (size_t i = 0; i < exercicios.size(); ++i) exercicios[i]->setActive(i == 0);
   permutaRespostas();
   if (linha_.abertura > 0) {
     startRoutine([](ListaDeExercicios* self) -> eng::Routine {
@@ -74,19 +86,20 @@ std::string ListaDeExercicios::turno() const {
 void ListaDeExercicios::embaralhaTurnos() { Randomizar::randomizaQualquerArray(exercicios); }
 
 void ListaDeExercicios::mostraTurno(int i) {
-  if (i >= 0 && size_t(i) < exercicios.size() && exercicios[size_t(i)])
-    exercicios[size_t(i)]->setActive(true);
-  if (i >= 1 && size_t(i - 1) < exercicios.size() && exercicios[size_t(i - 1)])
-    exercicios[size_t(i - 1)]->setActive(false);
+  auto turno = [&](int k) -> eng::GameObject* {
+    return k >= 0 && size_t(k) < exercicios.size() ? exercicios[size_t(k)].get() : nullptr;
+  };
+  if (auto* t = turno(i)) t->setActive(true);
+  if (auto* t = turno(i - 1)) t->setActive(false);
 }
 
 namespace {
 // Interface answers: their places are their anchored positions. A turn shown a moment ago
 // has not been laid out yet, so its world positions are not known; its anchored positions
 // are, and they are what the layout will place.
-bool permutaNaInterface(std::vector<eng::GameObject*>& objetos) {
+bool permutaNaInterface(const std::vector<eng::Handle<eng::GameObject>>& objetos) {
   std::vector<eng::ui::RectTransform*> rects;
-  for (auto* o : objetos) {
+  for (const auto& o : objetos) {
     auto* r = o->get<eng::ui::RectTransform>();
     const bool mesmoEspaco = r && (rects.empty() || (r->anchorMin == rects[0]->anchorMin &&
                                                      r->anchorMax == rects[0]->anchorMax &&
@@ -103,15 +116,16 @@ bool permutaNaInterface(std::vector<eng::GameObject*>& objetos) {
 }  // namespace
 
 void ListaDeExercicios::permutaRespostas() {
-  objetos = engine().findWithTag("randomizar");
+  const std::vector<eng::GameObject*> marcados = engine().findWithTag("randomizar");
+  objetos.assign(marcados.begin(), marcados.end());
   if (!permutaNaInterface(objetos)) Randomizar::randomizaGO(objetos);
 }
 
-eng::Routine ListaDeExercicios::feedback(bool certo, const char* clipDoTurno) {
+eng::Routine ListaDeExercicios::feedback(bool certo) {
   auto p = pendente();
   bloqueia(true);
   co_await tocaEEspera(tocador, certo ? acAcerto : acErro);
-  if (certo && clipDoTurno) co_await tocaClipDoTurno(clipDoTurno);
+  if (certo && linha_.clipDoTurno) co_await tocaClipDoTurno(linha_.clipDoTurno);
   bloqueia(false);
 }
 
@@ -142,8 +156,8 @@ eng::Routine ListaDeExercicios::trocaAposPausa(double segundos) {
 }
 
 eng::GameObject* ListaDeExercicios::turnoVisivel() const {
-  for (eng::GameObject* t : exercicios)
-    if (t && t->activeSelf()) return t;
+  for (const auto& h : exercicios)
+    if (eng::GameObject* t = h.get(); t && t->activeSelf()) return t;
   return nullptr;
 }
 
@@ -161,7 +175,7 @@ int ListaDeExercicios::numeroDoTurno(const eng::GameObject* turno) {
 }
 
 void ListaDeExercicios::escondeAtivo(const char* nome) {
-  if (eng::GameObject* o = engine().find(nome)) o->setActive(false);
+  if (eng::GameObject* o = nome ? engine().find(nome) : nullptr) o->setActive(false);
 }
 
 std::shared_ptr<void> ListaDeExercicios::pendente() {

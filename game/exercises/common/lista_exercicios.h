@@ -8,11 +8,12 @@
 //
 //   class Game8 : public ListaDeExercicios {
 //    public:
-//     Game8() : ListaDeExercicios({.turnos = 10, .limiteErros = 4}) {}
+//     Game8() : ListaDeExercicios({.turnos = 10, .limiteErros = 4,
+//                                  .clipDoTurno = "audio", .sentenca = "sentenca"}) {}
 //    protected:
-//     void aoAcertar() override { escondeAtivo("sentenca"); }
+//     void aoAcertar() override { escondeAtivo(linha().sentenca); }
 //     eng::Routine tocaSom(bool certo) override {
-//       co_await feedback(certo, "audio");   // blocker, clip(s), blocker down
+//       co_await feedback(certo);   // blocker, clip(s), blocker down
 //       if (!certo && limiteAlcancado()) acabaJogo(); else trocaRodada();
 //     }
 //   };
@@ -29,6 +30,11 @@
 //   crashing; scene-lint keeps such a scene from shipping); else shows exercicios[rodadas],
 //   hides the one before and permutes the new answers.
 // - acabaJogo: `pontos` = the row's formula of `acertos`; reported once (Exercicio::encerra).
+//
+// scene-lint (verifica, see verificacao.h): at least the row's turns in `exercicios`; in
+// every turn object at least two answer controls, exactly one of them "acerto", each tagged
+// "randomizar"; no "randomizar" object outside a turn (it would change places with the
+// answers); exactly one object named like the row's clipDoTurno (with a clip) and sentenca.
 //
 // Scripted play: aceitaResposta() is false while the blocker is up or any routine started
 // through `pendente()` (feedback, switch, prompt) has not finished.
@@ -49,28 +55,35 @@ struct LinhaDaTabela {
   bool somDeAcerto = true;  // false: the game has no right-answer clip (no acAcerto field)
   // Points of a finished game from its right answers (default: right × 10 ÷ R).
   int (*pontos)(int acertos, int turnos) = &Exercicio::pontosProporcionais;
+  // Objects of the visible turn the game looks up by name; scene-lint wants exactly one in
+  // every turn object. clipDoTurno: the turn's own clip ("audio", "a1": a sound source with
+  // a clip), played after a right answer by feedback(); sentenca: the sentence ("sentenca").
+  const char* clipDoTurno = nullptr;
+  const char* sentenca = nullptr;
 };
 
 class ListaDeExercicios : public Exercicio {
  public:
   // The shared field set (scene settings and counters), by their scene names.
-  std::vector<eng::GameObject*> exercicios;  // the turn objects
-  std::vector<eng::GameObject*> objetos;     // answers of the visible turn (collected)
+  std::vector<eng::Handle<eng::GameObject>> exercicios;  // the turn objects (required)
+  std::vector<eng::Handle<eng::GameObject>> objetos;     // answers of the visible turn (collected)
   int acertos = 0;
   int erros = 0;
   int rodadas = 0;  // turns answered; also the index of the visible turn object
   int pontos = 0;
-  int errosRodada = 0;                         // declared by every game of the family; never used
-  eng::audio::AudioSource* tocador = nullptr;  // plays the feedback clips
-  eng::ClipRef acAcerto;
-  eng::ClipRef acErro;
-  eng::GameObject* fundoEspera = nullptr;    // the input blocker
-  eng::audio::AudioSource* audio = nullptr;  // the source of the turn clip last played
+  int errosRodada = 0;                           // declared by every game of the family; never used
+  eng::Handle<eng::audio::AudioSource> tocador;  // plays the feedback clips (required)
+  eng::ClipRef acAcerto;                         // required unless the row has no right clip
+  eng::ClipRef acErro;                           // required
+  eng::Handle<eng::GameObject> fundoEspera;      // the input blocker (required)
+  eng::Handle<eng::audio::AudioSource> audio;    // the source of the turn clip last played
 
   explicit ListaDeExercicios(LinhaDaTabela linha) : linha_(linha) {}
 
   // The shared fields; a game with more fields reflects these first.
   void reflect(eng::Reflector& r) override;
+  // scene-lint: the turns, their answers and the objects the row names (see verificacao.h).
+  void verifica(VerificacaoDeCena& v) const override;
 
   // Answer entry of every answer control: "acerto" (exactly) is right.
   void testaAcerto(const std::string& teste);
@@ -81,10 +94,12 @@ class ListaDeExercicios : public Exercicio {
   std::string turno() const override;
   int turnosJogados() const override { return linha_.turnos; }
   const LinhaDaTabela& linha() const { return linha_; }
+  // N of a turn object named "exN" (0 when the name has no number).
+  static int numeroDoTurno(const eng::GameObject* turno);
 
  protected:
   void onStart() override;
-  eng::GameObject* bloqueador() const override { return fundoEspera; }
+  eng::GameObject* bloqueador() const override { return fundoEspera.get(); }
 
   // The start; by default the shuffle and first turn, then the opening pause.
   virtual void comeca();
@@ -102,9 +117,8 @@ class ListaDeExercicios : public Exercicio {
   // Collects the active objects tagged "randomizar" into objetos and permutes their places.
   void permutaRespostas();
   // Blocker up; the right or the wrong clip on tocador, waited for; after a right answer
-  // also the clip of the active object named clipDoTurno ("audio", "a1"), when given;
-  // blocker down.
-  eng::Routine feedback(bool certo, const char* clipDoTurno = nullptr);
+  // also the clip of the row's clipDoTurno ("audio", "a1"), when it has one; blocker down.
+  eng::Routine feedback(bool certo);
   // The clip of the sound source on the active object named nome, played on that source
   // and waited for; the source becomes `audio`.
   eng::Routine tocaClipDoTurno(const char* nome);
@@ -116,8 +130,6 @@ class ListaDeExercicios : public Exercicio {
   bool limiteAlcancado() const { return erros >= linha_.limiteErros; }
   // The visible turn object (nullptr when none).
   eng::GameObject* turnoVisivel() const;
-  // N of a turn object named "exN" (0 when the name has no number).
-  static int numeroDoTurno(const eng::GameObject* turno);
   // Hides the active object named nome, if any.
   void escondeAtivo(const char* nome);
 

@@ -1,0 +1,167 @@
+// scene-lint's checks of the exercise scenes against their controllers: each real scene
+// spoiled in one way a content or layout change could spoil it is reported with the file,
+// the controller and what is wrong; the real scenes themselves are clean.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app.h"
+#include "data/file_factory.h"
+#include "support/app_harness.h"
+#include "support/temp_assets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// The object node at a path of names ("Canvas/Exercicios/ex2") in a scene file.
+Json& node(Json& scene, const std::string& path) {
+  Json* list = &scene["objects"];
+  Json* found = nullptr;
+  size_t from = 0;
+  while (from <= path.size()) {
+    const size_t slash = std::min(path.find('/', from), path.size());
+    const std::string name = path.substr(from, slash - from);
+    found = nullptr;
+    for (auto& n : *list)
+      if (n.value("name", "") == name) found = &n;
+    if (!found) throw std::runtime_error("no object " + path);
+    from = slash + 1;
+    if (from <= path.size()) list = &(*found)["children"];
+  }
+  return *found;
+}
+
+// The onClick bindings an answer button's overrides give it.
+Json& clicks(Json& button) {
+  for (auto& o : button["overrides"])
+    if (o.value("component", "") == "Button") return o["fields"]["onClick"];
+  throw std::runtime_error("no click");
+}
+
+// The controller's fields (the first component of the "Controle" object).
+Json& controller(Json& scene) { return node(scene, "Controle")["components"][0]; }
+
+const std::string kTurn = "Canvas/Exercicios/ex2";
+
+struct Spoiled {
+  const char* scene;
+  const char* how;
+  std::function<void(Json&)> spoil;
+  std::string problem;  // after "assets/scenes/<scene>.json: Controle: component <type>: "
+};
+
+const Spoiled kCases[] = {
+    {"Game1", "one turn short", [](Json& s) { controller(s)["exercicios"].erase(8); },
+     "the scene gives 8 turn objects; the game plays 9"},
+    {"Game14", "two right answers",
+     [](Json& s) { clicks(node(s, kTurn + "/Resposta2"))[0]["string"] = "acerto"; },
+     "turn " + kTurn + " has 2 \"acerto\" answers; a turn has exactly one"},
+    {"Game14", "no right answer",
+     [](Json& s) { clicks(node(s, kTurn + "/Resposta1"))[0]["string"] = "Acerto"; },
+     "turn " + kTurn + " has 0 \"acerto\" answers; a turn has exactly one"},
+    {"Game14", "an answer that never moves",
+     [](Json& s) { node(s, kTurn + "/Resposta3").erase("tag"); },
+     "answer " + kTurn + "/Resposta3 is not tagged \"randomizar\", so it never changes place"},
+    {"Game14", "the turn's clip renamed",
+     [](Json& s) { node(s, kTurn + "/audio")["name"] = "som"; },
+     "turn " + kTurn + " holds 0 objects named \"audio\"; the game looks up exactly one"},
+    {"Game14", "the sentence renamed",
+     [](Json& s) { node(s, kTurn + "/Frase/sentenca")["name"] = "frase"; },
+     "turn " + kTurn + " holds 0 objects named \"sentenca\"; the game looks up exactly one"},
+    {"Practice_Feelings", "the a1 holder without its clip",
+     [](Json& s) { node(s, kTurn + "/a1")["components"][0].erase("clip"); },
+     kTurn + "/a1 needs a sound source with the turn's clip"},
+    {"Game6", "a turn object not numbered",
+     [](Json& s) {
+       node(s, kTurn)["name"] = "exB";
+       controller(s)["exercicios"][1] = "Canvas/Exercicios/exB";
+     },
+     "turn Canvas/Exercicios/exB is not named \"exN\"; the game picks its AudiosRodada entry "
+     "by N"},
+    {"Game6", "more turns than prompts", [](Json& s) { controller(s)["AudiosRodada"].erase(9); },
+     "turn Canvas/Exercicios/ex10 has no entry in AudiosRodada (it holds 9)"},
+    {"Game6", "no replay button",
+     [](Json& s) { clicks(node(s, "Canvas/BtnRepete"))[0]["method"] = "acabaJogo"; },
+     "no button calls CliqueAudio"},
+    {"Practice_Home", "a tagged object outside the turns",
+     [](Json& s) { node(s, "Canvas/BtnRepete")["tag"] = "randomizar"; },
+     "Canvas/BtnRepete is tagged \"randomizar\" outside every turn object, so it would change "
+     "places with the answers"},
+    {"Practice_Home", "a sentence in another turn",
+     [](Json& s) { controller(s)["Sentencas"][1] = "Canvas/Exercicios/ex3/Frase"; },
+     "Sentencas entry Canvas/Exercicios/ex3/Frase lies outside its turn Canvas/Exercicios/ex2, "
+     "so a right answer would show another turn's sentence"},
+    {"Practice_School", "a gap without its tag",
+     [](Json& s) {
+       for (auto& c : node(s, kTurn)["children"])
+         if (c.value("tag", "") == "colidido") c.erase("tag");
+     },
+     "turn " + kTurn + " has 0 gaps tagged \"colidido\"; a turn with word pieces has one"},
+    {"Practice_School", "a gap named like no piece",
+     [](Json& s) {
+       for (auto& c : node(s, kTurn)["children"])
+         if (c.value("tag", "") == "colidido") c["name"] = "lacuna";
+     },
+     "gap " + kTurn +
+         "/lacuna is named like 0 word pieces; the right word is the one piece "
+         "named like it"},
+};
+
+class ExerciseLint : public ::testing::TestWithParam<Spoiled> {
+ protected:
+  void SetUp() override {
+    lumira::registerComponents();
+    const fs::path from = lumira::test::assetsDir();
+    fs::copy(from / "templates", tmp.assets() / "templates", fs::copy_options::recursive);
+    fs::copy_file(from / "theme.json", tmp.assets() / "theme.json");
+  }
+  static Json original(const std::string& scene) {
+    std::ifstream in(lumira::test::assetsDir() / "scenes" / (scene + ".json"));
+    return Json::parse(in);
+  }
+  // Problems of scene as the app has it, spoiled by spoil.
+  std::vector<std::string> check(const std::string& scene,
+                                 const std::function<void(Json&)>& spoil) {
+    const fs::path file = tmp.assets() / "scenes" / (scene + ".json");
+    Json doc = original(scene);
+    if (spoil) spoil(doc);
+    std::ofstream(file) << doc.dump(1);
+    return eng::data::FileObjectFactory(tmp.assets()).checkFile(file);
+  }
+  test::TempAssets tmp;
+};
+
+TEST_P(ExerciseLint, ReportsTheSpoiledScene) {
+  const Spoiled& c = GetParam();
+  Json doc = original(c.scene);
+  const std::string type = controller(doc)["type"];
+  const auto problems = check(c.scene, c.spoil);
+  const std::string want = "assets/scenes/" + std::string(c.scene) + ".json: Controle: component " +
+                           type + ": " + c.problem;
+  EXPECT_NE(std::find(problems.begin(), problems.end(), want), problems.end())
+      << "wants: " << want << "\n got:\n"
+      << ::testing::PrintToString(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRule, ExerciseLint, ::testing::ValuesIn(kCases),
+                         [](const auto& info) {
+                           std::string n = std::string(info.param.scene) + "_" + info.param.how;
+                           for (char& ch : n)
+                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return n;
+                         });
+
+TEST_F(ExerciseLint, TheExerciseScenesAreClean) {
+  for (const char* scene : {"Game1", "Game14", "Game6", "Practice_Clothes", "Practice_Feelings",
+                            "Practice_Family", "Practice_Home", "Practice_School"}) {
+    EXPECT_EQ(check(scene, nullptr), std::vector<std::string>{}) << scene;
+  }
+}
+
+}  // namespace
