@@ -56,6 +56,8 @@ struct Spoiled {
   std::string problem;  // after "assets/scenes/<scene>.json: Controle: component <type>: "
 };
 
+void PrintTo(const Spoiled& s, std::ostream* os) { *os << s.scene << ": " << s.how; }
+
 const Spoiled kCases[] = {
     {"Game1", "one turn short", [](Json& s) { controller(s)["exercicios"].erase(8); },
      "the scene gives 8 turn objects; the game plays 9"},
