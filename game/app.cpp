@@ -18,6 +18,7 @@
 #include "render/world_system.h"
 #include "ui/register.h"
 #include "ui/ui_system.h"
+#include "shell/clique.h"
 #include "shell/aviso_gravacao.h"
 #include "shell/configuracoes.h"
 #include "shell/dialogo.h"
@@ -28,6 +29,7 @@
 #include "players/register.h"
 #include "shell/register.h"
 #include "shell/start.h"
+#include "shell/transicao.h"
 #include "store/settings_store.h"
 #include "tween/tween_system.h"
 
@@ -147,7 +149,9 @@ void boot(eng::Engine& engine, const AppOptions& o) {
   if (!engine.service<eng::render::Renderer>())
     engine.provide<eng::render::Renderer>(std::make_shared<eng::render::NullRenderer>());
   eng::ui::UiSystem::install(engine);
+  SomDoClique::instala(engine);
   eng::tween::TweenSystem::install(engine);
+  engine.addSystem(std::make_shared<transicao::Saida>());  // after the tweens: see its header
   eng::physics2d::Physics2D::install(engine);
   eng::physics3d::Physics3D::install(engine);
   eng::render::WorldSystem::install(engine);  // gathers the 3D world before it is drawn

@@ -50,7 +50,9 @@ VoiceId AudioSystem::start(const std::string& clip, AudioSource* source, float v
                            bool oneShot, const VoiceParams& params) {
   auto decoded = clips_->get(clip);
   if (!decoded) return 0;
-  const VoiceId id = backend_->start(decoded, params);
+  VoiceParams heard = params;
+  heard.mute = heard.mute || allMuted_;
+  const VoiceId id = backend_->start(decoded, heard);
   if (id == 0) return 0;
   Voice v;
   v.id = id;
@@ -102,6 +104,17 @@ void AudioSystem::stopOwnedBy(const AudioSource* source) {
   std::erase_if(voices_, [source](const Voice& v) { return v.source == source; });
 }
 
+void AudioSystem::setAllMuted(bool muted) {
+  allMuted_ = muted;
+  for (auto& v : voices_) {
+    if (v.source) continue;  // sync() applies it to voices of sources
+    VoiceParams p = v.params;
+    p.mute = p.mute || allMuted_;
+    backend_->set(v.id, p);
+  }
+  sync();
+}
+
 void AudioSystem::stopAll() {
   for (auto& v : voices_) {
     backend_->stop(v.id);
@@ -128,7 +141,7 @@ void AudioSystem::sync() {
     VoiceParams p;
     p.volume = v.source->effectiveVolume() * v.volumeScale;
     p.pitch = v.source->effectivePitch();
-    p.mute = v.source->mute;
+    p.mute = v.source->mute || allMuted_;
     // One-shots never loop; the play() voice follows the source's switch.
     p.loop = v.id == v.source->voice_ && v.source->loop;
     backend_->set(v.id, p);

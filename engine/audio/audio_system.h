@@ -63,6 +63,10 @@ class AudioSystem : public System {
   // Whether any voice (a source's or a one-shot) is playing that clip.
   bool isClipPlaying(const std::string& name) const;
   void stopAll();
+  // Silences every voice, playing now or started later, whoever started it (the app's
+  // sound switch); clips still run their length, so waits on them hold.
+  void setAllMuted(bool muted);
+  bool allMuted() const { return allMuted_; }
 
   // Every clip started since the last clearPlayed(), in order.
   const std::vector<PlayedClip>& played() const { return played_; }
@@ -97,6 +101,7 @@ class AudioSystem : public System {
   std::unique_ptr<Backend> backend_;
   std::vector<Voice> voices_;
   std::vector<PlayedClip> played_;
+  bool allMuted_ = false;
 };
 
 }  // namespace eng::audio

@@ -91,6 +91,8 @@ void Selectable::onPointerDown(const PointerEvent&) {
   pressedUntil_ = realNow() + Theme::current().button.pressHold;
 }
 
+void Selectable::showPress() { pressedUntil_ = realNow() + Theme::current().button.pressHold; }
+
 void Selectable::onPointerUp(const PointerEvent&) { held_ = false; }
 void Selectable::onPointerEnter(const PointerEvent&) { hovered_ = true; }
 void Selectable::onPointerExit(const PointerEvent&) { hovered_ = false; }

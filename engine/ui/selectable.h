@@ -43,6 +43,8 @@ class Selectable : public Component, public PointerHandler, public HoverHandler 
 
  protected:
   void reflectSelectable(Reflector& r);
+  // Shows the pressed look for its minimum hold, as a tap would.
+  void showPress();
   void onDisable() override;
   double realNow() const;
 

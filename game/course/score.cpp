@@ -4,6 +4,8 @@
 #include "course/regras.h"
 
 #include "core/engine.h"
+#include "course/som_solto.h"
+#include "tween/tween_system.h"
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "shell/servicos.h"
@@ -46,6 +48,31 @@ void Score::reflect(eng::Reflector& r) {
   required(r, "Parabens", Parabens);
   field(r, "BTentar", BTentar);
   required(r, "NaoGravou", NaoGravou);
+  required(r, "Festa", Festa);
+  required(r, "Perfeito", Perfeito);
+  required(r, "Encoraja", Encoraja);
+  required(r, "Placar", Placar);
+}
+
+std::string Score::encorajamento(int pontos, bool tarefaJaPassada) {
+  if (regras::passou(pontos)) return "";
+  if (tarefaJaPassada) return "Your best score still counts. Try again to beat it!";
+  if (pontos >= regras::PONTOS_PARA_PASSAR - 3) return "So close! One more try and you will pass.";
+  return "Good start! Every try teaches you new words.";
+}
+
+void Score::celebra(bool tarefaPassada) {
+  const int pontos = Estaticos::PontosAtual;
+  const bool passouAgora = regras::passou(pontos);
+  Festa->setActive(passouAgora);
+  Perfeito->setActive(pontos >= regras::PONTOS_MAXIMOS);
+  Encoraja->object().setActive(!passouAgora);
+  Encoraja->setText(encorajamento(pontos, tarefaPassada));
+  if (passouAgora) tocaSolto(engine(), eng::ClipRef{{"ta-ding3"}});
+  if (auto* tweens = eng::tween::TweenSystem::of(engine())) {
+    Placar->localScale = {0.4f, 0.4f, 1};
+    tweens->scaleLocal(Placar.get(), {1, 1, 1}, 0.45f)->setEase(eng::tween::Ease::OutBack);
+  }
 }
 
 void Score::onStart() {
@@ -67,7 +94,9 @@ void Score::onStart() {
     Medalha->sprite = Meldalhas[size_t(L)];
     Medalha->setNativeSize();
   }
-  if (auto* tentar = BTentar.get()) tentar->setActive(!passou);
+  // Another go is offered after any attempt under the pass mark, even at a passed task.
+  if (auto* tentar = BTentar.get())
+    tentar->setActive(!passou || !regras::passou(Estaticos::PontosAtual));
   Bvoo->setActive(voa);
   TryAgain->setActive(!passou);
   Parabens->setActive(passou);
@@ -75,6 +104,7 @@ void Score::onStart() {
   auto* texto = Parabens->getInChildren<eng::ui::Text>(true);
   if (texto && voa && !medalha) texto->setText(VOE_PELA_MEDALHA);
   NaoGravou->setActive(!ResultadoGravado);
+  celebra(passou);
 }
 
 void Score::BOk() { startRoutine(Estaticos::CARREGA_CENA(Resultado::cenaDeVolta())); }

@@ -56,6 +56,17 @@ class Score : public eng::Component {
   eng::Handle<eng::GameObject> Parabens;   // shown once the task is passed
   eng::Handle<eng::GameObject> BTentar;    // optional: plays the exercise again, while not passed
   eng::Handle<eng::GameObject> NaoGravou;  // shown when the result could not be stored
+  // The celebration of an attempt: Festa (confetti, with the success chime) from 7 points,
+  // Perfeito besides it for a 10; Encoraja's line under 7. Each object plays its motion
+  // when shown (under three seconds, never in the way of a button).
+  eng::Handle<eng::GameObject> Festa;
+  eng::Handle<eng::GameObject> Perfeito;
+  eng::Handle<eng::ui::Text> Encoraja;
+  eng::Handle<eng::GameObject> Placar;  // the points badge: pops in as the panel opens
+
+  // The encouraging line for an attempt under the pass mark ("" from the pass mark up);
+  // at a task passed before, it says the best still counts.
+  static std::string encorajamento(int pontos, bool tarefaJaPassada);
 
   void reflect(eng::Reflector& r) override;
 
@@ -68,6 +79,9 @@ class Score : public eng::Component {
 
  protected:
   void onStart() override;
+
+ private:
+  void celebra(bool tarefaPassada);
 };
 
 }  // namespace lumira

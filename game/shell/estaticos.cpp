@@ -1,6 +1,7 @@
 #include "shell/estaticos.h"
 
 #include "core/engine.h"
+#include "shell/transicao.h"
 
 namespace lumira {
 
@@ -19,6 +20,7 @@ void Estaticos::reset() {
 eng::Routine Estaticos::CARREGA_CENA(std::string Cena) {
   eng::Engine& e = eng::Engine::current();
   const eng::Handle<eng::GameObject> painel = e.instantiate("Load", {0, 0, 0});
+  if (painel) transicao::entra(*painel);
   co_await eng::WaitSeconds{0.1};
   // Held across the waits below: each may go with the panel meanwhile.
   const eng::Handle<eng::GameObject> barra = e.find("CarregaBarra");
@@ -34,7 +36,10 @@ eng::Routine Estaticos::CARREGA_CENA(std::string Cena) {
     co_await eng::WaitSeconds{0.1};
   }
   // A scene that can't be loaded would leave the panel up for good.
-  if (carga->failed()) e.destroy(painel.get());
+  if (carga->failed()) {
+    transicao::cancela();
+    e.destroy(painel.get());
+  }
 }
 
 }  // namespace lumira

@@ -135,17 +135,22 @@ TEST_F(SettingsPanel, SoundSwitchTwiceIsBackToTheFirstStateStoredAndShown) {
   ASSERT_TRUE(Configuracoes::SOM_ATIVO);
   EXPECT_EQ(figuraSom(), "som-ligado");
   EXPECT_EQ(texto(h, "Config/Cartao/LinhaSom/TxtSom"), "On");
+  EXPECT_EQ(texto(h, "Config/Cartao/LinhaSom/Rotulo"), "Music and sounds");
+  auto* audio = eng::audio::AudioSystem::of(h.engine());
+  ASSERT_NE(audio, nullptr);
 
   ASSERT_TRUE(aperta(h, "Config/Cartao/LinhaSom/ObjSom"));
   EXPECT_FALSE(Configuracoes::SOM_ATIVO);
   EXPECT_EQ(h.store().getInt("usuariosom_ativo"), 0);
   EXPECT_EQ(figuraSom(), "som-desligado");
   EXPECT_EQ(texto(h, "Config/Cartao/LinhaSom/TxtSom"), "Off");
+  EXPECT_TRUE(audio->allMuted()) << "what it says: music and every sound, later ones too";
 
   ASSERT_TRUE(aperta(h, "Config/Cartao/LinhaSom/ObjSom"));
   EXPECT_TRUE(Configuracoes::SOM_ATIVO);
   EXPECT_EQ(h.store().getInt("usuariosom_ativo"), 1);
   EXPECT_EQ(figuraSom(), "som-ligado");
+  EXPECT_FALSE(audio->allMuted());
 }
 
 TEST_F(SettingsPanel, OpensWithThePictureOfTheStoredSoundState) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_system.h"
+#include "tween/tween_system.h"
 #include "course/game_teste.h"
 #include "course/print.h"
 #include "course/score.h"
@@ -425,6 +427,52 @@ TEST_F(Resultado, TryAgainOpensTheSameExerciseAgainThroughTheLoader) {
   h.step();
   tentativa(9);
   EXPECT_FALSE(visivel("Score/Cartao/Botoes/BTentar")) << "a passed task is not tried again";
+}
+
+TEST_F(Resultado, AttemptsAreCelebratedOrEncouragedAndTheButtonsStayFree) {
+  // antes: the task's best before the attempt.
+  const struct {
+    int antes, pontos;
+    bool festa, perfeito, tentar;
+    const char* linha;
+  } casos[] = {
+      {0, 10, true, true, false, ""},
+      {0, 7, true, false, false, ""},
+      {0, 6, false, false, true, "So close! One more try and you will pass."},
+      {0, 4, false, false, true, "So close! One more try and you will pass."},
+      {0, 3, false, false, true, "Good start! Every try teaches you new words."},
+      {0, 0, false, false, true, "Good start! Every try teaches you new words."},
+      {9, 5, false, false, true, "Your best score still counts. Try again to beat it!"},
+  };
+  Estaticos::GAME_ATUAL = 1;
+  auto* audio = eng::audio::AudioSystem::of(h.engine());
+  for (const auto& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.pontos << " after a best of " << c.antes);
+    h.store().setInt(NomesPlayerPrefs::pontos(Estaticos::USUARIOEMJOGO, 3), c.antes);
+    audio->clearPlayed();
+    tentativa(c.pontos);
+    h.advance(0.1);  // the chime plays from an object of its own, from the next frame
+    EXPECT_EQ(h.findAny("Score/Festa")->activeInHierarchy(), c.festa);
+    EXPECT_EQ(visivel("Score/Cartao/Perfeito"), c.perfeito);
+    EXPECT_EQ(visivel("Score/Cartao/Botoes/BTentar"), c.tentar);
+    EXPECT_EQ(visivel("Score/Cartao/Encoraja"), *c.linha != 0);
+    if (*c.linha) {
+      EXPECT_EQ(texto("Score/Cartao/Encoraja"), c.linha);
+    }
+    const auto clips = audio->playedClips();
+    EXPECT_EQ(std::count(clips.begin(), clips.end(), "ta-ding3"), c.festa ? 1 : 0);
+  }
+  // The motion ends within three seconds and leaves nothing running; OK works meanwhile.
+  tentativa(10);
+  auto* tweens = eng::tween::TweenSystem::of(h.engine());
+  EXPECT_GT(tweens->running(), 0u) << "the points pop in";
+  EXPECT_TRUE(eng::ui::isInteractable(*h.find("Score/Cartao/Botoes/BOk")));
+  h.advance(3.0);
+  EXPECT_EQ(tweens->running(), 0u);
+  EXPECT_EQ(h.engine().nextWakeUp(), std::nullopt) << "a still panel costs nothing";
+  pedidas.clear();
+  aperta("Score/Cartao/Botoes/BOk");
+  EXPECT_TRUE(h.runUntil([&] { return pediu("Principal"); }, 2.0));
 }
 
 TEST_F(Resultado, NothingIsWrittenForAZeroOnATaskNeverPlayed) {

@@ -258,11 +258,7 @@ TEST(Roster, CreatingStoresThePlayerAndOpensTheMapThroughTheLoader) {
     Tela t("Ana,Bruno,");
     auto* musica = t.obj("Main Camera").get<eng::audio::AudioSource>();
     ASSERT_NE(musica, nullptr);
-    musica->clip.name = "welcome";
-    musica->loop = true;
-    musica->play();
-    t.h.step();
-    ASSERT_TRUE(musica->isPlaying());
+    ASSERT_TRUE(musica->isPlaying()) << "the screen plays its own music";
 
     t.clica("ClicouPlayNew");
     if (c.facil) t.clica("levelEasy");
@@ -619,6 +615,28 @@ TEST(Roster, LogoutSaysPlayersStayThenForgetsTheAccountAndGoesStraightToSignIn) 
   EXPECT_EQ(t.h.sceneName(), "Inicio");
   EXPECT_EQ(t.roster(), "Ana,");
   EXPECT_EQ(t.store().getInt("Anausuariopontos_didaticos_3"), 9);
+}
+
+TEST(Roster, EveryPressSoundsOnceAndAnEmptySlotStaysSilent) {
+  // What a press plays: the handler's own sound, else the app's click; never both.
+  const struct {
+    const char* botao;
+    std::vector<std::string> sons;
+  } casos[] = {
+      {"ChamaCreditos", {"ta-ding3"}},
+      {"GO_Creditos/Cartao/Fecha", {"click"}},  // its handler plays nothing of its own
+      {"ClicouPlayLoad", {"ta-ding3"}},
+      {"Usu4", {}},                 // an empty slot does nothing, silently
+      {"FechaLoad", {"ta-ding3"}},  // closing calls the opener, which plays its sound
+  };
+  Tela t("Ana,Bruno,");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.botao);
+    t.audio()->clearPlayed();
+    t.clica(c.botao);
+    t.h.step();
+    EXPECT_EQ(t.audio()->playedClips(), c.sons);
+  }
 }
 
 TEST(Roster, CreditsSettingsAndQuit) {

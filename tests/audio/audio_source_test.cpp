@@ -230,6 +230,32 @@ TEST_F(Audio, SettingsReachThePlayingVoice) {
   EXPECT_FLOAT_EQ(seen[shot].volume, 0.5f);
 }
 
+TEST_F(Audio, MutingAllSilencesEveryVoiceNowAndLaterUntilUnmuted) {
+  auto* music = source("long", "Music");
+  music->loop = true;
+  music->play();
+  audio().playClip("long");  // a voice of no source
+  const auto musicVoice = seen.begin()->first, freeVoice = seen.rbegin()->first;
+  audio().setAllMuted(true);
+  EXPECT_TRUE(seen[musicVoice].mute);
+  EXPECT_TRUE(seen[freeVoice].mute);
+  audio().playClip("short");
+  EXPECT_TRUE(seen.rbegin()->second.mute) << "a sound started afterwards";
+  auto* later = source("short", "Later");
+  later->play();
+  EXPECT_TRUE(seen.rbegin()->second.mute) << "a source made afterwards";
+  harness->step();
+  EXPECT_TRUE(seen[musicVoice].mute) << "the source's own flag does not undo it";
+  EXPECT_TRUE(music->isPlaying()) << "muted sound still runs its time";
+
+  audio().setAllMuted(false);
+  EXPECT_FALSE(seen[musicVoice].mute);
+  EXPECT_FALSE(seen[freeVoice].mute);
+  music->mute = true;
+  harness->step();
+  EXPECT_TRUE(seen[musicVoice].mute) << "and the source's own flag counts again";
+}
+
 TEST_F(Audio, OneShotsPlayOverAndAreRecorded) {
   auto* s = source("long");
   s->play();

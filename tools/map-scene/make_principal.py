@@ -330,6 +330,7 @@ def scene():
         "name": "Principal",
         "objects": [
             {"name": "Principal", "components": [controller]},
+            {"template": "Musica"},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                 {"name": "Mar", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
                                          "sizeDelta": [0, 0]},

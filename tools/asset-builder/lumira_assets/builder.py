@@ -149,34 +149,45 @@ def _asset_title(entry):
     return " ".join(names).capitalize()
 
 
+def _credit_groups(e, manifest):
+    """(registry, package, author, licence) of every third-party source of an entry."""
+    out = []
+    if e.source == "package" or e.data:
+        pkg = e.package or e.data
+        registry = "debian" if "debian" in pkg else "npm"
+        out.append((registry, pkg[registry], e.raw.get("credit"), e.raw.get("licence")))
+    elif e.source == "speak":
+        out.append(("debian", manifest.speech.get("package", "flite"),
+                    manifest.speech.get("credit"), manifest.speech.get("licence")))
+    if sf := e.raw.get("soundfont"):
+        registry = "debian" if "debian" in sf else "npm"
+        out.append((registry, sf[registry], sf.get("credit"), sf.get("licence")))
+    return out
+
+
 def _credits(manifest, entries):
     groups = {}
     for e in entries:
-        if e.source == "package" or e.data:
-            pkg = e.package or e.data
-            registry = "debian" if "debian" in pkg else "npm"
-            name = pkg[registry]
-            author, licence = e.raw.get("credit"), e.raw.get("licence")
-        elif e.source == "speak":
-            registry, name = "debian", manifest.speech.get("package", "flite")
-            author, licence = manifest.speech.get("credit"), manifest.speech.get("licence")
-        else:
-            continue  # made by our own generators
-        group = groups.setdefault((registry, name, author or "", licence or ""), {
-            "package": name,
-            "registry": registry,
-            "licence": licence or "",
-            "assets": [],
-        })
-        if author:
-            group["author"] = author
-        if registry == "npm":
-            group["version"] = manifest.npm_pins[name]
-        asset = {"kind": e.kind, "name": e.name}
-        if title := _asset_title(e):
-            asset["title"] = title
-        group["assets"].append(asset)
+        for registry, name, author, licence in _credit_groups(e, manifest):
+            _add_credit(groups, manifest, e, registry, name, author, licence)
     return {"format": 1, "sources": [groups[k] for k in sorted(groups)]}
+
+
+def _add_credit(groups, manifest, e, registry, name, author, licence):
+    group = groups.setdefault((registry, name, author or "", licence or ""), {
+        "package": name,
+        "registry": registry,
+        "licence": licence or "",
+        "assets": [],
+    })
+    if author:
+        group["author"] = author
+    if registry == "npm":
+        group["version"] = manifest.npm_pins[name]
+    asset = {"kind": e.kind, "name": e.name}
+    if title := _asset_title(e):
+        asset["title"] = title
+    group["assets"].append(asset)
 
 
 def build(manifest_path, out_dir, cache_dir, npm_dir, jobs=2, log=print):
@@ -202,7 +213,11 @@ def build(manifest_path, out_dir, cache_dir, npm_dir, jobs=2, log=print):
     keys = {}
     for e in manifest.entries:
         src = produce.source_file(e, ctx)
-        keys[(e.kind, e.name)] = entry_key(e, hasher.hash(src) if src else None, manifest.speech)
+        source_hash = hasher.hash(src) if src else None
+        extras = [hasher.hash(f) for f in produce.extra_files(e, ctx)]
+        if extras:
+            source_hash = [source_hash, *extras]
+        keys[(e.kind, e.name)] = entry_key(e, source_hash, manifest.speech)
     hasher.save()
 
     state_path = out_dir / STATE_FILE

@@ -139,6 +139,14 @@ def parse(text, origin="manifest", base_dir=None):
             _check_package(where, raw["data"], npm_pins)
             if not raw.get("licence"):
                 raise ManifestError(f"{where}: third-party data needs its 'licence'")
+        if "soundfont" in raw:
+            if source != "package" or kind != "audio":
+                raise ManifestError(f"{where}: only a packaged tune takes a 'soundfont'")
+            _check_package(where, raw["soundfont"], npm_pins)
+            if not raw["soundfont"].get("licence"):
+                raise ManifestError(f"{where}: the soundfont needs its 'licence'")
+        if "loudness" in raw and not isinstance(raw["loudness"], (int, float)):
+            raise ManifestError(f"{where}: 'loudness' is a level in LUFS")
         if "convert" in raw and not isinstance(raw["convert"], str):
             raise ManifestError(f"{where}: 'convert' must be a string")
         manifest.entries.append(Entry(name=name, kind=kind, source=source, raw=raw))

@@ -13,7 +13,7 @@ import subprocess
 from dataclasses import dataclass
 from pathlib import Path
 
-from . import media_info, recipes
+from . import loudness, media_info, recipes
 
 # Which Debian package brings each program, for the message when one is missing.
 TOOL_PACKAGES = {
@@ -21,11 +21,17 @@ TOOL_PACKAGES = {
     "sox": "sox",
     "soxi": "sox",
     "rsvg-convert": "librsvg2-bin",
+    "fluidsynth": "fluidsynth",
 }
 
 FONT_TYPES = (".ttf", ".otf")
 AUDIO_COPY_TYPES = {".wav": ".wav", ".ogg": ".ogg", ".oga": ".ogg"}
 DEFAULT_SPRITE_WIDTH = 256
+MIDI_TYPES = (".mid", ".midi")
+# Music is rendered at this rate, in mono: it plays from memory, and a minute of it
+# costs 2.6 MB there; Ogg Vorbis keeps the file small.
+MUSIC_RATE = 22050
+MUSIC_PEAK_DB = -1.0
 
 
 class BuildError(Exception):
@@ -46,6 +52,11 @@ def _package_file(pkg, ctx):
     if "debian" in pkg:
         return Path(pkg["file"])
     return ctx.npm_file(pkg["npm"], pkg["file"])
+
+
+def extra_files(entry, ctx):
+    """Package files besides the source that decide the output (a tune's soundfont)."""
+    return [_package_file(entry.raw["soundfont"], ctx)] if entry.raw.get("soundfont") else []
 
 
 def source_file(entry, ctx):
@@ -96,6 +107,13 @@ def source_problems(entries, ctx, manifest):
                                     f"{want}: run {fix}")
             if npm_checked[name] != manifest.npm_pins[name]:
                 continue  # reported once for the package
+        for extra, extra_pkg in zip(extra_files(e, ctx), [e.raw.get("soundfont")]):
+            if not extra.is_file():
+                if "debian" in extra_pkg and not _debian_installed(extra_pkg["debian"]):
+                    missing.setdefault(("debian", extra_pkg["debian"]), []).append(e)
+                else:
+                    problems.append(f"{e.kind} '{e.name}': {extra} not found: check the "
+                                    "file in the manifest")
         src = source_file(e, ctx)
         if src is None or src.is_file():
             continue
@@ -127,6 +145,8 @@ def tools_for(entry):
         tools += ["sox"] if entry.raw["generate"] in recipes.SOUNDS else ["rsvg-convert"]
     elif entry.kind == "sprite" and src_suffix == ".svg":
         tools.append("rsvg-convert")
+    elif entry.kind == "audio" and src_suffix in MIDI_TYPES:
+        tools += ["fluidsynth", "sox"]
     elif entry.kind == "audio" and (conv or src_suffix not in AUDIO_COPY_TYPES):
         tools.append("sox")
     if entry.kind == "audio" and "sox" not in tools and src_suffix in (".ogg", ".oga"):
@@ -173,6 +193,12 @@ def check_entry(entry):
             raise BuildError(f"font '{entry.name}': needs a .ttf or .otf package file")
         if entry.convert:
             raise BuildError(f"font '{entry.name}': fonts are copied, not converted")
+    is_midi = bool(entry.package) and Path(entry.package["file"]).suffix.lower() in MIDI_TYPES
+    if is_midi != bool(entry.raw.get("soundfont")):
+        raise BuildError(f"{entry.kind} '{entry.name}': a MIDI tune and its 'soundfont' "
+                         "come together")
+    if "loudness" in entry.raw and not is_midi:
+        raise BuildError(f"{entry.kind} '{entry.name}': 'loudness' sets a rendered tune's level")
     if entry.kind == "sprite":
         suffix = Path(entry.package["file"]).suffix.lower() if entry.package else ".svg"
         if suffix not in (".svg", ".png"):
@@ -244,6 +270,43 @@ def _synthesize(entry, work):
     return out
 
 
+def _render_midi(entry, src, ctx, work):
+    """A MIDI tune played on the entry's soundfont, in mono Ogg Vorbis, brought to the
+    entry's integrated loudness (LUFS) with a limiter so its peaks stay under
+    MUSIC_PEAK_DB."""
+    what = f"audio '{entry.name}'"
+    raw = work / "render.wav"
+    # Gain 0.5: the synthesizer's default clips on full arrangements.
+    _run(["fluidsynth", "-ni", "-q", "-g", "0.5", "-r", "44100", "-F", str(raw),
+          str(_package_file(entry.raw["soundfont"], ctx)), str(src)], what)
+    mono = work / "mono.wav"
+    _run(["sox", str(raw), "-b", "16", "-c", "1", "-r", str(MUSIC_RATE), str(mono), "remix", "-",
+          *_sox_effects(entry)], what)
+    target = entry.raw.get("loudness")
+    level = mono
+    if target is not None:
+        level = work / "level.wav"
+        gain = float(target) - loudness.integrated(mono)
+        _run(["sox", str(mono), str(level), "gain", "-l", f"{gain:.2f}"], what)
+        peak = _peak_db(level)
+        if peak > MUSIC_PEAK_DB:
+            _run(["sox", str(level), str(work / "peak.wav"), "gain", f"{MUSIC_PEAK_DB - peak:.2f}"],
+                 what)
+            level = work / "peak.wav"
+    out = work / "out.ogg"
+    _run(["sox", str(level), "-C", "4", str(out)], what)
+    return out
+
+
+def _peak_db(path):
+    out = subprocess.run(["sox", str(path), "-n", "stats"], check=True, capture_output=True,
+                         text=True)
+    for line in out.stderr.splitlines():
+        if line.startswith("Pk lev dB"):
+            return float(line.split()[3])
+    raise BuildError(f"{path}: sox printed no peak level")
+
+
 def produce(entry, ctx, work):
     """Builds the entry in the empty folder work; returns (file, info for the catalog)."""
     check_entry(entry)
@@ -275,6 +338,8 @@ def produce(entry, ctx, work):
         out = _speak(entry, ctx, work)
     elif entry.source == "generate":
         out = _synthesize(entry, work)
+    elif src.suffix.lower() in MIDI_TYPES:
+        out = _render_midi(entry, src, ctx, work)
     else:
         effects = _sox_effects(entry)
         suffix = src.suffix.lower()

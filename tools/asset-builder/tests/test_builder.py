@@ -164,6 +164,57 @@ class OutputTest(Scratch):
         self.assertGreater(self.catalog()["audio"]["dash"]["length"], 0.3)
 
 
+def tiny_midi(path, seconds=6):
+    """A format-0 MIDI file: a soft piano arpeggio, a note every quarter second."""
+    events = bytearray([0x00, 0xC0, 0x00])  # piano
+    for i in range(seconds * 4):
+        note = (60, 64, 67, 72)[i % 4]
+        events += bytes([0x00, 0x90, note, 80, 0x60, 0x80, note, 0])  # 96 ticks = 0.25 s
+    events += bytes([0x00, 0xFF, 0x2F, 0x00])
+    header = b"MThd" + (6).to_bytes(4, "big") + bytes([0, 0, 0, 1, 0, 192])  # 192 ticks/beat
+    track = b"MTrk" + len(events).to_bytes(4, "big") + bytes(events)
+    path.write_bytes(header + track)  # 120 bpm: 192 ticks = 0.5 s
+
+
+SOUNDFONT = Path("/usr/share/sounds/sf2/TimGM6mb.sf2")
+
+
+@unittest.skipUnless(HAVE_TOOLS and shutil.which("fluidsynth") and SOUNDFONT.is_file(),
+                     "needs fluidsynth and a General MIDI soundfont")
+class TuneTest(Scratch):
+    def test_tune_renders_to_ogg_at_its_loudness_and_credits_both_sources(self):
+        from lumira_assets import loudness  # noqa: PLC0415
+        tune = self.dir / "usr" / "share" / "tune.mid"
+        tiny_midi(tune)
+        path = self.write_manifest([{
+            "name": "tune", "kind": "audio", "title": "Arpeggio", "loudness": -20,
+            "package": {"debian": "fake-tunes", "file": str(tune)},
+            "soundfont": {"debian": "fake-sf", "file": str(SOUNDFONT), "licence": "GPL-2.0",
+                          "credit": "SF Author"},
+            "convert": "sox trim 0 4 fade t 0.2 4 0.5",
+            "licence": "GPL-2.0", "credit": "Tune Author"}])
+        self.build(path)
+        item = self.catalog()["audio"]["tune"]
+        self.assertEqual(item["file"], "audio/tune.ogg")
+        self.assertAlmostEqual(item["length"], 4.0, delta=0.05)
+        self.assertAlmostEqual(loudness.integrated(self.out / item["file"]), -20, delta=1.5)
+        credits = {c["package"]: c for c in
+                   json.loads((self.out / "credits.json").read_text())["sources"]}
+        self.assertEqual(credits["fake-tunes"]["author"], "Tune Author")
+        self.assertEqual(credits["fake-sf"]["author"], "SF Author")
+        self.assertEqual(credits["fake-sf"]["assets"],
+                         [{"kind": "audio", "name": "tune", "title": "Arpeggio"}])
+
+    def test_a_tune_needs_its_soundfont(self):
+        tune = self.dir / "t.mid"
+        tiny_midi(tune)
+        path = self.write_manifest([{"name": "t", "kind": "audio", "licence": "MIT",
+                                     "package": {"debian": "x", "file": str(tune)}}])
+        with self.assertRaises(BuildError) as err:
+            self.build(path)
+        self.assertIn("soundfont", str(err.exception))
+
+
 class MissingSourcesTest(Scratch):
     def test_missing_files_name_the_package_to_install(self):
         path = self.write_manifest([
@@ -239,6 +290,11 @@ class ManifestTest(unittest.TestCase):
             ({"name": "x", "kind": "sprite", "licence": "MIT",
               "package": {"npm": "pinned", "file": "../../etc/a.svg"}}, "inside its package"),
             ({"name": "x", "kind": "sprite", "speak": "hello"}, "makes audio"),
+            ({"name": "x", "kind": "audio", "speak": "hi", "soundfont": pkg}, "packaged tune"),
+            ({"name": "x", "kind": "audio", "licence": "MIT", "package": pkg,
+              "soundfont": pkg}, "soundfont needs its 'licence'"),
+            ({"name": "x", "kind": "audio", "licence": "MIT", "package": pkg,
+              "loudness": "loud"}, "LUFS"),
         ]
         for entry, expected in cases:
             with self.subTest(entry=entry):
