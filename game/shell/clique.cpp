@@ -7,12 +7,27 @@
 
 namespace lumira {
 
+namespace {
+
+bool soaPorSi(const eng::ui::Button& botao) {
+  if (botao.quiet) return true;
+  for (const eng::EventBinding& b : botao.onClick.bindings) {
+    auto alvo = b.target.lock();
+    if (!alvo) continue;
+    for (auto* c : alvo->getAll<eng::Component>())
+      if (dynamic_cast<const SoaPorSi*>(c)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void SomDoClique::instala(eng::Engine& engine) {
   engine.addSystem(std::make_shared<SomDoClique>());
   eng::ui::Button::setClickDecorator(
       [](eng::ui::Button& botao, const std::function<void()>& invoke) {
         eng::Engine* e = eng::Engine::currentPtr();
-        auto* audio = e && !botao.quiet ? eng::audio::AudioSystem::of(*e) : nullptr;
+        auto* audio = e && !soaPorSi(botao) ? eng::audio::AudioSystem::of(*e) : nullptr;
         auto* som = e ? e->system<SomDoClique>() : nullptr;
         const size_t antes = audio ? audio->played().size() : 0;
         invoke();

@@ -12,6 +12,14 @@ namespace lumira {
 
 inline constexpr const char* kSomDoClique = "click";
 
+// A component whose buttons sound by its own rules: a click bound to it gets no click
+// sound of the app's. Every exercise controller is one: the answer's feedback is its
+// sound, and some games answer a right click in silence on purpose.
+class SoaPorSi {
+ public:
+  virtual ~SoaPorSi() = default;
+};
+
 class SomDoClique : public eng::System {
  public:
   // Adds the system and sets the buttons' click decorator (once, at boot).

@@ -37,6 +37,7 @@
 #include "core/handle.h"
 #include "core/reflect.h"
 #include "core/routine.h"
+#include "shell/clique.h"
 
 namespace lumira {
 
@@ -49,7 +50,7 @@ struct Resposta {
   eng::Handle<eng::GameObject> alvo;  // for a drag: where the piece goes; empty: a click
 };
 
-class Exercicio : public eng::Component {
+class Exercicio : public eng::Component, public SoaPorSi {
  public:
   // Points reported, once; later calls do nothing. Calls Uteis::ChamaScore.
   void encerra(int pontosFinais);
