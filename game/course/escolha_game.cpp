@@ -2,11 +2,14 @@
 
 #include "content/cidades.h"
 #include "core/engine.h"
+#include "course/conquistas.h"
 #include "course/progresso.h"
+#include "course/som_solto.h"
 #include "shell/dialogo.h"
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "shell/servicos.h"
+#include "tween/tween_system.h"
 #include "ui/button.h"
 
 namespace lumira {
@@ -86,9 +89,49 @@ void EscolhaGame::onStart() {
     if (auto* t = TxtBloqueio.get()) t->object().setActive(false);
   }
 
+  // Task 2 opened by passing task 1: the first time it is seen open, the lock opens.
+  if (!Estaticos::SEM3D && progresso::temTarefa2(L) && progresso::passou(jogador, L) && Cadeado &&
+      ConquistasNoMapa::primeiraVezAberta(L))
+    abreCadeado();
+
   if (!progresso::liberaVoo(jogador, L)) return;
   if (progresso::temTarefa2(L)) mostra(1, Checks, true);
   if (!Estaticos::SEM3D) BtVoo->setActive(true);
+}
+
+void EscolhaGame::abreCadeado() {
+  auto* tweens = eng::tween::TweenSystem::of(engine());
+  auto* imagem = Cadeado->get<eng::ui::Image>();
+  if (!tweens || !imagem) return;
+  eng::GameObject& cadeado = *Cadeado;
+  cadeado.setActive(true);
+  // A little shake, then it grows and fades away: open.
+  tweens->rotateLocal(&cadeado, {0, 0, 14}, 0.12f)
+      ->setDelay(0.25f)
+      .setEase(eng::tween::Ease::InOutSine);
+  tweens->rotateLocal(&cadeado, {0, 0, -14}, 0.16f)
+      ->setDelay(0.37f)
+      .setEase(eng::tween::Ease::InOutSine);
+  tweens->rotateLocal(&cadeado, {0, 0, 0}, 0.1f)->setDelay(0.53f);
+  tweens->scaleLocal(&cadeado, {1.5f, 1.5f, 1}, 0.35f)
+      ->setDelay(0.65f)
+      .setEase(eng::tween::Ease::OutQuad);
+  const eng::Handle<eng::ui::Image> alvo = imagem;
+  const eng::Handle<eng::GameObject> objeto = &cadeado;
+  tweens
+      ->value(&cadeado, 1, 0, 0.35f,
+              [alvo](float a) {
+                if (auto* i = alvo.get()) i->color.a = a;
+              })
+      ->setDelay(0.65f)
+      .onComplete([objeto, alvo] {
+        if (auto* o = objeto.get()) {
+          o->setActive(false);
+          o->localScale = {1, 1, 1};
+        }
+        if (auto* i = alvo.get()) i->color.a = 1;
+      });
+  tocaSolto(engine(), eng::ClipRef{{"click"}});
 }
 
 void EscolhaGame::clicou(int quem) {

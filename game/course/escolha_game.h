@@ -60,6 +60,8 @@ class EscolhaGame : public eng::Component {
  private:
   void mostra(size_t i, const std::vector<eng::Handle<eng::GameObject>>& lista, bool sim);
   void liberaTarefa2(bool sim);
+  // Shows the lock of task 2 opening (under a second), then hides it.
+  void abreCadeado();
 };
 
 }  // namespace lumira

@@ -1,4 +1,5 @@
 #include "core/registry.h"
+#include "course/conquistas.h"
 #include "course/escolha_game.h"
 #include "course/menu_game.h"
 #include "course/register.h"
@@ -20,6 +21,7 @@ void registerMapComponents() {
       .method("Cancela", &EscolhaGame::Cancela)
       .method("Voa", &EscolhaGame::Voa)
       .method("ChamaTutorial", &EscolhaGame::ChamaTutorial);
+  r.add<ConquistasNoMapa>("ConquistasNoMapa");
 }
 
 }  // namespace lumira

@@ -271,6 +271,7 @@ void ControleMenu::limpa(const std::string& name) {
     store.deleteKey(NomesPlayerPrefs::voo(name, n));
   }
   store.deleteKey(NomesPlayerPrefs::jaMostrouFinal(name));
+  store.deleteKey(NomesPlayerPrefs::mapaVisto(name));
 }
 
 void ControleMenu::ClicouLogout() {

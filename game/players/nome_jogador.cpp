@@ -54,7 +54,9 @@ bool nomeColideComChaves(const std::string& nome) {
       N::SOM_ATIVO, N::NOT_ATIVO, N::ERRO,      N::IDIOMA,         N::DADOS_USUARIOS,
       N::VOO,       N::PRI_ACESSO};
   if (std::find(std::begin(fixas), std::end(fixas), nome) != std::end(fixas)) return true;
-  if (comecaCom(nome, N::LEVEL) || comecaCom(nome, N::JA_MOSTROU_FINAL)) return true;
+  if (comecaCom(nome, N::LEVEL) || comecaCom(nome, N::JA_MOSTROU_FINAL) ||
+      comecaCom(nome, N::MAPA_VISTO))
+    return true;
   return terminaComMarcaENumero(nome, N::DIDATICOS_PONTOS + "_") ||
          terminaComMarcaENumero(nome, N::VOO + "_") || terminaComMarcaENumero(nome, N::LIBEROU_AV);
 }

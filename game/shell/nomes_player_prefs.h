@@ -28,6 +28,9 @@ struct NomesPlayerPrefs {
   static inline const std::string JA_MOSTROU_FINAL = "jaMostrouFinal";
   static inline const std::string LEVEL = "Level";
   static inline const std::string LIBEROU_AV = "_LiberouAv_";
+  // What the map has shown a player (medals, flights, opened second tasks), so the next
+  // visit shows what is new with motion: "mapaVisto" + player.
+  static inline const std::string MAPA_VISTO = "mapaVisto";
 
   // Best points of task n (1..20) of a player: "Ana" + "usuariopontos_didaticos" + "_" + n.
   static std::string pontos(const std::string& player, int n) {
@@ -39,6 +42,7 @@ struct NomesPlayerPrefs {
   }
   static std::string jaMostrouFinal(const std::string& player) { return JA_MOSTROU_FINAL + player; }
   static std::string level(const std::string& player) { return LEVEL + player; }
+  static std::string mapaVisto(const std::string& player) { return MAPA_VISTO + player; }
   static std::string liberouAviao(const std::string& player, int airplane) {
     return player + LIBEROU_AV + std::to_string(airplane);
   }

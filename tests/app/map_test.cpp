@@ -14,6 +14,7 @@
 
 #include "content/cidades.h"
 #include "content/mapa.h"
+#include "course/conquistas.h"
 #include "course/escolha_game.h"
 #include "course/menu_game.h"
 #include "platform/window.h"
@@ -201,6 +202,8 @@ TEST_F(Mapa, TaskTwoOpensAtSevenPointsInTaskOneAndTheFlightAfterTaskTwo) {
 TEST_F(Mapa, AClosedTaskTwoShowsALockAndWhyAndOnlyTheNextLessonIsTheNextStop) {
   grava(1, {8, 9, 1});  // lesson 1 done: lesson 2 is the next stop
   grava(2, {5, 0, 0});
+  // Lesson 1's task 2 was seen open before, so its lock is not opening again now.
+  h.store().setString(NomesPlayerPrefs::mapaVisto("Ana"), "1;1;1");
   struct Caso {
     int licao;
     bool sem3d, bloqueada, proxima;
@@ -358,6 +361,90 @@ TEST_F(Mapa, ClosingCheckWaitsForTheLastFlightOrTheLastTask) {
     EXPECT_EQ(h.store().getInt("jaMostrouFinalAna"), c.fecha ? 1 : 0);
     h.runUntil([&] { return h.find("Load") == nullptr; }, 3.0);
   }
+}
+
+TEST_F(Mapa, WhatIsNewSinceTheLastVisitHappensWithMotionAndOnlyOnce) {
+  // visto: what the map had shown ("" never written); then the progress made since.
+  const struct {
+    const char* nome;
+    const char* visto;
+    std::vector<std::pair<int, Licao>> feito;
+    bool rota;
+    const char* aviso;
+  } casos[] = {
+      {"a player from before: the map as it is", "", {{1, {9, 9, 1}}}, false, nullptr},
+      {"the first medal", "0;0;", {{1, {9, 9, 1}}}, true, "Your first medal!"},
+      {"another medal", "1;1;", {{1, {9, 9, 1}}, {2, {8, 8, 1}}}, true, nullptr},
+      {"the first flight", "0;0;", {{1, {9, 9, 1}}}, false, nullptr},  // see below
+      {"nothing new", "1;1;", {{1, {9, 9, 1}}}, false, nullptr},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    h.store().deleteAll();
+    for (const auto& [licao, l] : c.feito) grava(licao, l);
+    std::string visto = c.visto;
+    bool soVoo = std::string(c.nome) == "the first flight";
+    if (soVoo) {  // a flown tutorial, no medal yet
+      for (int l = 1; l <= 10; ++l) grava(l, {});
+      h.store().setInt(NomesPlayerPrefs::voo("Ana", 0), 1);
+    }
+    if (!visto.empty()) h.store().setString(NomesPlayerPrefs::mapaVisto("Ana"), visto);
+    menu = abreMapa();
+    ASSERT_NE(menu, nullptr);
+    const int ultima = c.feito.back().first;
+    h.step(2);
+    if (c.rota) {
+      EXPECT_FALSE(ativo(menu->ListaCidades[size_t(ultima)])) << "the badge waits for the route";
+      h.advance(0.5);
+      EXPECT_TRUE(ativo(h.findAny("Canvas/Mapa/AviaoRota"))) << "the airplane flies it";
+    }
+    h.advance(1.6);
+    const auto* aviso = h.findAny("Canvas/Conquista");
+    const char* esperado = soVoo ? "Your first flight! Well flown." : c.aviso;
+    EXPECT_EQ(aviso->activeInHierarchy(), esperado != nullptr);
+    if (esperado) {
+      EXPECT_EQ(eng::ui::labelText(*h.findAny("Canvas/Conquista/Texto")), esperado);
+    }
+    h.advance(lumira::ConquistasNoMapa::kDuracao);
+    EXPECT_FALSE(ativo(h.findAny("Canvas/Mapa/AviaoRota")));
+    EXPECT_FALSE(aviso->activeInHierarchy()) << "every moment ends by itself";
+    if (!soVoo) {
+      EXPECT_TRUE(ativo(menu->ListaCidades[size_t(ultima)]));
+    }
+    EXPECT_EQ(menu->medalha->sprite, menu->Meldalhas[soVoo ? 1 : c.feito.size() + 1]);
+    EXPECT_EQ(h.engine().nextWakeUp(), std::nullopt) << "and the map rests";
+    const std::string agora = h.store().getString(NomesPlayerPrefs::mapaVisto("Ana"));
+    EXPECT_EQ(agora,
+              soVoo ? "0;1;"
+                    : std::to_string(c.feito.size()) + ";" + std::to_string(c.feito.size()) + ";");
+    // The next visit shows the same progress at rest.
+    menu = abreMapa();
+    h.step(3);
+    EXPECT_FALSE(ativo(h.findAny("Canvas/Mapa/AviaoRota")));
+    EXPECT_FALSE(h.findAny("Canvas/Conquista")->activeInHierarchy());
+    menu = nullptr;
+  }
+}
+
+TEST_F(Mapa, TheLockOfTaskTwoOpensWhenFirstSeenOpen) {
+  grava(2, {8, 0, 0});
+  EscolhaGame* escolha = abreLicao(2);
+  ASSERT_NE(escolha, nullptr);
+  ASSERT_TRUE(escolha->Cadeado);
+  EXPECT_TRUE(escolha->Cadeado->activeSelf()) << "the lock is there to open";
+  EXPECT_TRUE(interagivel(escolha->BtnsGames[1])) << "and the task can be chosen meanwhile";
+  h.advance(1.2);
+  EXPECT_FALSE(escolha->Cadeado->activeSelf()) << "open: gone";
+  escolha->Cancela();
+  h.step();
+  escolha = abreLicao(2);
+  EXPECT_FALSE(escolha->Cadeado->activeSelf()) << "only the first time";
+  escolha->Cancela();
+  h.step();
+  EscolhaGame* fechada = abreLicao(3);
+  EXPECT_TRUE(fechada->Cadeado->activeSelf()) << "a closed task 2 keeps its lock";
+  h.advance(1.2);
+  EXPECT_TRUE(fechada->Cadeado->activeSelf());
 }
 
 TEST_F(Mapa, BackButtonOpensTheMenuThroughTheLoader) {

@@ -340,6 +340,7 @@ TEST(Roster, DeletingRemovesProgressButKeepsLevelAndAirplanes) {
   }
   s.setInt(NomesPlayerPrefs::pontos("Bruno", 13), 9);
   s.setInt("jaMostrouFinalAline", 1);
+  s.setString("mapaVistoAline", "3;1;1,2,3");
   s.setInt("jaMostrouFinalBruno", 1);
   s.setInt("Aline", 1);
   s.setInt("Bruno", 0);
@@ -369,6 +370,7 @@ TEST(Roster, DeletingRemovesProgressButKeepsLevelAndAirplanes) {
     EXPECT_FALSE(s.hasKey(NomesPlayerPrefs::voo("Aline", n))) << n;
   }
   EXPECT_FALSE(s.hasKey("jaMostrouFinalAline"));
+  EXPECT_FALSE(s.hasKey("mapaVistoAline")) << "nor what the map had shown her";
   EXPECT_FALSE(s.hasKey("Aline"));
   // A 0 reads the same stored or not: the key itself must still be there.
   EXPECT_TRUE(s.hasKey("LevelAline"));
@@ -478,10 +480,10 @@ TEST(Roster, TheNameFieldStartsEmptyEachTimeThePanelOpens) {
 }
 
 TEST(Roster, ReservedNamesAreTheOnesThatMeetAnotherKey) {
-  for (const char* nome :
-       {"usuario", "usuario_usuarios", "usuariosom_ativo", "usuarionot_ativo", "usuarioerros_",
-        "usuariopontos_didaticos", "dados_aluno", "priAcesso", "logdo", "LevelAna", "Level",
-        "jaMostrouFinalAna", "Anavoo_3", "Anausuariopontos_didaticos_12", "Ana_LiberouAv_2"})
+  for (const char* nome : {"usuario", "usuario_usuarios", "usuariosom_ativo", "usuarionot_ativo",
+                           "usuarioerros_", "usuariopontos_didaticos", "dados_aluno", "priAcesso",
+                           "logdo", "LevelAna", "Level", "jaMostrouFinalAna", "Anavoo_3",
+                           "Anausuariopontos_didaticos_12", "Ana_LiberouAv_2", "mapaVistoAna"})
     EXPECT_TRUE(lumira::nomeColideComChaves(nome)) << nome;
   for (const char* nome : {"Ana", "Levi", "level7", "usuarios", "Anavoo_", "Ana voo", "Voo_3x",
                            "Pedro_LiberouAv", "Usuario"})
