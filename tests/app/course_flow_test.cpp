@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "course/conquistas.h"
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
@@ -116,6 +117,7 @@ TEST_F(CourseAsTester, WithFlightsTasksOpenInTurnAndTheMapRevealsCompleteLessons
   h.store().setInt(NomesPlayerPrefs::voo("qz58", 3), 1);
   h.loadScene("Principal");
   h.step(2);
+  h.advance(lumira::ConquistasNoMapa::kDuracao);  // the new medal arrives with its motion
   EXPECT_TRUE(cityRevealed(3));
   EXPECT_TRUE(routeRevealed(3));
   EXPECT_FALSE(cityRevealed(4));

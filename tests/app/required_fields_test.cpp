@@ -46,6 +46,7 @@ const std::map<std::string, std::set<std::string>> kRequired = {
      {"ListaCidades", "ListaRotas", "templateEscolha", "medalha", "Meldalhas", "Nome",
       "BtnAnimFinal"}},
     {"Titulo", {"TxtTop", "Enunciado"}},
+    {"ConquistasNoMapa", {"Aviao", "Aviso", "TxtAviso", "Festa"}},
     {"GameTeste", {"Pontos"}},
     {"Score",
      {"Medalha", "Pontos", "TryAgain", "Bvoo", "Parabens", "NaoGravou", "Festa", "Perfeito",
