@@ -1,10 +1,14 @@
 #pragma once
 // Scene objects: a named node with a tag, an active flag, a transform, children
 // and components. Objects are owned by their parent (or their scene when at the root).
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "core/handle.h"
@@ -15,6 +19,30 @@ namespace eng {
 class Component;
 class Scene;
 class Engine;
+
+namespace detail {
+// dynamic_cast<T*>(c), worked out once per dynamic type of c: a component of a given
+// type keeps its T part (if any) at one fixed offset. A cast that fails compares type
+// names up the whole hierarchy, and the UI walk asks for several types of every
+// object every frame.
+template <class T, class C>
+T* componentAs(C* c) {
+  constexpr std::intptr_t kNotA = std::numeric_limits<std::intptr_t>::min();
+  thread_local std::unordered_map<const std::type_info*, std::intptr_t> offsets;
+  const std::type_info* type = &typeid(*c);
+  auto it = offsets.find(type);
+  if (it == offsets.end()) {
+    T* t = dynamic_cast<T*>(c);
+    const auto at = t ? static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(t) -
+                                                   reinterpret_cast<std::uintptr_t>(c))
+                      : kNotA;
+    it = offsets.emplace(type, at).first;
+  }
+  if (it->second == kNotA) return nullptr;
+  return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(c) +
+                              static_cast<std::uintptr_t>(it->second));
+}
+}  // namespace detail
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
@@ -77,14 +105,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getAll() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   // First component of type T on this object or below, depth first.
@@ -100,7 +128,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void collectInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::componentAs<T>(c.get())) out.push_back(t);
     for (auto& ch : children_) ch->collectInChildren<T>(out, includeInactive);
   }
   template <class T>

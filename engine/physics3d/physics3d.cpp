@@ -79,6 +79,8 @@ BodyId Physics3D::bodyOf(const RigidBody& rb) const {
 }
 
 void Physics3D::fixedUpdate(Engine&) {
+  // A scene with no 3D bodies (every 2D screen) has nothing to step.
+  if (entries_.empty() && dirty_.empty()) return;
   rebuildDirty();
   teleportMoved();
   backend_->step(Clock::fixedDt);

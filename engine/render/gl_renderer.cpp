@@ -134,6 +134,11 @@ struct GlRenderer::Impl {
     GLint first = -1;  // its six vertices; -1: it drew nothing
   };
   std::vector<CmdQuad> cmdQuads;  // this frame's, by command
+  // What a partial frame draws: the vertices of the commands reaching its boxes, and
+  // the draws of each box (plan[planEnds[k - 1], planEnds[k]) for box k).
+  std::vector<QuadVertex> packed;
+  std::vector<Batch> plan;
+  std::vector<size_t> planEnds;
   CmdQuad drawnQuad;
   bool wholeCleared = false;  // this frame already cleared (and draws) it all
 
@@ -551,40 +556,45 @@ struct GlRenderer::Impl {
 
   // Draws what is queued, cleared and clipped to each box (none: everywhere).
   void flush(const std::vector<Box>* boxes = nullptr) {
-    if (!verts.empty() || boxes) {
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glUseProgram(program.program);
-      glUniform2f(program.viewport, viewSize.x, viewSize.y);
-      glUniform1i(program.texture, 0);
-      glActiveTexture(GL_TEXTURE0);
-      glBindVertexArray(vao);
-      glBindBuffer(GL_ARRAY_BUFFER, vbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(QuadVertex)),
-                   verts.data(), GL_STREAM_DRAW);
-      auto drawBatches = [&] {
-        for (const Batch& b : batches) {
-          glBindTexture(GL_TEXTURE_2D, b.tex);
-          glDrawArrays(GL_TRIANGLES, b.first, b.count);
-          ++stats.drawCalls;
-        }
-      };
-      if (!boxes) drawBatches();
-      for (const Box& box : boxes ? *boxes : std::vector<Box>{}) {
-        glEnable(GL_SCISSOR_TEST);
-        scissor(box);
+    const bool whole = !boxes || std::any_of(boxes->begin(), boxes->end(), [&](const Box& b) {
+      return b.area() >= viewSize.x * viewSize.y;
+    });
+    if (!whole) {
+      drawWithin(*boxes);
+    } else if (!verts.empty() || boxes) {
+      beginDraws(verts);
+      if (boxes) {  // one of them is the whole window
+        glDisable(GL_SCISSOR_TEST);
         glClear(GL_COLOR_BUFFER_BIT);
-        if (box.area() >= viewSize.x * viewSize.y)
-          drawBatches();
-        else
-          drawWithin(box);
-        stats.pixelsRedrawn += static_cast<size_t>(box.area() * scale * scale);
+        stats.pixelsRedrawn += static_cast<size_t>(viewSize.x * viewSize.y * scale * scale);
       }
-      glDisable(GL_SCISSOR_TEST);
-      glBindVertexArray(0);
+      for (const Batch& b : batches) {
+        glBindTexture(GL_TEXTURE_2D, b.tex);
+        glDrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats.drawCalls;
+      }
+      endDraws();
     }
     verts.clear();
     batches.clear();
+  }
+
+  void beginDraws(const std::vector<QuadVertex>& vertices) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(program.program);
+    glUniform2f(program.viewport, viewSize.x, viewSize.y);
+    glUniform1i(program.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+  }
+
+  void endDraws() {
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
   }
 
   // False when the 3D pass could not start (the list then clears as usual).
@@ -607,35 +617,54 @@ struct GlRenderer::Impl {
     return true;
   }
 
-  // Only the commands that reach into box, in order, as few draws as their textures
-  // allow: the rest can't touch its pixels, and on a software renderer every vertex
-  // costs the main thread.
-  void drawWithin(const Box& box) {
-    CmdQuad run;
-    GLsizei count = 0;
-    auto draw = [&] {
-      if (count == 0) return;
-      glBindTexture(GL_TEXTURE_2D, run.tex ? run.tex : white);
-      glDrawArrays(GL_TRIANGLES, run.first, count);
-      ++stats.drawCalls;
-      count = 0;
-    };
+  // Each box cleared and redrawn with only the commands that reach into it, in order,
+  // as few draws as their textures allow: the rest can't touch its pixels. Only their
+  // vertices are handed over: on a software renderer every vertex uploaded or drawn
+  // costs the main thread, and a hover fade touches a few of the frame's hundreds.
+  void drawWithin(const std::vector<Box>& boxes) {
+    packed.clear();
+    plan.clear();
+    planEnds.clear();
+    for (const Box& box : boxes) {
+      planWithin(box);
+      planEnds.push_back(plan.size());
+    }
+    if (boxes.empty()) return;
+    beginDraws(packed);
+    glEnable(GL_SCISSOR_TEST);
+    size_t next = 0;
+    for (size_t k = 0; k < boxes.size(); ++k) {
+      scissor(boxes[k]);
+      glClear(GL_COLOR_BUFFER_BIT);
+      for (; next < planEnds[k]; ++next) {
+        const Batch& d = plan[next];
+        glBindTexture(GL_TEXTURE_2D, d.tex ? d.tex : white);
+        glDrawArrays(GL_TRIANGLES, d.first, d.count);
+        ++stats.drawCalls;
+      }
+      stats.pixelsRedrawn += static_cast<size_t>(boxes[k].area() * scale * scale);
+    }
+    endDraws();
+  }
+
+  void planWithin(const Box& box) {
+    bool open = false;
     for (size_t i = 0; i < cmdQuads.size(); ++i) {
       const CmdQuad q = cmdQuads[i];
       const Box& b = bounds[i];
       if (q.first < 0 || b.x1 <= box.x0 || box.x1 <= b.x0 || b.y1 <= box.y0 || box.y1 <= b.y0)
         continue;
-      const bool joins = count > 0 && q.first == run.first + count &&
-                         (q.tex == 0 || run.tex == 0 || q.tex == run.tex);
-      if (!joins) {
-        draw();
-        run = q;
-      } else if (run.tex == 0) {
-        run.tex = q.tex;
+      const auto at = static_cast<GLint>(packed.size());
+      packed.insert(packed.end(), verts.begin() + q.first, verts.begin() + q.first + 6);
+      if (Batch* run = open ? &plan.back() : nullptr;
+          run && (q.tex == 0 || run->tex == 0 || q.tex == run->tex)) {
+        if (run->tex == 0) run->tex = q.tex;
+        run->count += 6;
+      } else {
+        plan.push_back({q.tex, at, 6, false});
+        open = true;
       }
-      count += 6;
     }
-    draw();
   }
 
   // Draws the frame into the offscreen target, where it differs from the last one,

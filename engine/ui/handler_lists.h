@@ -18,7 +18,7 @@ Handlers handlersFrom(GameObject* hit, GameObject** owner = nullptr) {
   for (GameObject* o = hit; o; o = o->parent()) {
     Handlers out;
     for (auto& c : o->components())
-      if (c->activeAndEnabled() && dynamic_cast<H*>(c.get())) out.push_back(c);
+      if (c->activeAndEnabled() && eng::detail::componentAs<H>(c.get())) out.push_back(c);
     if (!out.empty()) {
       if (owner) *owner = o;
       return out;
@@ -32,7 +32,7 @@ Handlers handlersFrom(GameObject* hit, GameObject** owner = nullptr) {
 template <class H>
 bool has(const GameObject& obj) {
   for (auto& c : obj.components())
-    if (c->activeAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+    if (c->activeAndEnabled() && eng::detail::componentAs<H>(c.get())) return true;
   return false;
 }
 
@@ -42,7 +42,7 @@ void each(const Handlers& list, F f) {
   for (auto& w : list) {
     auto c = w.lock();
     if (!c || !c->activeAndEnabled() || c->object().destroyed()) continue;
-    if (auto* h = dynamic_cast<H*>(c.get())) f(*h);
+    if (auto* h = eng::detail::componentAs<H>(c.get())) f(*h);
   }
 }
 

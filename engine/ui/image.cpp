@@ -30,7 +30,13 @@ render::FillMethod Image::fill() const {
 
 bool Image::hasContent() const { return fill() == render::FillMethod::None || fillAmount > 0; }
 
-std::optional<Vec2> Image::nativeSize() const { return spriteSize(sprite.name); }
+std::optional<Vec2> Image::nativeSize() const {
+  if (nativeSize_ && sizedSprite_ == sprite.name) return nativeSize_;
+  // Only a size found is kept: a picture not there yet may be built later.
+  nativeSize_ = spriteSize(sprite.name);
+  sizedSprite_ = sprite.name;
+  return nativeSize_;
+}
 
 void Image::setNativeSize() {
   auto size = nativeSize();

@@ -29,6 +29,11 @@ class Image : public Graphic {
   std::optional<Vec2> nativeSize() const;
   // Sizes the rectangle to the sprite's pixels (one canvas unit per pixel).
   void setNativeSize();
+
+ private:
+  // The size found for sizedSprite_: a preserveAspect draw looks it up once, not per frame.
+  mutable std::string sizedSprite_;
+  mutable std::optional<Vec2> nativeSize_;
 };
 
 class RawImage : public Graphic {

@@ -79,18 +79,20 @@ void Text::reflect(Reflector& r) {
 
 std::string Text::fontName() const { return font.empty() ? Theme::current().font : font.name; }
 
+void Text::parseAlignmentIfChanged() const {
+  if (alignment == parsedAlignment_) return;
+  parseAlignment(alignment, hAlign_, vAlign_);
+  parsedAlignment_ = alignment;
+}
+
 render::HAlign Text::hAlign() const {
-  render::HAlign h;
-  render::VAlign v;
-  parseAlignment(alignment, h, v);
-  return h;
+  parseAlignmentIfChanged();
+  return hAlign_;
 }
 
 render::VAlign Text::vAlign() const {
-  render::HAlign h;
-  render::VAlign v;
-  parseAlignment(alignment, h, v);
-  return v;
+  parseAlignmentIfChanged();
+  return vAlign_;
 }
 
 bool Text::fits(const std::string& s, float size, Vec2 box) const {

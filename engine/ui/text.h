@@ -51,6 +51,12 @@ class Text : public Graphic {
   bool fits(const std::string& s, float size, Vec2 box) const;
   void refit(Vec2 box);
 
+  // alignment as last parsed: a draw parses it again only once it has changed.
+  void parseAlignmentIfChanged() const;
+  mutable std::string parsedAlignment_ = "top-left";
+  mutable render::HAlign hAlign_ = render::HAlign::Left;
+  mutable render::VAlign vAlign_ = render::VAlign::Top;
+
   Fitted fitted_;
   // What fitted_ was worked out for.
   std::string fitText_;

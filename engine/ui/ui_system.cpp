@@ -72,6 +72,21 @@ std::vector<UiSystem::Node> UiSystem::nodes() {
   return out;
 }
 
+std::vector<UiSystem::Node> UiSystem::targets() {
+  std::vector<Node> out;
+  out.reserve(targetCount_);
+  walk(
+      false,
+      [&](GameObject& o, const UiFrame& f) {
+        if (!f.blocksRaycasts) return false;
+        out.push_back({&o, f});
+        return true;
+      },
+      nullptr);
+  targetCount_ = out.size();
+  return out;
+}
+
 GameObject* UiSystem::topHit(const std::vector<Node>& list, Vec2 p) const {
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if (it->frame.blocksRaycasts && isRaycastTarget(*it->object) && it->frame.hit(p))
@@ -79,11 +94,11 @@ GameObject* UiSystem::topHit(const std::vector<Node>& list, Vec2 p) const {
   return nullptr;
 }
 
-GameObject* UiSystem::raycast(Vec2 p) { return topHit(nodes(), p); }
+GameObject* UiSystem::raycast(Vec2 p) { return topHit(targets(), p); }
 
 std::vector<GameObject*> UiSystem::raycastAll(Vec2 p) {
   std::vector<GameObject*> out;
-  const auto list = nodes();
+  const auto list = targets();
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if (it->frame.blocksRaycasts && isRaycastTarget(*it->object) && it->frame.hit(p))
       out.push_back(it->object);
@@ -148,7 +163,8 @@ void UiSystem::render(Engine& engine) {
         if (f.alpha <= 0) return false;
         for (auto& c : o.components()) {
           const uint8_t r = roles(*c);
-          if (!(r & (kSelectable | kToggle | kInputField)) || !c->activeAndEnabled()) continue;
+          // The walk only comes down active objects: a component's own flag says it all.
+          if (!(r & (kSelectable | kToggle | kInputField)) || !c->enabled()) continue;
           // Downcasts the type's roles vouch for (Component is a plain base of each).
           if (r & kSelectable)
             wake_ = earliest(wake_, static_cast<Selectable*>(c.get())->refreshLook(dt, now));
@@ -162,8 +178,7 @@ void UiSystem::render(Engine& engine) {
         DrawContext ctx{*list, f, o};
         for (auto& c : o.components())
           if (roles(*c) & kGraphic)
-            if (auto* g = static_cast<Graphic*>(c.get());
-                g->activeAndEnabled() && g->visible(f.alpha))
+            if (auto* g = static_cast<Graphic*>(c.get()); g->enabled() && g->visible(f.alpha))
               g->draw(ctx);
         if (&o == ringOn) ringFrame = f;
         return true;
@@ -172,7 +187,7 @@ void UiSystem::render(Engine& engine) {
         DrawContext ctx{*list, f, o};
         for (auto& c : o.components())
           if (roles(*c) & kInputField)
-            if (auto* in = static_cast<InputField*>(c.get()); in->activeAndEnabled())
+            if (auto* in = static_cast<InputField*>(c.get()); in->enabled())
               in->drawOverlay(ctx, now);
         if (&o == carriedPiece.get()) drawCarriedLook(*list, f, o, now);
       });
@@ -218,7 +233,8 @@ void UiSystem::updateHover(Vec2 p, GameObject* hit) {
   Handlers now;
   for (GameObject* o = hit; o; o = o->parent())
     for (auto& c : o->components())
-      if (c->activeAndEnabled() && dynamic_cast<HoverHandler*>(c.get())) now.push_back(c);
+      if (c->activeAndEnabled() && eng::detail::componentAs<HoverHandler>(c.get()))
+        now.push_back(c);
   const PointerEvent e = event(p, hit);
   const Handlers before = std::move(hovered_);
   hovered_ = now;
@@ -232,7 +248,7 @@ void UiSystem::updateHover(Vec2 p, GameObject* hit) {
 
 void UiSystem::pointerDown(Vec2 p) {
   if (down_) pointerUp(p);
-  GameObject* hit = topHit(nodes(), p);
+  GameObject* hit = topHit(targets(), p);
   GameObject* owner = nullptr;
   pressHandlers_ = handlersFrom<PointerHandler>(hit, &owner);
   pressObject_ = owner ? owner->weak() : std::weak_ptr<GameObject>();
@@ -260,7 +276,7 @@ void UiSystem::pointerMove(Vec2 p) {
   };
   std::erase_if(pressHandlers_, gone);
   std::erase_if(dragHandlers_, gone);
-  GameObject* hit = topHit(nodes(), p);
+  GameObject* hit = topHit(targets(), p);
   updateHover(p, hit);
   if (!down_) return;
   PointerEvent e = event(p, hit);
@@ -286,7 +302,7 @@ void UiSystem::pointerMove(Vec2 p) {
 void UiSystem::pointerUp(Vec2 p) {
   if (!down_) return;
   pointerMove(p);
-  GameObject* hit = topHit(nodes(), p);
+  GameObject* hit = topHit(targets(), p);
   PointerEvent e = event(p, hit);
   const Handlers press = std::move(pressHandlers_);
   const Handlers drag = std::move(dragHandlers_);

@@ -155,6 +155,10 @@ class UiSystem : public System {
   void walkObject(GameObject& obj, const UiFrame& frame, bool drawing, const Visit& visit,
                   const Leave& leave);
   void pointerFromInput(const Input& input);
+  // What the pointer can hit: nodes() without the parts whose CanvasGroup lets
+  // raycasts through (nothing under them can be hit). Hover asks every frame.
+  std::vector<Node> targets();
+  size_t targetCount_ = 0;  // the last list's length: the next is made that long at once
   GameObject* topHit(const std::vector<Node>& list, Vec2 point) const;
   void updateHover(Vec2 point, GameObject* hit);
   PointerEvent event(Vec2 point, GameObject* hit) const;
