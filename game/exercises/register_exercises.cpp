@@ -3,6 +3,7 @@
 #include "exercises/choice/jogos_de_clique.h"
 #include "exercises/common/barra_fixa.h"
 #include "exercises/common/verificacao.h"
+#include "exercises/fall/registro.h"
 #include "exercises/register.h"
 
 namespace lumira {
@@ -15,6 +16,7 @@ void registerExerciseComponents() {
       .method("Volta", &SalaDePratica::Volta);
   registerClickGames();
   registraVerificacaoDeExercicios();
+  registerFallGames();
 }
 
 }  // namespace lumira

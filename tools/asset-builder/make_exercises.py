@@ -222,6 +222,8 @@ def controller_fields(content, turns):
 
 
 def exercise_scene(content):
+    if cc.family(content):
+        return cc.family(content).scene(content, sys.modules[__name__])
     make = gap_turn if content["layout"] == "gap" else listen_turn
     turns = [make(content, n, t) for n, t in enumerate(content["turns"], start=1)]
     canvas = [

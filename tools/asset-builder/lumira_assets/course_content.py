@@ -45,6 +45,12 @@ def load_folder(folder):
     return out
 
 
+def family(content):
+    """The module that owns content's layout when it is none of LAYOUTS, else None."""
+    from lumira_assets import fall_content  # noqa: PLC0415 (only for its layouts)
+    return fall_content if content.get("layout") in fall_content.LAYOUTS else None
+
+
 def complete_sentence(turn):
     return turn["sentence"].replace(GAP, turn["right"])
 
@@ -55,6 +61,8 @@ def clip_name(content, n, role=""):
 
 def spoken_lines(content):
     """(clip name, text) of every line the scene speaks."""
+    if family(content):
+        return family(content).spoken_lines(content)
     lines = []
     for n, turn in enumerate(content.get("turns", []), start=1):
         if content.get("layout") == "gap" and content.get("spoken"):
@@ -73,6 +81,8 @@ def answers(turn):
 
 def texts(content):
     """Every text a student reads or hears, for the spell check."""
+    if family(content):
+        return family(content).texts(content)
     out = [content.get("theme", ""), content.get("instruction", ""), content.get("question", "")]
     for turn in content.get("turns", []):
         out += [turn.get("sentence", ""), turn.get("say", "")]
@@ -94,10 +104,12 @@ def problems(content):
             out.append(f"{where}: no '{key}'")
     if out:
         return out
-    if content["layout"] not in LAYOUTS:
+    if content["layout"] not in LAYOUTS and not family(content):
         out.append(f"{where}: layout must be one of {', '.join(LAYOUTS)}")
     if ("course" in content) == ("practice" in content):
         out.append(f"{where}: needs exactly one of 'course' or 'practice'")
+    if family(content):
+        return out + family(content).problems(content)
     for n, turn in enumerate(content["turns"], start=1):
         at = f"{where}: turn {n}"
         try:

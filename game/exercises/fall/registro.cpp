@@ -1,0 +1,19 @@
+#include "exercises/fall/registro.h"
+
+#include "core/registry.h"
+#include "exercises/fall/duas_frases.h"
+#include "exercises/fall/palavras_flutuantes.h"
+
+namespace lumira {
+
+void registerFallGames() {
+  auto& r = eng::ComponentRegistry::instance();
+  r.add<Script>("Script")
+      .method("Checa", &Script::Checa)
+      .method("ChamaTocaSom", &Script::ChamaTocaSom)
+      .method("AcabaJogo", &Script::AcabaJogo);
+  r.add<principal20>("principal20").method("fimJogo", &principal20::fimJogo);
+  r.add<Apoio20>("Apoio20").method("funcaoanima", &Apoio20::funcaoanima);
+}
+
+}  // namespace lumira

@@ -1,0 +1,356 @@
+// The falling, floating and balloon games and the two-sentence listening game on their real
+// scenes, answered through the real input path, with the engine clock stepped by 1/60 s.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audio/audio_system.h"
+#include "course/score.h"
+#include "exercises/fall/duas_frases.h"
+#include "exercises/fall/palavras_flutuantes.h"
+#include "shell/estaticos.h"
+#include "shell/nomes_player_prefs.h"
+#include "store/settings_store.h"
+#include "support/app_harness.h"
+#include "ui/ui.h"
+#include "ui/ui_system.h"
+
+namespace {
+
+using lumira::Estaticos;
+using lumira::Exercicio;
+using lumira::NomesPlayerPrefs;
+using lumira::Resposta;
+using lumira::Resultado;
+using lumira::test::AppHarness;
+
+class FallGames : public ::testing::Test {
+ protected:
+  void open(const std::string& scene, int lesson = 8, int task = 2,
+            Resultado::Destino d = Resultado::Destino::Pratica) {
+    Estaticos::USUARIOEMJOGO = "Ana";
+    Estaticos::LESSON_ESCOLHIDA = lesson;
+    Estaticos::GAME_ATUAL = task;
+    Resultado::defineDestino(d);
+    ASSERT_TRUE(h.loadScene(scene)) << scene;
+    h.step();
+    ASSERT_NE(exercise(), nullptr) << scene << " has no exercise controller";
+  }
+  Exercicio* exercise() { return h.engine().scene().findFirst<Exercicio>(); }
+  template <class T>
+  T* controller() {
+    return h.engine().scene().findFirst<T>();
+  }
+  bool waitForTurn() {
+    return h.runUntil([&] { return exercise()->aceitaResposta() || exercise()->encerrado(); }, 30);
+  }
+  Resposta pick(bool right) {
+    for (const Resposta& r : exercise()->respostas())
+      if (r.certa == right) return r;
+    ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << exercise()->turno();
+    return {};
+  }
+  // Waits for the turn and clicks its right or a wrong answer.
+  void answer(bool right) {
+    ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
+    ASSERT_FALSE(exercise()->encerrado()) << "the game ended early";
+    const Resposta r = pick(right);
+    ASSERT_TRUE(r.controle);
+    ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle)) << r.controle->path();
+  }
+  void play(const std::string& jogada) {
+    for (size_t i = 0; i < jogada.size(); ++i) {
+      SCOPED_TRACE("answer " + std::to_string(i + 1));
+      answer(jogada[i] == 'R');
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+  int resultPanels() {
+    int n = 0;
+    for (auto& o : h.engine().scene().roots()) n += o->name() == "Score";
+    return n;
+  }
+  std::string shownPoints() {
+    eng::GameObject* p = h.findAny("Score/Cartao/Placar/Pontos");
+    return p ? eng::ui::labelText(*p) : "(no result panel)";
+  }
+  eng::audio::AudioSystem* audio() { return eng::audio::AudioSystem::of(h.engine()); }
+  double length(const std::string& clip) {
+    auto c = audio()->clips().get(clip);
+    return c ? c->length() : 0;
+  }
+  int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }
+  bool interactable(const char* path) { return eng::ui::isInteractable(*h.findAny(path)); }
+
+  AppHarness h{{.loadFirstScene = false}};
+};
+
+// A game played as a string of answers ('R' right, 'W' wrong) ends with its last answer,
+// with those points shown once, and a practice result is not stored.
+struct Partida {
+  const char* cena;
+  const char* respostas;
+  int pontos;
+};
+
+class FallPoints : public FallGames, public ::testing::WithParamInterface<Partida> {};
+
+TEST_P(FallPoints, EndWithTheLastAnswerAndReportOnce) {
+  const Partida& p = GetParam();
+  open(p.cena);
+  play(p.respostas);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(h.runUntil([&] { return exercise()->encerrado(); }, 10)) << "the game did not end";
+  h.advance(3);
+  EXPECT_EQ(Estaticos::PontosAtual, p.pontos);
+  EXPECT_EQ(shownPoints(), std::to_string(p.pontos));
+  EXPECT_EQ(resultPanels(), 1);
+  EXPECT_EQ(stored(18), 0) << "a practice result is not stored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryGame, FallPoints,
+    ::testing::Values(
+        // Script: right × 10 ÷ 8; the fourth wrong ends it at once.
+        Partida{"Practice_Listening", "RRRRRRRR", 10}, Partida{"Practice_Listening", "RRRRRRRW", 8},
+        Partida{"Practice_Listening", "WRRRRRRW", 7}, Partida{"Practice_Listening", "RRWRWRWR", 6},
+        Partida{"Practice_Listening", "RRRRWRWR", 7}, Partida{"Practice_Listening", "WWWW", 0},
+        Partida{"Practice_Listening", "RRRWWWW", 3}, Partida{"Practice_Listening", "RWRWRWW", 3}),
+    [](const auto& info) { return std::string(info.param.cena) + "_" + info.param.respostas; });
+
+// --- Script: listen and choose between two sentences ---
+
+class Listening : public FallGames {
+ protected:
+  void SetUp() override { open("Practice_Listening"); }
+  lumira::Script* script() { return controller<lumira::Script>(); }
+  std::string recording() {
+    return script()->Audios[size_t(script()->sortRodada[size_t(script()->idex)])].name;
+  }
+  bool locked() {
+    return !interactable("Canvas/Quadro/BtnTxtA") && !interactable("Canvas/Quadro/BtnTxtB") &&
+           !interactable("Canvas/Quadro/BtnAudio");
+  }
+};
+
+TEST_F(Listening, TheRecordingLocksTheButtonsForExactlyItsLength) {
+  const double len = length(recording());
+  ASSERT_GT(len, 0.5) << recording() << " is missing or silent";
+  EXPECT_TRUE(locked()) << "locked while the first recording plays";
+  h.advance(len - 0.05);
+  EXPECT_TRUE(locked());
+  h.advance(0.1);
+  EXPECT_TRUE(interactable("Canvas/Quadro/BtnTxtA"));
+  EXPECT_TRUE(interactable("Canvas/Quadro/BtnTxtB"));
+  EXPECT_TRUE(interactable("Canvas/Quadro/BtnAudio"));
+}
+
+TEST_F(Listening, TwoReplaysThenTheReplayButtonStaysLockedUntilTheNextTurn) {
+  const std::string clip = recording();
+  for (int replay = 0; replay < 2; ++replay) {
+    ASSERT_TRUE(waitForTurn());
+    EXPECT_TRUE(interactable("Canvas/Quadro/BtnAudio")) << "replay " << replay + 1;
+    ASSERT_TRUE(eng::ui::click(h.engine(), *h.findAny("Canvas/Quadro/BtnAudio")));
+    h.step();
+    EXPECT_TRUE(locked()) << "a replay locks the answers and itself";
+  }
+  ASSERT_TRUE(waitForTurn());
+  EXPECT_EQ(script()->vezes, 3);
+  EXPECT_FALSE(interactable("Canvas/Quadro/BtnAudio")) << "a third replay is impossible";
+  EXPECT_TRUE(interactable("Canvas/Quadro/BtnTxtA"));
+  audio()->clearPlayed();
+  script()->ChamaTocaSom();  // even called directly
+  h.step();
+  EXPECT_TRUE(audio()->playedClips().empty());
+  answer(true);
+  h.step();
+  EXPECT_EQ(script()->vezes, 0);
+  ASSERT_TRUE(waitForTurn());
+  EXPECT_TRUE(interactable("Canvas/Quadro/BtnAudio")) << "the next turn may replay again";
+}
+
+TEST_F(Listening, AnAnswerPlaysItsChimeAndTheNextRecordingAtOnce) {
+  for (bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right" : "wrong");
+    ASSERT_TRUE(waitForTurn());
+    audio()->clearPlayed();
+    answer(right);
+    const std::string next = recording();
+    EXPECT_EQ(audio()->playedClips(), (std::vector<std::string>{right ? "acerto" : "erro", next}));
+    EXPECT_TRUE(locked()) << "the next recording plays";
+  }
+}
+
+TEST_F(Listening, TheRightSentenceIsJudgedByItsTextOnEitherButton) {
+  for (int turn = 0; turn < 4; ++turn) {
+    ASSERT_TRUE(waitForTurn());
+    const auto& frases = script()->frasesDoTurno();
+    const auto& par = script()->alternativas[size_t(script()->sortRodada[size_t(turn)])];
+    EXPECT_TRUE((frases[0] == par.A && frases[1] == par.B) ||
+                (frases[0] == par.B && frases[1] == par.A));
+    EXPECT_EQ(eng::ui::labelText(*h.findAny("Canvas/Quadro/BtnTxtA/Label")), frases[0]);
+    const std::string& certa = script()->corretas[size_t(script()->sortRodada[size_t(turn)])];
+    const int id = frases[0] == certa ? 0 : 1;
+    h.call("Controle", "Script", "Checa", eng::EventArg::ofInt(id));
+    EXPECT_EQ(script()->acertos, turn + 1);
+  }
+}
+
+}  // namespace
+
+// --- principal20: floating word drop ---
+
+class FloatingWords : public FallGames {
+ protected:
+  void SetUp() override { open("Game20", 10, 2, Resultado::Destino::Curso); }
+  lumira::principal20* game() { return controller<lumira::principal20>(); }
+  eng::GameObject* blank() { return h.findAny("Canvas/Espaco"); }
+  // Drags piece to a window point with the pointer, in a few steps.
+  void dragTo(eng::GameObject& piece, eng::Vec2 to) {
+    auto* ui = h.engine().system<eng::ui::UiSystem>();
+    const eng::Vec2 from = eng::ui::screenCenter(piece);
+    ui->pointerDown(from);
+    h.step();
+    for (int i = 1; i <= 10; ++i) {
+      ui->pointerMove(from + (to - from) * (float(i) / 10));
+      h.step();
+    }
+    ui->pointerUp(to);
+    h.step();
+  }
+  void drop(bool right) {
+    ASSERT_TRUE(waitForTurn());
+    ASSERT_FALSE(exercise()->encerrado());
+    const Resposta r = pick(right);
+    ASSERT_TRUE(r.controle && r.alvo);
+    dragTo(*r.controle, eng::ui::screenCenter(*r.alvo));
+  }
+  std::vector<std::string> words() {
+    std::vector<std::string> out;
+    for (auto& b : game()->Botoes) out.push_back(b->palavra());
+    return out;
+  }
+};
+
+TEST_F(FloatingWords, ARightWordCompletesTheSentenceAndPlaysItsRecording) {
+  ASSERT_TRUE(waitForTurn());
+  const int item = game()->sortRodada[0];
+  audio()->clearPlayed();
+  drop(true);
+  EXPECT_EQ(game()->acertos, 1);
+  EXPECT_EQ(eng::ui::labelText(*h.findAny("Canvas/Espaco/Frase")),
+            game()->frasesCorretas[size_t(item)]);
+  const std::string clip = "Game20-ex" + std::to_string(item + 1);
+  EXPECT_EQ(audio()->playedClips(), std::vector<std::string>{clip});
+  EXPECT_TRUE(h.findAny("Canvas/Bloqueio")->activeSelf()) << "blocked while it plays";
+  h.advance(length(clip) - 0.1);
+  EXPECT_EQ(game()->index, 0);
+  h.advance(0.2);
+  EXPECT_EQ(game()->index, 1);
+  EXPECT_FALSE(h.findAny("Canvas/Bloqueio")->activeSelf());
+  EXPECT_EQ(eng::ui::labelText(*h.findAny("Canvas/Espaco/Frase")),
+            game()->frases[size_t(game()->sortRodada[1])]);
+}
+
+TEST_F(FloatingWords, AWrongWordPlaysTheErrorAndUsesUpTheTurnAfterHalfASecond) {
+  audio()->clearPlayed();
+  drop(false);
+  EXPECT_EQ(game()->erros, 1);
+  EXPECT_EQ(audio()->playedClips(), std::vector<std::string>{"erro"});
+  h.advance(0.45);
+  EXPECT_EQ(game()->index, 0);
+  h.advance(0.1);
+  EXPECT_EQ(game()->index, 1) << "the next sentence follows";
+}
+
+TEST_F(FloatingWords, AWordReleasedAwayFromTheBlankGoesBackAndDriftsAgain) {
+  ASSERT_TRUE(waitForTurn());
+  lumira::Apoio20& b = *game()->Botoes[2];
+  dragTo(b.object(), {640, 400});  // well above the blank
+  const eng::Vec3 start = b.posIncial;
+  EXPECT_NE(start, (eng::Vec3{0, 0, 0}));
+  EXPECT_EQ(game()->respostasJulgadas(), 0);
+  EXPECT_EQ(game()->erros + game()->acertos, 0);
+  EXPECT_TRUE(b.podAnima);
+  const eng::Vec3 back = b.object().position();
+  EXPECT_NEAR(back.x, start.x, 40);  // one frame of drifting since
+  EXPECT_NEAR(back.y, start.y, 40);
+  h.advance(2);
+  EXPECT_GT(std::abs(b.object().position().x - back.x) + std::abs(b.object().position().y - back.y),
+            1.f)
+      << "it drifts again";
+}
+
+TEST_F(FloatingWords, WordsDriftInsideTheirAreaAndTheDroppedOneWaitsForTheFeedback) {
+  eng::GameObject* area = h.findAny("Canvas/AreaDeDeriva");
+  const auto caixa = eng::ui::rectOnScreen(*area);
+  ASSERT_TRUE(caixa);
+  for (int i = 0; i < 30; ++i) {
+    h.advance(0.5);
+    for (auto& b : game()->Botoes) {
+      const eng::Vec2 c = eng::ui::screenCenter(b->object());
+      EXPECT_GE(c.x, caixa->min.x - 1);
+      EXPECT_LE(c.x, caixa->max.x + 1);
+      EXPECT_GE(c.y, caixa->min.y - 1);
+      EXPECT_LE(c.y, caixa->max.y + 1);
+    }
+  }
+  const Resposta r = pick(true);
+  drop(true);
+  const eng::Vec3 parado = r.controle->position();
+  h.advance(1);
+  EXPECT_EQ(r.controle->position(), parado) << "still while its recording plays";
+}
+
+TEST_F(FloatingWords, FourDifferentWrongWordsNeverTheLastWordNorWordZeroAtFirst) {
+  const int ultimo = int(game()->alternativas.size()) - 1;
+  for (int turn = 0; turn < 10; ++turn) {
+    SCOPED_TRACE("turn " + std::to_string(turn + 1));
+    ASSERT_TRUE(waitForTurn());
+    const std::vector<std::string> w = words();
+    const int certo = game()->sortRodada[size_t(turn)];
+    EXPECT_EQ(w[0], game()->corretas[size_t(certo)]);
+    std::set<std::string> distintas(w.begin(), w.end());
+    EXPECT_EQ(distintas.size(), 5u);
+    for (int k : game()->sortaeados) {
+      EXPECT_NE(k, ultimo);
+      EXPECT_NE(k, certo);
+      if (turn == 0) {
+        EXPECT_NE(k, 0) << "the slots start as zeros";
+      }
+    }
+    drop(true);
+  }
+}
+
+TEST_F(FloatingWords, TheCourseStoresTheRightAnswersAndTheFourthWrongEndsAtOnce) {
+  for (const char* jogada : {"RRRRRRRRRR", "RRWRWRWW"}) {
+    SCOPED_TRACE(jogada);
+    open("Game20", 10, 2, Resultado::Destino::Curso);
+    for (const char* c = jogada; *c; ++c) {
+      drop(*c == 'R');
+      if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(h.runUntil([&] { return exercise()->encerrado(); }, 10));
+    h.advance(2);
+    const int pontos = std::string(jogada) == "RRRRRRRRRR" ? 10 : 4;
+    EXPECT_EQ(Estaticos::PontosAtual, pontos);
+    EXPECT_EQ(shownPoints(), std::to_string(pontos));
+    EXPECT_EQ(resultPanels(), 1);
+  }
+  EXPECT_EQ(stored(20), 10) << "the best of the two";
+}
+
+TEST_F(FloatingWords, TheClickAndKeyboardWayDropsAWordToo) {
+  ASSERT_TRUE(waitForTurn());
+  auto* ui = h.engine().system<eng::ui::UiSystem>();
+  const Resposta r = pick(true);
+  ASSERT_TRUE(ui->pickUp(*r.controle));
+  h.step();
+  ui->putDownAt(eng::ui::screenCenter(*blank()));
+  ASSERT_TRUE(h.runUntil([&] { return game()->respostasJulgadas() == 1; }, 2));
+  EXPECT_EQ(game()->acertos, 1);
+}

@@ -1,0 +1,256 @@
+"""Content and scenes of the falling, floating and balloon games, and their listening game.
+
+Their content files live beside the others in assets/content/ and follow the same course
+standard (one row per turn, what a teacher reviews); course_content hands the layouts
+below to this module, and make_exercises.py builds their scenes with scene(content, kit)
+(kit: its layout helpers rect, text, picture, on_click, full, SKY).
+
+Layouts:
+- "two-sentences" (controller Script): each turn is a spoken line ("say") and two
+  sentences ("sentences": [A, B]) of which "right" (0 or 1) says what the line means.
+
+    {"scene": "Practice_Listening", "controller": "Script", "layout": "two-sentences",
+     "practice": {"picture": "pratica-listening"}, "theme": "...", "instruction": "...",
+     "turns": [{"say": "It rained all day, so I stayed at home.",
+                "sentences": ["I went to the beach.", "I didn't go to the beach."],
+                "right": 1}, ...]}
+
+- "float-words" (controller principal20): each turn is a sentence with one gap "___"
+  and its right word ("right"); the words of all turns are the answers, four other ones
+  drifting beside the right one. The completed sentence is spoken after a right answer.
+  A row that the app's own data fixes is marked "given": it is used as it stands, even
+  where it is longer than the checklist asks.
+
+    {"scene": "Game20", "controller": "principal20", "layout": "float-words",
+     "course": {"lesson": 10, "task": 2}, "theme": "...", "instruction": "...",
+     "turns": [{"sentence": "If everybody ___, we could finish it in time.",
+                "right": "pitched in", "given": true}, ...]}
+
+Spoken lines are synthesized like every other (clip "<scene>-exN").
+"""
+
+import re
+
+LAYOUTS = ("two-sentences", "float-words")
+TURNS = {"two-sentences": 8, "float-words": 10}
+GAP = "___"
+BLANK = "_" * 14  # the blank as the sentence shows it
+WORD_RE = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
+
+
+def _words(text):
+    return WORD_RE.findall(re.sub(r"\w*\d\w*", " ", text))
+
+
+def clip_name(content, n):
+    return f"{content['scene']}-ex{n}"
+
+
+def complete(turn):
+    return turn["sentence"].replace(GAP, turn["right"])
+
+
+def spoken_lines(content):
+    """(clip name, text) of every line the scene speaks."""
+    out = []
+    for n, t in enumerate(content.get("turns", []), start=1):
+        if content.get("layout") == "float-words" and t.get("sentence") and t.get("right"):
+            out.append((clip_name(content, n), complete(t)))
+        elif t.get("say"):
+            out.append((clip_name(content, n), t["say"]))
+    return out
+
+
+def texts(content):
+    """Every text a student reads or hears, for the spell check."""
+    out = [content.get("theme", ""), content.get("instruction", "")]
+    for t in content.get("turns", []):
+        out += [t.get("say", ""), t.get("sentence", "").replace(GAP, " "), t.get("right", "")]
+        out += list(t.get("sentences", []))
+    return [t for t in out if isinstance(t, str) and t]
+
+
+def _two_sentences_problems(at, turn):
+    out = []
+    pair = turn.get("sentences")
+    if not (isinstance(pair, list) and len(pair) == 2 and all(isinstance(s, str) for s in pair)):
+        return [f"{at}: needs two 'sentences'"]
+    if turn.get("right") not in (0, 1):
+        out.append(f"{at}: 'right' is 0 or 1, the sentence that says what is heard")
+    if pair[0].strip().lower() == pair[1].strip().lower():
+        out.append(f"{at}: the two sentences are the same")
+    for s in pair:
+        if not 5 <= len(_words(s)) <= 14:
+            out.append(f"{at}: a sentence has 5 to 14 words: {s!r}")
+    if not turn.get("say"):
+        out.append(f"{at}: needs the spoken line 'say'")
+    return out
+
+
+def _float_words_problems(at, turn):
+    out = []
+    s, right = turn.get("sentence", ""), turn.get("right")
+    if not isinstance(right, str) or not right:
+        return [f"{at}: needs its 'right' word"]
+    if s.count(GAP) != 1:
+        out.append(f"{at}: the sentence needs exactly one gap {GAP!r}")
+    if not turn.get("given") and not 5 <= len(_words(complete(turn))) <= 14:
+        out.append(f"{at}: a sentence has 5 to 14 words")
+    return out
+
+
+def problems(content):
+    """What breaks the course standard in a content file of these layouts."""
+    where = content.get("_file", content.get("scene", "content"))
+    layout = content["layout"]
+    out = []
+    turns = content["turns"]
+    if len(turns) < TURNS[layout]:
+        out.append(f"{where}: {content['controller']} plays {TURNS[layout]} turns; "
+                   f"the file has {len(turns)}")
+    check = {"two-sentences": _two_sentences_problems,
+             "float-words": _float_words_problems}[layout]
+    for n, turn in enumerate(turns, start=1):
+        out += check(f"{where}: turn {n}", turn)
+    if layout == "float-words":
+        words = [t.get("right", "").lower() for t in turns]
+        if len(set(words)) != len(words):
+            out.append(f"{where}: a word is the answer of two sentences")
+    given = {clip_name(content, n) for n, t in enumerate(turns, start=1) if t.get("given")}
+    for name, line in spoken_lines(content):
+        if name not in given and len(_words(line)) > 12:
+            out.append(f"{where}: {name}: a spoken line has at most 12 words: {line!r}")
+    return out
+
+
+# --- Scenes ---
+
+def _wide(y, height, margin):
+    """A rectangle as wide as its parent less margin, at height y: fits 4:3 and 16:9 alike."""
+    return {"anchorMin": [0, 0.5], "anchorMax": [1, 0.5], "anchoredPosition": [0, y],
+            "sizeDelta": [-margin, height]}
+
+
+def _card(kit):
+    return {"name": "Cartao", "rect": kit.full(),
+            "components": [{"type": "Panel", "style": "card"}]}
+
+
+def _sentence_button(kit, name, pos, letter, arg, controller):
+    return {"template": "Ui/SecondaryButton", "name": name,
+            "rect": _wide(pos[1], 104, 140),
+            "overrides": [{"path": "Label", "component": "Text",
+                           "fields": {"text": "", "fontSize": 32, "wrap": True,
+                                      "alignment": "middle-left"}},
+                          {"path": "Label", "component": "RectTransform",
+                           "fields": {"sizeDelta": [-150, 0], "anchoredPosition": [50, 0]}},
+                          kit.on_click("Controle", controller, "Checa", int=arg)],
+            "children": [{"name": "Letra", "rect": kit.rect([-440, 0], [72, 72]),
+                          "components": [{"type": "Panel", "color": "#D6ECFB", "radius": 36,
+                                          "shadow": 0, "raycastTarget": False}],
+                          "children": [kit.text("Texto", [0, 0], [72, 72], letter, "heading",
+                                                fontSize=36, color="#1F5F8B")]}]}
+
+
+def _two_sentences_scene(content, kit):
+    turns = content["turns"]
+    n = len(turns)
+    controller = {
+        "type": "Script",
+        "alternativas": [{"A": t["sentences"][0], "B": t["sentences"][1]} for t in turns],
+        "corretas": [t["sentences"][t["right"]] for t in turns],
+        "Audios": [clip_name(content, i) for i in range(1, n + 1)],
+        "BtnTxtA": "Canvas/Quadro/BtnTxtA", "BtnTxtB": "Canvas/Quadro/BtnTxtB",
+        "BtnAudio": "Canvas/Quadro/BtnAudio", "SonsAcertoErro": ["acerto", "erro"],
+    }
+    board = {"name": "Quadro", "rect": _wide(-40, 560, 100), "children": [
+        _card(kit),
+        kit.text("Pergunta", [0, 215], [1000, 60],
+                 "Which sentence says what you heard?", "heading"),
+        {"template": "Ui/Button", "name": "BtnAudio", "rect": kit.rect([0, 110], [300, 84]),
+         "overrides": [{"path": "Label", "component": "Text",
+                        "fields": {"text": "Listen again", "fontSize": 28}},
+                       {"path": "Label", "component": "RectTransform",
+                        "fields": {"sizeDelta": [-80, 0], "anchoredPosition": [30, 0]}},
+                       kit.on_click("Controle", "Script", "ChamaTocaSom")],
+         "children": [kit.picture("Icone", [-108, 0], [48, 48], "som-ligado")]},
+        _sentence_button(kit, "BtnTxtA", [0, -30], "A", 0, "Script"),
+        _sentence_button(kit, "BtnTxtB", [0, -160], "B", 1, "Script"),
+    ]}
+    return controller, [board], "Controle"
+
+
+WORD_SLOTS = [(-330, 470), (330, 470), (-420, 340), (0, 400), (420, 340)]
+
+
+def _floating_word(kit, n, pos):
+    return {"name": f"Palavra{n}", "rect": kit.rect(list(pos), [260, 72]),
+            "components": [{"type": "Panel", "style": "secondary"},
+                           {"type": "Apoio20", "p": "Script"},
+                           {"type": "BoxShape2D", "trigger": True, "size": [260, 72]}],
+            "children": [{"name": "Label", "rect": kit.full(),
+                          "components": [{"type": "Text", "style": "buttonSecondary",
+                                          "text": "", "fontSize": 30,
+                                          "alignment": "middle-center", "wrap": False}]}]}
+
+
+def _float_words_scene(content, kit):
+    turns = content["turns"]
+    n = len(turns)
+    controller = {
+        "type": "principal20",
+        "frases": [t["sentence"].replace(GAP, BLANK) for t in turns],
+        "frasesCorretas": [complete(t) for t in turns],
+        "alternativas": [t["right"] for t in turns],
+        "corretas": [t["right"] for t in turns],
+        "audios": [clip_name(content, i) for i in range(1, n + 1)],
+        "somErro": "erro", "btnAudio": "Script",
+        "Botoes": [f"Canvas/Palavras/Palavra{i}" for i in range(1, 6)],
+        "texto": "Canvas/Espaco/Frase", "AreaDeDeriva": "Canvas/AreaDeDeriva",
+        "Bloqueio": "Canvas/Bloqueio",
+    }
+    # The whole sentence card is the blank's drop area: a big, easy target.
+    blank = {"name": "Espaco", "tag": "espaco", "rect": kit.rect([0, -230], [900, 190]),
+             "components": [{"type": "Panel", "style": "card"},
+                            {"type": "BoxShape2D", "trigger": True, "size": [900, 190]},
+                            {"type": "DropTarget"}],
+             "children": [kit.text("Frase", [0, 0], [850, 170], "", "heading",
+                                   fontSize=34)]}
+    children = [
+        kit.text("Pergunta", [0, 240], [1000, 50],
+                 "Drag the right words into the sentence.", "caption"),
+        # Where the words' centres drift: clear of the bar above and the sentence below.
+        {"name": "AreaDeDeriva", "rect": kit.rect([0, 80], [880, 260])},
+        blank,
+        {"name": "Palavras", "rect": kit.full(),
+         "children": [_floating_word(kit, i + 1, pos) for i, pos in enumerate(
+             [(x, y - 360) for x, y in WORD_SLOTS])]},
+        {"template": "Ui/Blocker", "name": "Bloqueio", "active": False,
+         "overrides": [{"component": "Panel", "fields": {"color": "#FFFFFF00"}}]},
+    ]
+    return controller, children, "Script"
+
+
+BUILDERS = {"two-sentences": _two_sentences_scene, "float-words": _float_words_scene}
+
+
+def scene(content, kit):
+    """The scene of a content file of these layouts."""
+    controller, children, holder = BUILDERS[content["layout"]](content, kit)
+    canvas = [
+        {"name": "Fundo", "rect": kit.full(),
+         "components": [{"type": "Panel", "color": kit.SKY, "radius": 0,
+                         "raycastTarget": False}]},
+        {"template": "BarraFixa",
+         "overrides": [{"path": "Tema", "component": "Text",
+                        "fields": {"text": content["theme"]}}]},
+        *children,
+    ]
+    return {
+        "name": content["scene"],
+        "objects": [
+            {"name": holder, "components": [
+                controller, {"type": "AudioSource", "playOnAwake": False}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas},
+        ],
+    }
