@@ -41,7 +41,7 @@ Step daResposta(ScriptRunner::Context& c, Exercicio& ex, const Resposta& r, Joga
   j.julgadasAntes = ex.respostasJulgadas();
   j.turno = ex.turno();
   j.desde = c.engine.clock().time;
-  if (!r.alvo) {
+  if (!r.alvo && !r.para) {
     if (!eng::ui::click(c.engine, *r.controle))
       return falha(c, &ex, r.controle->path() + " can't be clicked (covered or not visible)");
     j.fase = Jogada::Fase::Julgamento;
@@ -49,8 +49,8 @@ Step daResposta(ScriptRunner::Context& c, Exercicio& ex, const Resposta& r, Joga
   }
   auto* ui = c.engine.system<eng::ui::UiSystem>();
   if (!ui) return falha(c, &ex, "no user interface to drag with");
-  j.de = eng::ui::screenCenter(*r.controle);
-  j.para = eng::ui::screenCenter(*r.alvo);
+  j.de = r.de.value_or(eng::ui::screenCenter(*r.controle));
+  j.para = r.para ? *r.para : eng::ui::screenCenter(*r.alvo);
   ui->pointerDown(j.de);
   j.passo = 0;
   j.fase = Jogada::Fase::Arrasta;

@@ -113,6 +113,15 @@ const Spoiled kCases[] = {
      "gap " + kTurn +
          "/lacuna is named like 0 word pieces; the right word is the one piece "
          "named like it"},
+    {"Practice_Listening", "one pair short",
+     [](Json& s) { controller(s)["alternativas"].erase(7); },
+     "the scene gives 7 sentence pairs; the game plays 8"},
+    {"Practice_Listening", "a right sentence of no pair",
+     [](Json& s) { controller(s)["corretas"][2] = "Nobody said this."; },
+     "right sentence 3 \"Nobody said this.\" is neither sentence of its pair"},
+    {"Practice_Listening", "B answers like A",
+     [](Json& s) { clicks(node(s, "Canvas/Quadro/BtnTxtB"))[0]["int"] = 0; },
+     "BtnTxtA must call Checa(0) and BtnTxtB Checa(1)"},
 };
 
 class ExerciseLint : public ::testing::TestWithParam<Spoiled> {
@@ -160,8 +169,9 @@ INSTANTIATE_TEST_SUITE_P(EveryRule, ExerciseLint, ::testing::ValuesIn(kCases),
                          });
 
 TEST_F(ExerciseLint, TheExerciseScenesAreClean) {
-  for (const char* scene : {"Game1", "Game14", "Game6", "Practice_Clothes", "Practice_Feelings",
-                            "Practice_Family", "Practice_Home", "Practice_School"}) {
+  for (const char* scene :
+       {"Game1", "Game14", "Game6", "Practice_Clothes", "Practice_Feelings", "Practice_Family",
+        "Practice_Home", "Practice_School", "Practice_Listening", "Game20"}) {
     EXPECT_EQ(check(scene, nullptr), std::vector<std::string>{}) << scene;
   }
 }

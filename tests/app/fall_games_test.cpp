@@ -3,11 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "app.h"
 #include "audio/audio_system.h"
+#include "data/file_factory.h"
 #include "course/score.h"
 #include "exercises/fall/duas_frases.h"
 #include "exercises/fall/palavras_flutuantes.h"
@@ -15,6 +23,7 @@
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
+#include "support/temp_assets.h"
 #include "ui/ui.h"
 #include "ui/ui_system.h"
 
@@ -199,8 +208,6 @@ TEST_F(Listening, TheRightSentenceIsJudgedByItsTextOnEitherButton) {
   }
 }
 
-}  // namespace
-
 // --- principal20: floating word drop ---
 
 class FloatingWords : public FallGames {
@@ -209,9 +216,9 @@ class FloatingWords : public FallGames {
   lumira::principal20* game() { return controller<lumira::principal20>(); }
   eng::GameObject* blank() { return h.findAny("Canvas/Espaco"); }
   // Drags piece to a window point with the pointer, in a few steps.
-  void dragTo(eng::GameObject& piece, eng::Vec2 to) {
+  void dragTo(eng::GameObject& piece, eng::Vec2 to, std::optional<eng::Vec2> at = {}) {
     auto* ui = h.engine().system<eng::ui::UiSystem>();
-    const eng::Vec2 from = eng::ui::screenCenter(piece);
+    const eng::Vec2 from = at.value_or(eng::ui::screenCenter(piece));
     ui->pointerDown(from);
     h.step();
     for (int i = 1; i <= 10; ++i) {
@@ -226,7 +233,7 @@ class FloatingWords : public FallGames {
     ASSERT_FALSE(exercise()->encerrado());
     const Resposta r = pick(right);
     ASSERT_TRUE(r.controle && r.alvo);
-    dragTo(*r.controle, eng::ui::screenCenter(*r.alvo));
+    dragTo(*r.controle, eng::ui::screenCenter(*r.alvo), r.de);
   }
   std::vector<std::string> words() {
     std::vector<std::string> out;
@@ -268,8 +275,9 @@ TEST_F(FloatingWords, AWrongWordPlaysTheErrorAndUsesUpTheTurnAfterHalfASecond) {
 
 TEST_F(FloatingWords, AWordReleasedAwayFromTheBlankGoesBackAndDriftsAgain) {
   ASSERT_TRUE(waitForTurn());
-  lumira::Apoio20& b = *game()->Botoes[2];
-  dragTo(b.object(), {640, 400});  // well above the blank
+  const Resposta r = pick(false);
+  lumira::Apoio20& b = *r.controle->get<lumira::Apoio20>();
+  dragTo(b.object(), {640, 400}, r.de);  // well above the blank
   const eng::Vec3 start = b.posIncial;
   EXPECT_NE(start, (eng::Vec3{0, 0, 0}));
   EXPECT_EQ(game()->respostasJulgadas(), 0);
@@ -334,7 +342,8 @@ TEST_F(FloatingWords, TheCourseStoresTheRightAnswersAndTheFourthWrongEndsAtOnce)
       drop(*c == 'R');
       if (HasFatalFailure()) return;
     }
-    ASSERT_TRUE(h.runUntil([&] { return exercise()->encerrado(); }, 10));
+    ASSERT_TRUE(h.runUntil([&] { return exercise()->encerrado(); }, 10))
+        << "right " << game()->acertos << ", wrong " << game()->erros << ", turn " << game()->index;
     h.advance(2);
     const int pontos = std::string(jogada) == "RRRRRRRRRR" ? 10 : 4;
     EXPECT_EQ(Estaticos::PontosAtual, pontos);
@@ -354,3 +363,70 @@ TEST_F(FloatingWords, TheClickAndKeyboardWayDropsAWordToo) {
   ASSERT_TRUE(h.runUntil([&] { return game()->respostasJulgadas() == 1; }, 2));
   EXPECT_EQ(game()->acertos, 1);
 }
+
+// --- scene-lint on the floating word scene ---
+
+// Problems scene-lint finds in Game20 after spoil changes the document or its controller's
+// fields (the first component of the object "Script").
+std::vector<std::string> lintGame20(
+    const std::function<void(nlohmann::json&, nlohmann::json&)>& spoil) {
+  namespace fs = std::filesystem;
+  lumira::registerComponents();
+  test::TempAssets tmp;
+  const fs::path from = lumira::test::assetsDir();
+  fs::copy(from / "templates", tmp.assets() / "templates", fs::copy_options::recursive);
+  fs::copy_file(from / "theme.json", tmp.assets() / "theme.json");
+  nlohmann::json doc = nlohmann::json::parse(std::ifstream(from / "scenes" / "Game20.json"));
+  nlohmann::json* ctl = nullptr;
+  for (auto& o : doc["objects"])
+    if (o["name"] == "Script") ctl = &o["components"][0];
+  spoil(doc, *ctl);
+  const fs::path file = tmp.assets() / "scenes" / "Game20.json";
+  std::ofstream(file) << doc.dump(1);
+  return eng::data::FileObjectFactory(tmp.assets()).checkFile(file);
+}
+
+TEST(FloatingWordsLint, ReportsWhatTheGameWouldTripOver) {
+  using Json = nlohmann::json;
+  const std::string at = "assets/scenes/Game20.json: Script: component principal20: ";
+  struct Caso {
+    const char* how;
+    std::function<void(Json&, Json&)> spoil;
+    std::string problem;
+  };
+  const Caso casos[] = {
+      {"a sentence short", [](Json&, Json& c) { c["frases"].erase(9); },
+       "the scene gives 9 sentences with their words and recordings; the game plays 10"},
+      {"a blank lost",
+       [](Json&, Json& c) { c["frases"][3] = "We set off at six to reach the top."; },
+       "sentence 4 needs exactly one blank of 14 underscores"},
+      {"a completed sentence out of step",
+       [](Json&, Json& c) { c["frasesCorretas"][1] = c["frasesCorretas"][2]; },
+       "sentence 2 completed with \"to do away with\" is not its completed sentence"},
+      {"a word twice",
+       [](Json&, Json& c) {
+         c["alternativas"][4] = c["alternativas"][3];
+         c["corretas"][4] = c["corretas"][3];
+       },
+       "the word \"set off\" is offered by two sentences"},
+      {"a button short", [](Json&, Json& c) { c["Botoes"].erase(4); },
+       "Botoes holds 4 word buttons; the game deals 5"},
+      {"the blank untagged",
+       [](Json& d, Json&) {
+         for (auto& o : d["objects"])
+           if (o["name"] == "Canvas")
+             for (auto& ch : o["children"])
+               if (ch.value("name", "") == "Espaco") ch.erase("tag");
+       },
+       "the scene needs one blank tagged \"espaco\" with a trigger area (it has 0)"},
+  };
+  EXPECT_EQ(lintGame20([](Json&, Json&) {}), std::vector<std::string>{})
+      << "the real scene is clean";
+  for (const Caso& c : casos) {
+    const auto problems = lintGame20(c.spoil);
+    EXPECT_NE(std::find(problems.begin(), problems.end(), at + c.problem), problems.end())
+        << c.how << ": got " << ::testing::PrintToString(problems);
+  }
+}
+
+}  // namespace

@@ -29,6 +29,7 @@
 // Timing contract: every wait is game time (engine clock, scaled), so under the test
 // harness a 2 s pause takes 120 frames of 1/60 s. A clip is waited for exactly its length
 // in seconds (AudioSource::clipLength); a clip that can't be found is waited for 0 s.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct Resposta {
   eng::Handle<eng::GameObject> controle;  // the button to click, or the piece to drag
   bool certa = false;
   eng::Handle<eng::GameObject> alvo;  // for a drag: where the piece goes; empty: a click
+  // Window points that stand for the centres of controle and alvo: where a student would
+  // press a piece that others partly cover, or a drag to a place rather than an object.
+  std::optional<eng::Vec2> de = std::nullopt, para = std::nullopt;
 };
 
 class Exercicio : public eng::Component, public SoaPorSi {

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "audio/audio_source.h"
+#include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
 #include "ui/text.h"
 
@@ -119,6 +120,32 @@ void Script::AcabaJogo() {
   // the recording): it is left to finish, so the last answer is heard like the others.
   trava(true);
   encerra(media);
+}
+
+namespace {
+// The int argument of the Checa binding of b's click, or -1.
+int argumentoDeChecagem(const eng::ui::Button& b) {
+  for (const auto& l : b.onClick.bindings)
+    if (l.method == "Checa") return l.arg.i;
+  return -1;
+}
+}  // namespace
+
+void Script::verifica(VerificacaoDeCena& v) const {
+  v.exigeTurnos(*this, alternativas.size(), kTurnos, "sentence pairs");
+  v.exigeTurnos(*this, corretas.size(), kTurnos, "right sentences");
+  v.exigeTurnos(*this, Audios.size(), kTurnos, "recordings");
+  for (size_t i = 0; i < std::min(alternativas.size(), corretas.size()); ++i) {
+    const Par& par = alternativas[i];
+    if (corretas[i] != par.A && corretas[i] != par.B)
+      v.problema(*this, "right sentence " + std::to_string(i + 1) + " \"" + corretas[i] +
+                            "\" is neither sentence of its pair");
+    if (par.A == par.B)
+      v.problema(*this, "pair " + std::to_string(i + 1) + " shows the same sentence twice");
+  }
+  if (argumentoDeChecagem(*BtnTxtA) != 0 || argumentoDeChecagem(*BtnTxtB) != 1)
+    v.problema(*this, "BtnTxtA must call Checa(0) and BtnTxtB Checa(1)");
+  v.exigeBotaoQueChama(*this, "ChamaTocaSom");
 }
 
 bool Script::aceitaResposta() const {

@@ -63,6 +63,9 @@ class Script : public Exercicio {
   bool aceitaResposta() const override;
   std::vector<Resposta> respostas() const override;
   int turnosJogados() const override { return kTurnos; }
+  // Eight pairs, each with its recording and a right sentence that is one of the pair; A
+  // and B answer 0 and 1; a replay button.
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   void onStart() override;

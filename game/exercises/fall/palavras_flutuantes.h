@@ -21,6 +21,7 @@
 //
 // Drags come from the pointer, the click-to-carry way and the keyboard alike (the
 // blank is a DropTarget). Timing: game time.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,9 @@ class principal20 : public Exercicio {
   std::vector<Resposta> respostas() const override;
   int turnosJogados() const override { return kTurnos; }
   std::string turno() const override { return "turn " + std::to_string(index + 1); }
+  // Ten sentences, each with one blank, completed by its right word; ten different words;
+  // five word buttons with trigger areas; a blank tagged "espaco" with a trigger area.
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   void onStart() override;
@@ -81,6 +85,7 @@ class principal20 : public Exercicio {
   int certo() const { return sortRodada[size_t(index)]; }
 
   bool julgando_ = false;
+  std::optional<eng::Color> corDaFrase_;  // the sentence's colour in the scene
 };
 
 class Apoio20 : public PecaEsquemaB {
@@ -113,10 +118,12 @@ class Apoio20 : public PecaEsquemaB {
  private:
   eng::Routine deriva(int cadeia);
   void lembraInicio();
+  eng::Vec2 pontoLivre(eng::Vec2 de, eng::Vec2 ate) const;
   void paraDeDerivar();
   int cadeia_ = 0;  // the running drift chain; an older one ends at its next step
   bool arrastado_ = false;
-  bool temInicio_ = false;  // posIncial taken
+  bool temInicio_ = false;   // posIncial taken
+  eng::Vec2 destino_{0, 0};  // where the button is drifting to
 };
 
 }  // namespace lumira

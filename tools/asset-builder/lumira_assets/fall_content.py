@@ -220,7 +220,8 @@ def _float_words_scene(content, kit):
         kit.text("Pergunta", [0, 240], [1000, 50],
                  "Drag the right words into the sentence.", "caption"),
         # Where the words' centres drift: clear of the bar above and the sentence below.
-        {"name": "AreaDeDeriva", "rect": kit.rect([0, 80], [880, 260])},
+        # 200..1080 across at 1280 wide, as much less as a narrower window needs.
+        {"name": "AreaDeDeriva", "rect": _wide(80, 260, 400)},
         blank,
         {"name": "Palavras", "rect": kit.full(),
          "children": [_floating_word(kit, i + 1, pos) for i, pos in enumerate(
