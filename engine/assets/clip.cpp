@@ -6,7 +6,8 @@
 
 namespace eng::assets {
 
-std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string* error) {
+std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string* error,
+                                 double streamFrom) {
   SF_INFO info{};
   SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
   if (!sf) {
@@ -17,7 +18,10 @@ std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string*
   clip->name = file.stem().string();
   clip->channels = info.channels;
   clip->rate = info.samplerate;
-  if (info.frames > 0 && info.channels > 0) {
+  if (info.samplerate > 0 && double(info.frames) / info.samplerate > streamFrom) {
+    clip->frames = info.frames;
+    clip->file = file;
+  } else if (info.frames > 0 && info.channels > 0) {
     clip->samples.resize(size_t(info.frames) * size_t(info.channels));
     // Some formats report an estimate; keep what was actually read.
     clip->frames = sf_readf_short(sf, clip->samples.data(), info.frames);

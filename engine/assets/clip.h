@@ -23,13 +23,22 @@ struct Clip {
   int channels = 0;
   int rate = 0;                  // frames per second
   std::vector<int16_t> samples;  // interleaved, frames * channels values
+  // A long clip (music) is not decoded up front: it plays from this file a little at a
+  // time, so two minutes of music cost a few kilobytes of memory, not ten megabytes.
+  std::filesystem::path file;
 
   double length() const { return rate > 0 ? double(frames) / rate : 0.0; }
+  bool streamed() const { return samples.empty() && !file.empty(); }
 };
 
-// Decodes a sound file (WAV, Ogg Vorbis, FLAC, ...). Nothing, with the reason in error,
-// when the file cannot be read or holds no sound.
-std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string* error);
+// Clips longer than this (seconds) are streamed from their file.
+inline constexpr double kStreamFromSeconds = 20.0;
+
+// Decodes a sound file (WAV, Ogg Vorbis, FLAC, ...); one longer than streamFrom seconds
+// is only measured, to be streamed. Nothing, with the reason in error, when the file
+// cannot be read or holds no sound.
+std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string* error,
+                                 double streamFrom = kStreamFromSeconds);
 
 class ClipLibrary {
  public:

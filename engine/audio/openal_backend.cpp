@@ -1,10 +1,22 @@
 // Playback through OpenAL Soft: each clip is uploaded once into a buffer, each voice is
 // one source. Sources are listener-relative at the origin, so every voice is heard at its
 // own volume whatever the 3D scene does.
+//
+// A streamed clip (a long one: music) plays from its file: its voice keeps a few short
+// buffers queued on its source, and a pump thread refills them as they play, so the
+// music goes on while the app sleeps between frames. The pump and the main thread share
+// the streamed voices under one mutex.
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <sndfile.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "audio/backend.h"
@@ -14,11 +26,41 @@ namespace eng::audio {
 
 namespace {
 
+constexpr int kStreamBuffers = 4;
+constexpr double kStreamChunkSeconds = 0.25;  // 1 s queued: ample for a 50 ms pump
+constexpr auto kPumpEvery = std::chrono::milliseconds(50);
+
+// One voice of a streamed clip.
+struct Stream {
+  SNDFILE* file = nullptr;
+  int channels = 0;  // of the file; what is queued is mono or stereo
+  int rate = 0;
+  int64_t clipFrames = 0;
+  ALuint buffers[kStreamBuffers] = {};
+  std::map<ALuint, int64_t> framesIn;  // frames held by each queued buffer
+  int64_t framesDone = 0;              // frames of buffers already played, all passes
+  bool loop = false;
+  bool ended = false;  // the file is read to its end and not looping
+  std::vector<int16_t> scratch, out;
+};
+
 class OpenALBackend : public Backend {
  public:
   OpenALBackend(ALCdevice* device, ALCcontext* context) : device_(device), context_(context) {}
 
   ~OpenALBackend() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_all();
+    if (pump_.joinable()) pump_.join();
+    for (auto& [id, stream] : streams_) {
+      alSourceStop(voices_.at(id));
+      alSourcei(voices_.at(id), AL_BUFFER, 0);  // buffers still queued can't be deleted
+      close(*stream);
+    }
+    streams_.clear();
     for (auto& [id, source] : voices_) {
       alSourceStop(source);
       alDeleteSources(1, &source);
@@ -33,6 +75,7 @@ class OpenALBackend : public Backend {
 
   VoiceId start(std::shared_ptr<const assets::Clip> clip, const VoiceParams& params) override {
     if (!clip || clip->frames <= 0) return 0;
+    if (clip->streamed()) return startStream(*clip, params);
     const ALuint buffer = bufferFor(clip);
     if (buffer == 0) return 0;
     ALuint source = 0;
@@ -53,13 +96,28 @@ class OpenALBackend : public Backend {
   }
 
   void set(VoiceId voice, const VoiceParams& params) override {
-    if (auto it = voices_.find(voice); it != voices_.end()) apply(it->second, params);
+    auto it = voices_.find(voice);
+    if (it == voices_.end()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto s = streams_.find(voice); s != streams_.end()) {
+      s->second->loop = params.loop;  // the stream loops by reading its file again
+      VoiceParams p = params;
+      p.loop = false;
+      return apply(it->second, p);
+    }
+    apply(it->second, params);
   }
 
   void stop(VoiceId voice) override {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return;
+    std::lock_guard<std::mutex> lock(mutex_);
     alSourceStop(it->second);
+    if (auto s = streams_.find(voice); s != streams_.end()) {
+      alSourcei(it->second, AL_BUFFER, 0);
+      close(*s->second);
+      streams_.erase(s);
+    }
     alDeleteSources(1, &it->second);
     voices_.erase(it);
   }
@@ -67,26 +125,35 @@ class OpenALBackend : public Backend {
   bool playing(VoiceId voice) const override {
     auto it = voices_.find(voice);
     if (it == voices_.end()) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
     ALint state = 0;
     alGetSourcei(it->second, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING || state == AL_PAUSED;
+    if (state == AL_PLAYING || state == AL_PAUSED) return true;
+    // A stream that ran dry for a moment is still playing until its file is done.
+    auto s = streams_.find(voice);
+    return s != streams_.end() && !s->second->ended;
   }
 
   double position(VoiceId voice) const override {
     if (!playing(voice)) return 0.0;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const ALuint source = voices_.at(voice);
+    if (auto s = streams_.find(voice); s != streams_.end()) {
+      ALint offset = 0;
+      alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
+      const Stream& st = *s->second;
+      return double((st.framesDone + offset) % std::max<int64_t>(st.clipFrames, 1)) / st.rate;
+    }
     ALfloat seconds = 0;
-    alGetSourcef(voices_.at(voice), AL_SEC_OFFSET, &seconds);
+    alGetSourcef(source, AL_SEC_OFFSET, &seconds);
     return seconds;
   }
 
   void advance(double) override {
     // The device keeps its own time; here finished sources are given back.
     std::vector<VoiceId> done;
-    for (auto& [id, source] : voices_) {
-      ALint state = 0;
-      alGetSourcei(source, AL_SOURCE_STATE, &state);
-      if (state == AL_STOPPED) done.push_back(id);
-    }
+    for (auto& [id, source] : voices_)
+      if (!playing(id)) done.push_back(id);
     for (VoiceId id : done) stop(id);
   }
 
@@ -133,11 +200,126 @@ class OpenALBackend : public Backend {
     return buffer;
   }
 
+  VoiceId startStream(const assets::Clip& clip, const VoiceParams& params) {
+    auto st = std::make_unique<Stream>();
+    SF_INFO info{};
+    st->file = sf_open(clip.file.c_str(), SFM_READ, &info);
+    if (!st->file || info.channels <= 0) {
+      log::warn("audio: cannot stream '" + clip.name + "' from " + clip.file.string());
+      if (st->file) sf_close(st->file);
+      return 0;
+    }
+    st->channels = info.channels;
+    st->rate = info.samplerate;
+    st->clipFrames = info.frames;
+    st->loop = params.loop;
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    alGenBuffers(kStreamBuffers, st->buffers);
+    if (alGetError() != AL_NO_ERROR) {
+      log::warn("audio: no free OpenAL source for '" + clip.name + "'");
+      close(*st);
+      return 0;
+    }
+    alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source, AL_POSITION, 0, 0, 0);
+    VoiceParams p = params;
+    p.loop = false;
+    apply(source, p);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (ALuint b : st->buffers)
+      if (fill(*st, b)) alSourceQueueBuffers(source, 1, &b);
+    alSourcePlay(source);
+    const VoiceId id = ++lastId_;
+    voices_[id] = source;
+    streams_[id] = std::move(st);
+    if (!pump_.joinable()) pump_ = std::thread([this] { pumpLoop(); });
+    return id;
+  }
+
+  // Reads the next chunk of the stream into buffer; false when there is nothing more.
+  static bool fill(Stream& st, ALuint buffer) {
+    if (st.ended) return false;
+    const int64_t want = int64_t(kStreamChunkSeconds * st.rate);
+    st.scratch.resize(size_t(want * st.channels));
+    int64_t got = 0;
+    bool rewound = false;  // guards against a file that reads nothing at all
+    while (got < want) {
+      const sf_count_t n =
+          sf_readf_short(st.file, st.scratch.data() + got * st.channels, want - got);
+      if (n > 0) {
+        got += n;
+        rewound = false;
+        continue;
+      }
+      if (!st.loop || rewound) break;  // the end of the file
+      sf_seek(st.file, 0, SEEK_SET);   // the tune starts again
+      rewound = true;
+    }
+    if (got <= 0) {
+      st.ended = true;
+      return false;
+    }
+    ALenum format = st.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    const int16_t* data = st.scratch.data();
+    size_t values = size_t(got * st.channels);
+    if (st.channels > 2) {  // mixed down: OpenAL takes mono or stereo only
+      st.out.resize(size_t(got));
+      for (int64_t f = 0; f < got; ++f) {
+        int sum = 0;
+        for (int c = 0; c < st.channels; ++c) sum += st.scratch[size_t(f * st.channels + c)];
+        st.out[size_t(f)] = int16_t(sum / st.channels);
+      }
+      data = st.out.data();
+      values = size_t(got);
+      format = AL_FORMAT_MONO16;
+    }
+    alBufferData(buffer, format, data, ALsizei(values * sizeof(int16_t)), st.rate);
+    st.framesIn[buffer] = got;
+    return true;
+  }
+
+  void pumpLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!quit_) {
+      for (auto& [id, st] : streams_) refill(voices_.at(id), *st);
+      wake_.wait_for(lock, kPumpEvery, [this] { return quit_; });
+    }
+  }
+
+  static void refill(ALuint source, Stream& st) {
+    ALint processed = 0;
+    alGetSourcei(source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+      ALuint b = 0;
+      alSourceUnqueueBuffers(source, 1, &b);
+      st.framesDone += st.framesIn[b];
+      if (fill(st, b)) alSourceQueueBuffers(source, 1, &b);
+    }
+    ALint state = 0, queued = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    alGetSourcei(source, AL_BUFFERS_QUEUED, &queued);
+    if (state == AL_STOPPED && queued > 0) alSourcePlay(source);  // it ran dry: go on
+  }
+
+  static void close(Stream& st) {
+    alDeleteBuffers(kStreamBuffers, st.buffers);
+    if (st.file) sf_close(st.file);
+    st.file = nullptr;
+  }
+
   ALCdevice* device_;
   ALCcontext* context_;
   std::map<const assets::Clip*, Buffer> buffers_;
   std::map<VoiceId, ALuint> voices_;
   VoiceId lastId_ = 0;
+  // Streamed voices, shared with the pump thread.
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::map<VoiceId, std::unique_ptr<Stream>> streams_;
+  std::thread pump_;
+  bool quit_ = false;
 };
 
 }  // namespace

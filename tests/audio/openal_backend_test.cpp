@@ -5,6 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include <filesystem>
+
+#include "assets/wav_file.h"
 #include "audio/audio_system.h"
 #include "audio/backend.h"
 #include "core/log.h"
@@ -71,6 +74,58 @@ TEST(OpenALBackend, PlaysStopsAndReleasesFinishedVoices) {
   const auto again = backend->start(stereo, {});
   EXPECT_GT(again, c) << "voice ids are never reused";
   EXPECT_EQ(backend->start(nullptr, {}), 0u);
+}
+
+// Waits (real time, the device's) until done() or the deadline.
+template <class F>
+void waitFor(eng::audio::Backend& b, F done, double seconds) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(int(seconds * 1000));
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    b.advance(0.02);
+  }
+}
+
+TEST(OpenALBackend, LongClipsStreamFromTheirFileToTheEndOrRoundAndRound) {
+  NullDevice device;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("lumira-stream-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "tune.wav";
+  test::writeWav(file, 8000, 1, 8000 * 6 / 10);  // 0.6 s
+  std::string error;
+  // Streamed from 0.5 s here (music from 20 s in the app).
+  auto clip = eng::assets::decodeClip(file, &error, 0.5);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_TRUE(clip->streamed());
+  EXPECT_TRUE(clip->samples.empty()) << "nothing decoded up front";
+  EXPECT_NEAR(clip->length(), 0.6, 1e-9);
+  EXPECT_FALSE(eng::assets::decodeClip(file, &error)->streamed()) << "short clips decode";
+
+  auto backend = eng::audio::makeOpenALBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  const auto once = backend->start(clip, {});
+  const auto looped = backend->start(clip, {1, 1, true, false});
+  ASSERT_NE(once, 0u);
+  ASSERT_NE(looped, 0u);
+  EXPECT_TRUE(backend->playing(once));
+  // The pump keeps both fed while nobody calls the backend; the plain one then ends.
+  waitFor(
+      *backend, [&] { return !backend->playing(once); }, 3.0);
+  EXPECT_FALSE(backend->playing(once));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_TRUE(backend->playing(looped)) << "round and round, past its length";
+  EXPECT_LT(backend->position(looped), 0.6 + 1e-6) << "its position is within one pass";
+  backend->set(looped, {1, 1, false, false});
+  waitFor(
+      *backend, [&] { return !backend->playing(looped); }, 3.0);
+  EXPECT_FALSE(backend->playing(looped)) << "told not to loop, it ends at its end";
+  const auto stopped = backend->start(clip, {1, 1, true, false});
+  backend->stop(stopped);
+  EXPECT_FALSE(backend->playing(stopped));
+  backend.reset();  // with nothing left playing or still playing: no leak, no hang
+  std::filesystem::remove_all(dir);
 }
 
 TEST(AudioSystemBackend, NullDriverRequestRunsOnTheEngineClock) {
