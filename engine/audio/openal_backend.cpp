@@ -26,9 +26,9 @@ namespace eng::audio {
 
 namespace {
 
-constexpr int kStreamBuffers = 4;
-constexpr double kStreamChunkSeconds = 0.25;  // 1 s queued: ample for a 50 ms pump
-constexpr auto kPumpEvery = std::chrono::milliseconds(50);
+constexpr int kStreamBuffers = 3;
+constexpr double kStreamChunkSeconds = 0.5;  // 1.5 s queued: ample for a 0.2 s pump
+constexpr auto kPumpEvery = std::chrono::milliseconds(200);
 
 // One voice of a streamed clip.
 struct Stream {
