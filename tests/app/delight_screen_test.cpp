@@ -11,6 +11,7 @@
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/screen_app.h"
+#include "support/text_fit.h"
 #include "ui/query.h"
 
 namespace {
@@ -74,6 +75,19 @@ TEST_F(MomentosNaTela, APerfectResultCelebrates) {
   h->advance(0.5);
   const Foto tres = foto("moments-encouraged.png");
   EXPECT_GT(escuros(tres, "Score/Cartao/Encoraja", true), 50) << "the encouraging line reads";
+}
+
+TEST_F(MomentosNaTela, TheSoundSwitchSaysWhatItSilencesAndTheWordsFit) {
+  if (rerun) return;
+  ASSERT_TRUE(h->loadScene("Menu"));
+  h->advance(3.1);
+  ASSERT_NE(h->engine().instantiate("Config"), nullptr);
+  h->advance(0.5);
+  foto("moments-settings.png");
+  const auto rotulo =
+      lumira::test::textoDesenhado(h->engine(), *h->find("Config/Cartao/LinhaSom/Rotulo"));
+  EXPECT_EQ(rotulo.texto, "Music and sounds");
+  EXPECT_TRUE(rotulo.cabe()) << rotulo.largura << " px in " << rotulo.caixa;
 }
 
 }  // namespace
