@@ -43,6 +43,40 @@ def transcribe(wav, scratch, lm):
     return " ".join(json.loads(line).get("t", "") for line in out.splitlines() if line.strip())
 
 
+def transcribe_batch(wavs, scratch, lm, jobs):
+    """Texts pocketsphinx hears in each of wavs, in order: the clips resampled, split into
+    `jobs` lists and decoded by pocketsphinx_batch, which loads its model once a list
+    (one process per clip spent most of its time loading the model)."""
+    folder = Path(scratch)
+    ids = [f"c{i}" for i in range(len(wavs))]
+    for wav, uid in zip(wavs, ids):
+        subprocess.run(["sox", str(wav), "-r", "16000", "-c", "1", "-b", "16", "-t", "raw",
+                        str(folder / f"{uid}.raw")], check=True, capture_output=True)
+    groups = [ids[k::max(1, jobs)] for k in range(max(1, jobs))]
+
+    def decode(k, group):
+        ctl, hyp = folder / f"list{k}.ctl", folder / f"list{k}.hyp"
+        ctl.write_text("".join(f"{uid}\n" for uid in group))
+        subprocess.run(["pocketsphinx_batch", "-adcin", "yes", "-cepdir", str(folder),
+                        "-cepext", ".raw", "-ctl", str(ctl), "-hyp", str(hyp),
+                        "-hmm", str(MODEL_DIR / "en-us"),
+                        "-dict", str(MODEL_DIR / "cmudict-en-us.dict"),
+                        "-lm", str(lm), "-logfn", "/dev/null"],
+                       check=True, capture_output=True)
+        heard = {}
+        for line in hyp.read_text().splitlines():
+            # "the words heard (uttid score)"
+            text, _, tail = line.rpartition("(")
+            heard[tail.split()[0]] = text.strip()
+        return heard
+
+    heard = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(groups)) as pool:
+        for part in pool.map(lambda kg: decode(*kg), enumerate(groups)):
+            heard.update(part)
+    return [heard.get(uid, "") for uid in ids]
+
+
 def sample(items, limit):
     if len(items) <= limit:
         return items
@@ -99,8 +133,15 @@ def main(argv=None):
         lm = Path(lm_dir) / "texts.arpa"
         lm.write_text(speech_lm.arpa([e.raw["speak"] for e in spoken], vocabulary,
                                      speech_score.words), encoding="utf-8")
-        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-            heard_all = list(pool.map(lambda e: hear(e, lm), chosen))
+        files = [catalog.get("audio", {}).get(e.name) for e in chosen]
+        if shutil.which("pocketsphinx_batch") and (MODEL_DIR / "en-us").is_dir():
+            present = [args.assets / f["file"] for f in files if f is not None]
+            with tempfile.TemporaryDirectory() as scratch:
+                texts = iter(transcribe_batch(present, scratch, lm, args.jobs))
+            heard_all = [next(texts) if f is not None else None for f in files]
+        else:
+            with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+                heard_all = list(pool.map(lambda e: hear(e, lm), chosen))
     heard_texts = []
     for e, heard in zip(chosen, heard_all):
         if heard is None:
