@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "core/log.h"
 
 namespace eng {
@@ -21,6 +23,16 @@ void requestContext(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // for the 3D pass
 }
 
+// Mesa's software rasteriser (llvmpipe) starts one thread per core; at this app's frame
+// sizes three share the tiles as fast in wall time and a 3D frame costs about a sixth
+// less CPU over all threads (bench/flight_scene_bench.cpp). A value already set is kept;
+// hardware drivers ignore it.
+void limitSoftwareRasteriserThreads() {
+#if defined(__unix__)
+  setenv("LP_NUM_THREADS", "3", 0);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* error) {
@@ -29,6 +41,7 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string* erro
     if (error) *error = why;
     return nullptr;
   };
+  limitSoftwareRasteriserThreads();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot start video: ") + SDL_GetError());
 

@@ -56,15 +56,6 @@ float fbm(float x, float z, int s) {
   return v;
 }
 
-Color corDoTerreno(float y) {
-  if (y < SEA_LEVEL + 0.5f) return rgb(230, 215, 160);  // sand under the shallows
-  if (y < 3) return rgb(222, 205, 150);                 // beach
-  if (y < 120) return rgb(96, 150, 70);                 // lowland green
-  if (y < 380) return rgb(70, 118, 58);                 // forest
-  if (y < 650) return rgb(125, 110, 95);                // rock
-  return rgb(245, 247, 250);                            // snow
-}
-
 // 0 on an airport's ground (an ellipse about its runway), rising to 1 beyond it.
 float plano(float x, float z) {
   const float d = std::sqrt(x * x * 4 + z * z) / 1400;
@@ -72,6 +63,15 @@ float plano(float x, float z) {
 }
 
 }  // namespace
+
+eng::Color corDoTerreno(float y) {
+  if (y < SEA_LEVEL + 0.5f) return rgb(230, 215, 160);  // sand under the shallows
+  if (y < SEA_LEVEL + 3) return rgb(222, 205, 150);     // beach (the airports' flat is grass)
+  if (y < 120) return rgb(96, 150, 70);                 // lowland green
+  if (y < 380) return rgb(70, 118, 58);                 // forest
+  if (y < 650) return rgb(125, 110, 95);                // rock
+  return rgb(245, 247, 250);                            // snow
+}
 
 const Relevo& relevo(int licao) { return RELEVOS.at(size_t(std::clamp(licao, 0, NUM_VOOS - 1))); }
 
@@ -227,12 +227,46 @@ eng::render::MeshPtr constroiMarco(int licao) {
   return b.build();
 }
 
+eng::render::MeshPtr constroiNuvem() {
+  MeshBuilder b;
+  // Puffs along x, the middle ones the biggest, a flatter grey base under them.
+  const std::array<std::array<float, 4>, 6> bolas = {{
+      {0, 6, 0, 16},
+      {-17, 3, 3, 11},
+      {16, 2, -2, 12},
+      {-6, 10, -4, 10},
+      {8, 9, 5, 9},
+      {28, 0, 2, 7},
+  }};
+  for (const auto& q : bolas) b.color(rgb(250, 251, 253)).sphere({q[0], q[1], q[2]}, q[3], 5, 9);
+  b.color(rgb(214, 220, 230)).box({4, -3, 0}, {56, 5, 20});
+  return b.build();
+}
+
+eng::render::MeshPtr constroiArgola() {
+  constexpr int segmentos = 20;
+  constexpr float raio = 14, grossura = 1.6f;
+  MeshBuilder b;
+  // Segments round the z axis (the way through the ring), stripes of two colours.
+  for (int k = 0; k < segmentos; ++k) {
+    const float a = 360.f * float(k) / segmentos;
+    b.push().transform(glm::rotate(eng::Mat4(1), glm::radians(a), Vec3(0, 0, 1)));
+    b.color(k % 2 ? rgb(255, 196, 40) : rgb(240, 90, 40));
+    b.box({0, raio, 0},
+          {2 * raio * std::tan(glm::radians(180.f / segmentos)) + 0.3f, grossura, grossura});
+    b.pop();
+  }
+  return b.build();
+}
+
 void registraCenario(eng::Engine& engine) {
   auto& lib = eng::render::MeshLibrary::of(engine);
   if (lib.has("Pista")) return;
   lib.addMaker("Pista", constroiPista);
   lib.addMaker("Torre", constroiTorre);
   lib.addMaker("Hangar", constroiHangar);
+  lib.addMaker("Nuvem", constroiNuvem);
+  lib.addMaker("Argola", constroiArgola);
   for (int l = 0; l < NUM_VOOS; ++l) {
     lib.addMaker("Terreno" + std::to_string(l), [l] { return constroiTerreno(l); });
     lib.addMaker("Marco" + std::to_string(l), [l] { return constroiMarco(l); });

@@ -1,8 +1,8 @@
 #pragma once
 // The scenery of the flight scenes, built in code and registered in the MeshLibrary
 // (built on first use): each lesson's terrain from noise ("Terreno0" … "Terreno10"),
-// the shared airport pieces ("Pista", "Torre", "Hangar") and one landmark-like block per
-// destination city ("Marco0" … "Marco10", by the lesson whose flight ends there).
+// the shared airport pieces ("Pista", "Torre", "Hangar"), a cloud and a ring, and one landmark-like
+// block per destination city ("Marco0" … "Marco10", by the lesson whose flight ends there).
 //
 // Frame: metres, y up; the runway lies along z at the origin, at height 0, and the
 // terrain is flat around it. The sea is at height SEA_LEVEL, below the airport.
@@ -30,11 +30,19 @@ inline constexpr float DESTINO_X = 600, DESTINO_Z = 2700;
 const Relevo& relevo(int licao);
 // The terrain's height at (x, z) for a lesson: flat (0) around both airports.
 float alturaTerreno(int licao, float x, float z);
+// The colour of terrain at a height: beach, lowland, forest, rock, snow.
+eng::Color corDoTerreno(float y);
+// The whole terrain in one mesh (the terrain's collider; the scenes draw it in chunks,
+// terreno.h).
 eng::render::MeshPtr constroiTerreno(int licao);
 eng::render::MeshPtr constroiPista();
 eng::render::MeshPtr constroiTorre();
 eng::render::MeshPtr constroiHangar();
 eng::render::MeshPtr constroiMarco(int licao);
+// A low-poly cumulus about 70 m across ("Nuvem") and a striped ring 28 m across that the
+// airplane flies through along z ("Argola").
+eng::render::MeshPtr constroiNuvem();
+eng::render::MeshPtr constroiArgola();
 void registraCenario(eng::Engine& engine);
 
 }  // namespace lumira

@@ -6,6 +6,7 @@
 #include "flight/escolha_aviao.h"
 #include "flight/modelos.h"
 #include "flight/rotating_script.h"
+#include "flight/terreno.h"
 #include "flight/register.h"
 
 namespace lumira {
@@ -25,6 +26,7 @@ void registerFlightComponents() {
   r.add<direcao>("direcao");
   r.add<game_shark>("game_shark");
   r.add<AviaoNaPista>("AviaoNaPista");
+  r.add<Terreno>("Terreno");
 }
 
 void resetFlightStatics() {

@@ -11,6 +11,9 @@
 #include "flight/cenario.h"
 #include "flight/componentes_voo.h"
 #include "flight/modelos.h"
+#include "flight/terreno.h"
+#include "physics3d/physics3d.h"
+#include "render/world.h"
 #include "render/camera3d.h"
 #include "render/mesh_renderer.h"
 #include "shell/estaticos.h"
@@ -34,9 +37,10 @@ TEST(CenasDeVoo, EachOpensWithItsTerrainAirportsLandmarkAndTheChosenAirplane) {
     Estaticos::Aviao_Escolido = aviao;
     ASSERT_TRUE(h.loadScene("Game_" + std::to_string(n)));
     h.step(2);
-    EXPECT_EQ(h.find("Voo/Terreno")->get<eng::render::MeshRenderer>()->mesh,
-              "Terreno" + std::to_string(n));
-    EXPECT_NE(malha(h.find("Voo/Terreno")), nullptr);
+    auto* terreno = h.get<lumira::Terreno>("Voo/Terreno");
+    ASSERT_NE(terreno, nullptr);
+    EXPECT_EQ(terreno->licao, n);
+    EXPECT_NE(malha(h.find("Voo/Terreno/Pedaco0")), nullptr);
     EXPECT_EQ(h.find("Voo/Cidade")->get<eng::render::MeshRenderer>()->mesh,
               "Marco" + std::to_string(n));
     for (const char* a : {"Voo/Aeroporto01", "Voo/Aeroporto02"})
@@ -110,6 +114,127 @@ TEST(CenasDeVoo, TenDistinctAirplanesEachWithGearThatReachesTheGround) {
   std::sort(formas.begin(), formas.end());
   EXPECT_EQ(std::unique(formas.begin(), formas.end()) - formas.begin(), 10)
       << "the models differ in build, not only in colour";
+}
+
+// The chunk meshes of a terrain object's children: the sea first, then the chunks.
+const eng::render::Mesh* pedaco(AppHarness& h, size_t k) {
+  return malha(h.find("Voo/Terreno/Pedaco" + std::to_string(k)));
+}
+
+TEST(TerrenoDeVoo, NearChunksAtFullDetailFarOnesCoarserAndOnlyWhatTheCameraSeesIsDrawn) {
+  AppHarness h{{.loadFirstScene = false}};
+  Estaticos::Aviao_Escolido = 0;
+  ASSERT_TRUE(h.loadScene("Game_9"));
+  h.step(3);
+  const lumira::TerrenoEmPedacos& t = lumira::terrenoEmPedacos(9);
+  const size_t n = t.centros.size();
+  ASSERT_EQ(n, 64u) << "8 × 8 chunks of 16 cells";
+  auto* cam = eng::render::Camera3D::main(h.engine());
+  ASSERT_NE(cam, nullptr);
+  int porNivel[3] = {0, 0, 0};
+  for (size_t k = 0; k < n; ++k) {
+    const float d = glm::length(t.centros[k] - cam->object().position());
+    const int nivel = lumira::Terreno::nivelPara(d);
+    EXPECT_EQ(pedaco(h, k), t.pedacos[nivel][k].get()) << "chunk " << k << " at " << d << " m";
+    ++porNivel[nivel];
+  }
+  EXPECT_GT(porNivel[0], 0);
+  EXPECT_GT(porNivel[2], porNivel[0]) << "most of the map is far";
+  for (int nivel = 1; nivel < 3; ++nivel)
+    EXPECT_LT(t.pedacos[nivel][0]->triangleCount() * 2, t.pedacos[nivel - 1][0]->triangleCount())
+        << "each level has a quarter of the ground's triangles of the one before (and half "
+           "its skirt's)";
+
+  // Chunks behind the camera or past the fog are not sent to the 3D pass.
+  const auto* w = h.engine().service<eng::render::WorldFrame>();
+  ASSERT_NE(w, nullptr);
+  int enviados = 0;
+  for (const auto& d : w->meshes)
+    for (size_t k = 0; k < n; ++k)
+      enviados += d.source == h.find("Voo/Terreno/Pedaco" + std::to_string(k));
+  EXPECT_GT(enviados, 0);
+  EXPECT_LT(enviados, int(n) / 2) << "the camera on the runway sees less than half the map";
+
+  // Flying on: the chunks under the airplane come to full detail.
+  h.find("Voo/airplane")->setPosition({600, 300, 1800});
+  h.step(2);
+  for (size_t k = 0; k < n; ++k)
+    if (glm::length(t.centros[k] - eng::Vec3(600, 300, 1800)) < 400) {
+      EXPECT_EQ(pedaco(h, k), t.pedacos[0][k].get()) << "chunk " << k;
+    }
+}
+
+TEST(TerrenoDeVoo, EveryLevelFollowsTheTerrainAndHangsASkirtAtItsEdges) {
+  const lumira::TerrenoEmPedacos& t = lumira::terrenoEmPedacos(3);
+  for (int nivel = 0; nivel < 3; ++nivel)
+    for (size_t k : {size_t(0), size_t(27), size_t(63)}) {
+      const auto& m = *t.pedacos[nivel][k];
+      ASSERT_TRUE(m.valid()) << nivel << "/" << k;
+      int noChao = 0, saia = 0;
+      for (const eng::Vec3& p : m.positions) {
+        const float chao = lumira::alturaTerreno(3, p.x, p.z);
+        if (std::abs(p.y - chao) < 1e-3f)
+          ++noChao;
+        else if (p.y < chao - 10)
+          ++saia;
+      }
+      EXPECT_EQ(noChao + saia, int(m.positions.size())) << "points on the ground or below it";
+      EXPECT_GT(saia, 0) << "a skirt under the edges";
+    }
+}
+
+// Records what the test body touches.
+class Toques : public eng::Component, public eng::physics3d::ContactHandler3D {
+ public:
+  std::vector<std::string> tags;
+  void onCollisionEnter3D(const eng::physics3d::CollisionEvent3D& e) override {
+    tags.push_back(e.otherTag);
+  }
+};
+
+TEST(TerrenoDeVoo, TheTerrainTheRunwayTowerAndHangarAreSolid) {
+  AppHarness h{{.loadFirstScene = false}};
+  ASSERT_TRUE(h.loadScene("Game_3"));
+  h.step(2);
+  struct Queda {
+    eng::Vec3 de;
+    std::string tag;
+  };
+  // The Andes of route 3 rise north of the airport; the runway's tag spares a landing.
+  eng::Vec3 pico{0, -1e9f, 0};
+  for (float x = -3000; x <= 3000; x += 250)
+    for (float z = -3000; z <= 3000; z += 250)
+      if (lumira::alturaTerreno(3, x, z) > pico.y) pico = {x, lumira::alturaTerreno(3, x, z), z};
+  const std::vector<Queda> quedas = {
+      {{0, 20, 0}, "pista"},
+      {{pico.x, pico.y + 20, pico.z}, "terreno"},
+      {{90, 60, 60}, ""},  // the tower: untagged, so a crash
+  };
+  for (const Queda& q : quedas) {
+    SCOPED_TRACE(q.tag);
+    eng::GameObject* bola = h.engine().createObject("Bola");
+    bola->setPosition(q.de);
+    bola->add<eng::physics3d::RigidBody>();
+    bola->add<eng::physics3d::SphereCollider>()->radius = 1;
+    auto* toques = bola->add<Toques>();
+    ASSERT_TRUE(h.runUntil([&] { return !toques->tags.empty(); }, 5.0));
+    EXPECT_EQ(toques->tags.front(), q.tag);
+    h.engine().destroy(bola);
+    h.step();
+  }
+}
+
+TEST(TerrenoDeVoo, CloudAndRingMeshes) {
+  const auto nuvem = lumira::constroiNuvem();
+  const auto argola = lumira::constroiArgola();
+  ASSERT_TRUE(nuvem->valid() && argola->valid());
+  EXPECT_GT(nuvem->bounds.extent().x, 25);
+  // The ring stands across z: wide and tall, thin along the way through, open in the middle.
+  const eng::Vec3 e = argola->bounds.extent();
+  EXPECT_NEAR(e.x, 14.8f, 0.5f);
+  EXPECT_NEAR(e.y, 14.8f, 0.5f);
+  EXPECT_LT(e.z, 1);
+  for (const eng::Vec3& p : argola->positions) EXPECT_GT(glm::length(eng::Vec2(p.x, p.y)), 12);
 }
 
 }  // namespace
