@@ -259,6 +259,28 @@ eng::render::MeshPtr constroiArgola() {
   return b.build();
 }
 
+eng::render::MeshPtr constroiMarcaDeEspera() {
+  MeshBuilder b;
+  b.color(rgb(255, 201, 64));
+  // A chevron pointing along the runway, painted just above it, and a square to stop on.
+  for (float lado : {-1.f, 1.f}) {
+    b.push().transform(glm::rotate(eng::Mat4(1), glm::radians(lado * 35.f), Vec3(0, 1, 0)));
+    b.box({lado * 4.5f, 0.15f, 0}, {2, 0.05f, 12});
+    b.pop();
+  }
+  b.color(rgb(255, 236, 170)).box({0, 0.14f, -10}, {10, 0.05f, 6});
+  return b.build();
+}
+
+eng::render::MeshPtr constroiFlecha() {
+  MeshBuilder b;
+  b.color(rgb(255, 201, 64)).box({0, 0, -1}, {0.6f, 0.6f, 3});
+  b.push().transform(glm::rotate(eng::Mat4(1), glm::radians(90.f), Vec3(1, 0, 0)));
+  b.color(rgb(255, 140, 40)).cone({0, 0.5f, 0}, 1.2f, 2, 6);
+  b.pop();
+  return b.build();
+}
+
 void registraCenario(eng::Engine& engine) {
   auto& lib = eng::render::MeshLibrary::of(engine);
   if (lib.has("Pista")) return;
@@ -267,6 +289,8 @@ void registraCenario(eng::Engine& engine) {
   lib.addMaker("Hangar", constroiHangar);
   lib.addMaker("Nuvem", constroiNuvem);
   lib.addMaker("Argola", constroiArgola);
+  lib.addMaker("MarcaEspera", constroiMarcaDeEspera);
+  lib.addMaker("Flecha", constroiFlecha);
   for (int l = 0; l < NUM_VOOS; ++l) {
     lib.addMaker("Terreno" + std::to_string(l), [l] { return constroiTerreno(l); });
     lib.addMaker("Marco" + std::to_string(l), [l] { return constroiMarco(l); });

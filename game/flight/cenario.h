@@ -43,6 +43,10 @@ eng::render::MeshPtr constroiMarco(int licao);
 // airplane flies through along z ("Argola").
 eng::render::MeshPtr constroiNuvem();
 eng::render::MeshPtr constroiArgola();
+// The waiting mark painted on the runway ("MarcaEspera") and the arrow that points the
+// way to the destination ("Flecha", along +z).
+eng::render::MeshPtr constroiMarcaDeEspera();
+eng::render::MeshPtr constroiFlecha();
 void registraCenario(eng::Engine& engine);
 
 }  // namespace lumira

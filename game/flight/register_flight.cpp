@@ -3,8 +3,10 @@
 #include "flight/aviao_na_pista.h"
 #include "flight/cenario.h"
 #include "flight/componentes_voo.h"
+#include "flight/controle_desafio.h"
 #include "flight/escolha_aviao.h"
 #include "flight/modelos.h"
+#include "flight/move_aviao.h"
 #include "flight/rotating_script.h"
 #include "flight/terreno.h"
 #include "flight/register.h"
@@ -27,12 +29,16 @@ void registerFlightComponents() {
   r.add<game_shark>("game_shark");
   r.add<AviaoNaPista>("AviaoNaPista");
   r.add<Terreno>("Terreno");
+  r.add<MoveAviao>("MoveAviao");
+  r.add<InfoTouches>("InfoTouches");
+  r.add<ControleDesafio>("ControleDesafio").method("Volta", &ControleDesafio::Volta);
 }
 
 void resetFlightStatics() {
   Sensor::reset();
   groundtrigger::reset();
   Aviao::zeraEixos();
+  Torre::torre = nullptr;
 }
 
 void registerFlightMeshes(eng::Engine& engine) {

@@ -1,0 +1,307 @@
+#include "flight/move_aviao.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+
+#include "core/engine.h"
+#include "core/object.h"
+#include "flight/aviao.h"
+#include "flight/componentes_voo.h"
+#include "physics3d/body.h"
+#include "platform/input.h"
+#include "shell/dialogo.h"
+#include "shell/nomes_player_prefs.h"
+#include "shell/servicos.h"
+#include "shell/uteis.h"
+#include "ui/image.h"
+#include "ui/joystick.h"
+#include "ui/rect_transform.h"
+#include "ui/text.h"
+
+namespace lumira {
+
+namespace {
+
+using eng::Quat;
+using eng::Vec3;
+using Status = Estaticos::Status;
+
+constexpr float ALTURA_NO_CHAO = 10;   // at or below: on the ground
+constexpr float CHAO_DA_PISTA = 0.1f;  // the airplane's origin on the runway
+constexpr float GRACA = 20;            // seconds outside the band before the countdown
+constexpr int CONTAGEM = 50;           // the countdown's first number
+const Vec3 RECOMECO{0, 1.67f, 0};
+
+float graus(float a) { return std::fmod(std::fmod(a, 360.f) + 360.f, 360.f); }
+Quat giro(float graus, Vec3 eixo) { return glm::angleAxis(glm::radians(graus), eixo); }
+
+// Rounds to the nearest whole number, halves to the even neighbour.
+long redondo(float v) { return std::lrint(v); }
+
+}  // namespace
+
+void MoveAviao::reflect(eng::Reflector& r) {
+  field(r, "sensibilidade", sensibilidade);
+  field(r, "pseudogravitation", pseudogravitation);
+  field(r, "imgClima", imgClima);
+  field(r, "TextoAltimetro", TextoAltimetro);
+  field(r, "TextoVelocidade", TextoVelocidade);
+  field(r, "txtAtitude", txtAtitude);
+  field(r, "TxtTempo", TxtTempo);
+  field(r, "PonteiroAltimetro", PonteiroAltimetro);
+  field(r, "MarcadorHorizontal", MarcadorHorizontal);
+}
+
+float MoveAviao::novaVelocidade(float s, bool chao, bool acelera, bool freia, float V, float F,
+                                float dt) {
+  if (chao && acelera && s < V) s += F * dt;
+  if (chao && freia && s > 0) s -= F * dt;
+  if (!chao && acelera && s < V) s += F * dt;
+  if (!chao && freia && s > 0.5f * V) s -= F * dt;
+  if (s < 0) s = 0;
+  const bool solto = !acelera && !freia;
+  if (!chao && solto && s > 0.5f * V && s < 0.8f * V + 5) s = 0.8f * V;  // cruise
+  if (solto) {
+    if (s > 0.5f * V && s < 0.8f * V) s += F * dt;
+    if (s > 0.8f * V) s -= F * dt;
+  }
+  return s;
+}
+
+std::string MoveAviao::textoAltimetro(float y) {
+  if (y <= ALTURA_NO_CHAO) return "000";
+  const std::string a = std::to_string(redondo(y));
+  return y < 100 ? "0" + a : a;
+}
+
+bool MoveAviao::taFora(Status s, float y, int alvo) {
+  return s != Status::POUSAR && (y < float(alvo) - 20 || y > float(alvo) + 20);
+}
+
+Vec3 MoveAviao::euler(const Quat& q) {
+  const Vec3 f = q * Vec3(0, 0, 1), r = q * Vec3(1, 0, 0), u = q * Vec3(0, 1, 0);
+  const float x = glm::degrees(std::asin(std::clamp(-f.y, -1.f, 1.f)));
+  const float y = glm::degrees(std::atan2(f.x, f.z));
+  const float z = glm::degrees(std::atan2(r.y, u.y));
+  return {graus(x), graus(y), graus(z)};
+}
+
+void MoveAviao::onStart() {
+  numClimArray = Uteis::RandomizeInt(numClimArray);
+  sortClima = numClimArray.empty() ? 0 : numClimArray.front();
+  objClima = engine().scene().findAny("objClima");
+  if (auto* o = objClima.get())
+    if (auto* img = o->get<eng::ui::Image>(); img && size_t(sortClima) < imgClima.size())
+      img->sprite.name = imgClima[size_t(sortClima)];
+  // The model the chooser picked, put on the airplane by AviaoNaPista.
+  for (const auto& c : object().children())
+    if (c->name().rfind("Aviao", 0) == 0) aviaoEscolhido = c.get();
+  if (auto* rb = object().get<eng::physics3d::RigidBody>()) rb->setUseGravity(false);
+}
+
+void MoveAviao::update(float dt) {
+  eng::GameObject& a = object();
+  groundtrigger::triggered = a.position().y > ALTURA_NO_CHAO ? 0 : 1;
+  const eng::Input* in = engine().service<eng::Input>();
+  if (gameover == 2 && in && (in->key("return") || in->key("keypad enter"))) {
+    gameover = 0;
+    if (auto* rb = a.get<eng::physics3d::RigidBody>()) rb->setUseGravity(false);
+    a.setPosition(RECOMECO);
+    a.setRotation(Quat(1, 0, 0, 0));
+  }
+  if (gameover == 0)
+    passoDeVoo(dt);
+  else if (gameover == 1)
+    gameover = 2;
+  const float teto = Estaticos::aviao.ALTITUDE_MAXIMA;
+  if (positiony > teto) a.setPosition({a.position().x, teto, a.position().z});
+  AjustaInstrumentos();
+  if (Estaticos::LESSON_ESCOLHIDA >= 1) ControlaAltitude();
+}
+
+float MoveAviao::turbulencia() {
+  if (sortClima != 3 || object().position().y <= 100) return 0;
+  return engine().random().range(0.1f, 0.5f);
+}
+
+void MoveAviao::passoDeVoo(float dt) {
+  eng::GameObject& a = object();
+  const float V = Estaticos::aviao.VELOCIDADE_MAXIMA, F = Estaticos::aviao.ForcaPropurcao;
+  const Vec3 e = euler(a.rotation());
+  rotationx = e.x, rotationz = e.z, positiony = a.position().y;
+  const float t = turbulencia();
+  const eng::Input* in = engine().service<eng::Input>();
+  const float h = in ? in->axis("Horizontal") : 0, v = in ? in->axis("Vertical") : 0;
+  const bool acelera = Aviao::eixoY2 > 0 || (in && in->button("Fire1"));
+  const bool freia = Aviao::eixoY2 < 0 || (in && in->button("Fire2"));
+  const bool noChao = groundtrigger::triggered == 1;
+
+  Quat q = a.rotation();
+  const float p = t + v + Aviao::eixoY;
+  if (speed > 0.5f * V) {
+    const float passo = p <= 0 ? p : (0.8f - divesalto) * p;
+    q = q * giro(passo * dt * sensibilidade, {1, 0, 0});
+  }
+  const float r = t + h + Aviao::eixoX;
+  if (noChao) {
+    q = giro(r * dt * 30, {0, 1, 0}) * q;
+  } else {
+    q = giro(rightleftsoft * dt * 3 * sensibilidade, {0, 1, 0}) * q;
+    q = q * giro(-r * dt * sensibilidade * (1 - rightleftsoftabs - diveblocker), {0, 0, 1});
+  }
+  if (r <= 0 && rotationz > 0 && rotationz < 90) rightleftsoft = rotationz * -2.2f / 100;
+  if (r >= 0 && rotationz > 270) rightleftsoft = rotationz * -2.2f / 100 + 7.92f;
+  rightleftsoft = std::clamp(rightleftsoft, -1.f, 1.f);
+  if (rightleftsoft > -0.01f && rightleftsoft < 0.01f) rightleftsoft = 0;
+  rightleftsoftabs = std::abs(rightleftsoft);
+  if (rotationx < 90) {
+    divesalto = rotationx / 100;
+    diveblocker = rotationx / 200;
+  } else {
+    if (rotationx > 90) divesalto = -0.2f;
+    diveblocker = 0;
+  }
+  if ((r > 0 && rotationz < 180) || (r < 0 && rotationz > 180))
+    q = q * giro(rightleftsoft * dt * 80, {0, 0, 1});
+  Vec3 pos = a.position() + (q * Vec3(0, 0, 1)) * (speed / 20 * dt);
+  speed = novaVelocidade(speed, noChao, acelera, freia, V, F, dt);
+  if (speed < 0.5f * V) {
+    using S = Sensor;
+    if (S::sensorFrente == 0 && S::sensorTraz == 1) q = q * giro(20 * dt, {1, 0, 0});
+    if (S::sensorFrente == 1 && S::sensorTraz == 0) q = q * giro(-20 * dt, {1, 0, 0});
+    if (S::sensorFrenteCima == 1) q = q * giro(-20 * dt, {1, 0, 0});
+    if (!noChao) pos += (q * Vec3(0, 1, 0)) * (pseudogravitation * dt / 10);
+  }
+  // The runway holds the airplane up: it rolls on it rather than sinking through, and a
+  // nose pointed into it comes level.
+  if (pos.y < CHAO_DA_PISTA) {
+    pos.y = CHAO_DA_PISTA;
+    const Vec3 d = euler(q);
+    if (d.x > 0 && d.x < 90) q = giro(d.y, {0, 1, 0}) * giro(d.z, {0, 0, 1});
+  }
+  a.setRotation(glm::normalize(q));
+  a.setPosition(pos);
+}
+
+void MoveAviao::AjustaInstrumentos() {
+  const eng::GameObject& a = object();
+  const float y = a.position().y;
+  if (auto* t = TextoAltimetro.get()) t->text = textoAltimetro(y);
+  if (y > ALTURA_NO_CHAO)
+    if (auto* n = PonteiroAltimetro.get()) n->localRotation = giro(-y / 360 * 100, {0, 0, 1});
+  if (auto* m = MarcadorHorizontal.get()) {
+    const Quat q = a.rotation();
+    if (auto* rt = m->get<eng::ui::RectTransform>()) rt->anchoredPosition = {0, 100 * q.x};
+    if (eng::GameObject* pai = m->parent()) pai->localRotation = giro(100 * q.z, {0, 0, 1});
+  }
+  if (auto* t = TextoVelocidade.get()) t->text = std::to_string(redondo(speed));
+}
+
+void MoveAviao::ControlaAltitude() {
+  const float y = object().position().y;
+  const Status s = Estaticos::status;
+  auto alvo = [&](bool mostra, const std::string& texto) {
+    if (auto* t = txtAtitude.get()) {
+      t->object().setActive(mostra);
+      t->text = texto;
+    }
+  };
+  if (s == Status::POUSAR && gameover != 2) {
+    alvo(false, "0");
+    if (speed == 0) {
+      speed = 0;
+      gameover = 2;
+      mensagem(Dialogo::DLG_COMPLETOU, &MoveAviao::Fim);
+    }
+    return;
+  }
+  if (y > ALTURA_NO_CHAO) {
+    alvo(true, std::to_string(Estaticos::ALTITUDE));
+    if ((s == Status::ESPERA || s == Status::DECOLAR) && gameover != 2) {
+      falha();
+      return;
+    }
+    if (taFora(s, y, Estaticos::ALTITUDE) && !contando) startRoutine(ContaAlt());
+  } else if (auto* t = txtAtitude.get()) {
+    t->object().setActive(false);
+  }
+  if (s == Status::POUSAR) alvo(true, "0");
+}
+
+eng::Routine MoveAviao::ContaAlt() {
+  contando = true;
+  auto fora = [this] {
+    return taFora(Estaticos::status, object().position().y, Estaticos::ALTITUDE);
+  };
+  co_await eng::WaitSeconds{GRACA};
+  bool falhou = false;
+  if (fora()) {
+    falhou = true;
+    for (int n = CONTAGEM; n >= 0; --n) {
+      if (auto* t = TxtTempo.get()) t->text = Dialogo::DLG_CONTA_TEMPO + " " + std::to_string(n);
+      co_await eng::WaitSeconds{1};
+      if (!fora()) {
+        falhou = false;
+        break;
+      }
+    }
+  }
+  if (auto* t = TxtTempo.get()) t->text.clear();
+  if (falhou && Estaticos::status != Status::POUSAR) falha();
+  contando = false;
+}
+
+void MoveAviao::falha() {
+  speed = 0;
+  gameover = 2;
+  mensagem(Dialogo::DLG_TRY, &MoveAviao::Restart);
+}
+
+void MoveAviao::mensagem(const std::string& texto, void (MoveAviao::*ok)()) {
+  Dialogo::EVENTO_OK = std::make_shared<eng::Event>();
+  eng::Handle<MoveAviao> eu(this);
+  Dialogo::EVENTO_OK->add([eu, ok] {
+    if (MoveAviao* m = eu.get()) (m->*ok)();
+  });
+  Dialogo::MENSAGEM(texto);
+}
+
+void MoveAviao::onCollisionEnter3D(const eng::physics3d::CollisionEvent3D& e) {
+  if (e.otherTag == "pista" || gameover == 2) return;
+  falha();
+}
+
+void MoveAviao::Restart() {
+  eng::GameObject& a = object();
+  if (auto* rb = a.get<eng::physics3d::RigidBody>()) rb->setUseGravity(false);
+  a.setPosition(RECOMECO);
+  a.setRotation(Quat(1, 0, 0, 0));
+  startRoutine(Estaticos::CARREGA_CENA("EscolhaNave"));
+}
+
+void MoveAviao::Fim() {
+  prefs().setInt(NomesPlayerPrefs::voo(Estaticos::USUARIOEMJOGO, Estaticos::LESSON_ESCOLHIDA), 1);
+  startRoutine(Estaticos::CARREGA_CENA("Principal"));
+}
+
+void InfoTouches::reflect(eng::Reflector& r) {
+  field(r, "leftController", leftController);
+  field(r, "rightController", rightController);
+}
+
+void InfoTouches::onStart() { Aviao::zeraEixos(); }
+
+void InfoTouches::update(float) {
+  auto valor = [](const eng::Handle<eng::GameObject>& h) {
+    const eng::GameObject* o = h.get();
+    const auto* j = o ? o->get<eng::ui::Joystick>() : nullptr;
+    return j ? j->value() : eng::Vec2(0, 0);
+  };
+  const eng::Vec2 l = valor(leftController), r = valor(rightController);
+  Aviao::eixoX = l.x / 3, Aviao::eixoY = l.y / 3;
+  Aviao::eixoX2 = r.x / 3, Aviao::eixoY2 = r.y / 3;
+}
+
+}  // namespace lumira
