@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +14,7 @@
 #include "platform/input.h"
 #include "render/render_system.h"
 #include "render/renderer.h"
+#include "shell/estaticos.h"
 #include "shell/servicos.h"
 #include "ui/query.h"
 #include "ui/ui_system.h"
@@ -152,6 +154,20 @@ ScriptRunner::ScriptRunner() {
     if (now == want) return Step::Done;
     if (c.engine.clock().time - c.startTime >= kSceneWait) {
       c.failure = "expected scene " + want + ", the scene is " + (now.empty() ? "(none)" : now);
+      return Step::Failed;
+    }
+    return Step::Continue;
+  });
+  // A flight's phases take their time (the clearance comes 3 to 10 s after the mark):
+  // waits up to 60 s of game time.
+  addCommand("expect-flight-status", 1, [](Context& c) {
+    static const char* const nomes[] = {"ESPERA",   "DECOLAR",  "POUSAR",  "NABOA",
+                                        "VENTANDO", "CHOVENDO", "ALTITUDE"};
+    const std::string& want = c.line.args[1];
+    const char* now = nomes[std::clamp(int(Estaticos::status), 0, 6)];
+    if (want == now) return Step::Done;
+    if (c.engine.clock().time - c.startTime >= 60) {
+      c.failure = "expected flight status " + want + ", it is " + now;
       return Step::Failed;
     }
     return Step::Continue;
