@@ -188,16 +188,14 @@ eng::Routine ControleDesafio::TiraTorre() {
 }
 
 void ControleDesafio::Restart() {
-  Dialogo::EVENTO_OK = std::make_shared<eng::Event>();
-  eng::Handle<ControleDesafio> eu(this);
-  Dialogo::EVENTO_OK->add([eu] {
-    if (ControleDesafio* c = eu.get()) c->Volta();
-  });
   if (MoveAviao* m = voo()) {
     m->speed = 0;
     m->gameover = 2;
   }
-  Dialogo::MENSAGEM(Dialogo::DLG_TRY);
+  eng::Handle<ControleDesafio> eu(this);
+  mensagemComOk(Dialogo::DLG_TRY, [eu] {
+    if (ControleDesafio* c = eu.get()) c->Volta();
+  });
 }
 
 void ControleDesafio::Volta() { startRoutine(Estaticos::CARREGA_CENA("EscolhaNave")); }

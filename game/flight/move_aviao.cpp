@@ -259,13 +259,17 @@ void MoveAviao::falha() {
   mensagem(Dialogo::DLG_TRY, &MoveAviao::Restart);
 }
 
-void MoveAviao::mensagem(const std::string& texto, void (MoveAviao::*ok)()) {
+void mensagemComOk(const std::string& txt, std::function<void()> ok) {
   Dialogo::EVENTO_OK = std::make_shared<eng::Event>();
+  Dialogo::EVENTO_OK->add(std::move(ok));
+  Dialogo::MENSAGEM(txt);
+}
+
+void MoveAviao::mensagem(const std::string& texto, void (MoveAviao::*ok)()) {
   eng::Handle<MoveAviao> eu(this);
-  Dialogo::EVENTO_OK->add([eu, ok] {
+  mensagemComOk(texto, [eu, ok] {
     if (MoveAviao* m = eu.get()) (m->*ok)();
   });
-  Dialogo::MENSAGEM(texto);
 }
 
 void MoveAviao::onCollisionEnter3D(const eng::physics3d::CollisionEvent3D& e) {

@@ -16,6 +16,7 @@
 // In the early take-off case (climbing while the tower's clearance is still coming) the
 // mission therefore moves back to cruise before this controller looks at the status, and
 // the flight goes on.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ class Image;
 }  // namespace eng::ui
 
 namespace lumira {
+
+// Shows txt in the message box with ok as the only action of its OK button (a new
+// Dialogo::EVENTO_OK): the flight's end and failure messages.
+void mensagemComOk(const std::string& txt, std::function<void()> ok);
 
 class MoveAviao : public eng::Component, public eng::physics3d::ContactHandler3D {
  public:
