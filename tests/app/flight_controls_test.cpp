@@ -19,6 +19,7 @@
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
+#include "ui/query.h"
 #include "ui/text.h"
 
 namespace {
@@ -214,6 +215,33 @@ TEST_F(Voo, CloudsOnlyWhileCruisingAndOneAtATime) {
     vistas += nuvens();
   }
   EXPECT_GT(vistas, 0) << "clouds come while cruising";
+}
+
+TEST_F(Voo, TheOnScreenSticksFeedTheAxesAThirdOfTheirPull) {
+  abre(8);
+  const eng::Vec2 direito = eng::ui::screenCenter(*h.findAny("Voo/Painel/StickDireito"));
+  const eng::Vec2 esquerdo = eng::ui::screenCenter(*h.findAny("Voo/Painel/StickEsquerdo"));
+  EXPECT_LT(esquerdo.x, direito.x);
+  // The right stick pushed up accelerates (only its sign counts).
+  teclas().pointerDown(direito);
+  h.step();
+  teclas().pointerMove(direito - eng::Vec2(0, 200));
+  h.step(60);
+  EXPECT_NEAR(lumira::Aviao::eixoY2, 1.f / 3, 1e-3);
+  EXPECT_NEAR(voo()->speed, 135, 5) << "a second of airplane 7's 135 a second";
+  teclas().pointerUp(direito - eng::Vec2(0, 200));
+  h.step(2);  // the bridge reads the sticks as the last frame left them
+  EXPECT_EQ(lumira::Aviao::eixoY2, 0);
+  // The left stick pulled left turns the airplane on the ground to the left.
+  const eng::Vec3 antes = aviao()->rotation() * eng::Vec3(0, 0, 1);
+  teclas().pointerDown(esquerdo);
+  h.step();
+  teclas().pointerMove(esquerdo - eng::Vec2(200, 0));
+  h.step(30);
+  EXPECT_NEAR(lumira::Aviao::eixoX, -1.f / 3, 1e-3);
+  const eng::Vec3 depois = aviao()->rotation() * eng::Vec3(0, 0, 1);
+  EXPECT_LT(depois.x, antes.x - 0.01f) << "the nose swings left";
+  teclas().pointerUp(esquerdo - eng::Vec2(200, 0));
 }
 
 TEST_F(Voo, ClimbingBeforeClearanceFails) {
