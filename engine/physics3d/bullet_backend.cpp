@@ -43,7 +43,10 @@ struct PairFilter : btOverlapFilterCallback {
 
 class BulletBackend : public Backend {
  public:
-  BulletBackend() : dispatcher_(&config_), world_(&dispatcher_, &broadphase_, &solver_, &config_) {
+  BulletBackend()
+      : config_(poolSizes()),
+        dispatcher_(&config_),
+        world_(&dispatcher_, &broadphase_, &solver_, &config_) {
     world_.getPairCache()->setOverlapFilterCallback(&filter_);
     world_.setGravity(bt(gravity_));
   }
@@ -297,6 +300,16 @@ class BulletBackend : public Backend {
       if (!now.contains(p)) contacts_.push_back({p.first, p.second, trigger, false, {}});
     touching_.clear();
     for (const auto& [p, info] : now) touching_[p] = info.first;
+  }
+
+  // Bullet's default pools hold 4,096 contact manifolds and collision algorithms, 4 MiB
+  // written at start-up on every screen; our worlds touch a few dozen pairs, and a full
+  // pool hands out heap memory instead.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
   }
 
   Body* find(BodyId id) {

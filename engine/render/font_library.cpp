@@ -62,7 +62,7 @@ FontLibrary::FontLibrary(const Engine* engine) : engine_(engine) {
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [key, o] : open_) TTF_CloseFont(o.font);
   if (ttfReady_) TTF_Quit();
 }
 
@@ -90,8 +90,12 @@ std::string FontLibrary::resolve(const std::string& name, bool bold, bool& synth
 
 TTF_Font* FontLibrary::open(const std::string& path, int size, bool synthBold) {
   if (!ttfReady_) return nullptr;
-  const std::string key = path + '|' + std::to_string(size) + (synthBold ? "|b" : "");
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
+  const std::string key = path + (synthBold ? "|b" : "");
+  if (auto it = open_.find(key); it != open_.end()) {
+    Open& o = it->second;
+    if (o.size != size && TTF_SetFontSize(o.font, size) == 0) o.size = size;
+    return o.size == size ? o.font : nullptr;
+  }
   if (failed_.count(key)) return nullptr;
   TTF_Font* f = TTF_OpenFont(path.c_str(), size);
   if (!f) {
@@ -101,7 +105,7 @@ TTF_Font* FontLibrary::open(const std::string& path, int size, bool synthBold) {
   }
   if (synthBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
   TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-  open_[key] = f;
+  open_[key] = {f, size};
   return f;
 }
 

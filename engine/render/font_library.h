@@ -60,13 +60,21 @@ class FontLibrary {
   struct Faces {
     TTF_Font* face[2] = {nullptr, nullptr};  // primary, glyph fallback (may be null)
   };
+  // The faces for a style, set to its size. One font file is opened once (per synthetic
+  // bold) and resized as asked: a face per size held its own copy of the font's
+  // tables and shaping data, megabytes over a screen's dozen sizes. What this returns
+  // is good until the next call.
   Faces faces(const TextStyle& style);
   std::string resolve(const std::string& name, bool bold, bool& synthBold);
   TTF_Font* open(const std::string& path, int size, bool synthBold);
 
   const Engine* engine_;
   bool ttfReady_ = false;
-  std::map<std::string, TTF_Font*> open_;  // path|size|synth
+  struct Open {
+    TTF_Font* font;
+    int size;  // the size it is set to now
+  };
+  std::map<std::string, Open> open_;  // path|synth
   std::set<std::string> failed_;
   std::set<std::string> warned_;
 };

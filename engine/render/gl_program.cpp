@@ -151,6 +151,10 @@ GLuint linkProgram(const char* vertexBody, const char* fragmentBody,
   for (size_t i = 0; i < attributes.size(); ++i)
     glBindAttribLocation(p, static_cast<GLuint>(i), attributes[i]);
   glLinkProgram(p);
+  // Detached, the shaders go now: attached, a deleted shader lives (with its compiled
+  // form, megabytes on a software renderer) as long as the program does.
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;

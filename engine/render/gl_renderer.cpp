@@ -19,6 +19,7 @@
 #include "render/gl_world.h"
 #include "render/partial_present.h"
 #include "render/png_file.h"
+#include "render/png_rows.h"
 #include "render/shelf_packer.h"
 
 namespace eng::render {
@@ -212,11 +213,16 @@ struct GlRenderer::Impl {
       log::warn("render: picture '" + name + "' not found; drawing a plain quad");
       return tex = 0;
     }
+    // A big PNG kept smaller than its file is read and shrunk a row at a time: it is
+    // never decoded whole (a map's pixels would be the screen's peak memory).
+    if (auto rows = PngRows::open(*path))
+      if (const float k = reduction(rows->width(), rows->height(), want); k < 1)
+        return tex = uploadStreamed(*rows, k, pic, name);
     SDL_Surface* s = IMG_Load(path->string().c_str());
     // An opaque picture drawn smaller than its file is read straight from its RGB pixels
     // (opaque, they are premultiplied already): no RGBA copy of the whole file is made.
-    if (const float k = reduction(s, want);
-        s && k < 1 && s->format->format == SDL_PIXELFORMAT_RGB24)
+    if (const float k = s ? reduction(s->w, s->h, want) : 1.f;
+        k < 1 && s->format->format == SDL_PIXELFORMAT_RGB24)
       return tex = uploadReduced(s, k, pic);
     // Pictures are decoded once and converted only when they are not RGBA already:
     // a big picture held twice or three times over would set the app's peak memory.
@@ -239,7 +245,7 @@ struct GlRenderer::Impl {
         for (int k = 0; k < 3; ++k) row[x + k] = static_cast<uint8_t>((row[x + k] * a + 127) / 255);
       }
     }
-    if (const float k = reduction(s, want); k < 1) {
+    if (const float k = reduction(s->w, s->h, want); k < 1) {
       SDL_UnlockSurface(s);
       return tex = uploadReduced(s, k, pic);
     }
@@ -258,11 +264,11 @@ struct GlRenderer::Impl {
   // The scale a big picture (one without mipmaps) is kept at: the size it is drawn at,
   // never below the window's (one growing into view is not loaded again and again);
   // 1 when that is not clearly smaller than its file.
-  float reduction(const SDL_Surface* s, Vec2 want) const {
+  float reduction(int fileW, int fileH, Vec2 want) const {
     // A picture drawn at no known size (the 3D pass) stays whole.
-    if (!s || want.x <= 0 || (s->w <= kMipmapLimit && s->h <= kMipmapLimit)) return 1;
+    if (want.x <= 0 || (fileW <= kMipmapLimit && fileH <= kMipmapLimit)) return 1;
     const Vec2 window = viewSize * scale;
-    const float w = static_cast<float>(s->w), h = static_cast<float>(s->h);
+    const float w = static_cast<float>(fileW), h = static_cast<float>(fileH);
     const float k = std::max({want.x / w, want.y / h, window.x / w, window.y / h});
     return k < 0.9f ? k : 1;
   }
@@ -277,36 +283,81 @@ struct GlRenderer::Impl {
     return tex;
   }
 
-  // A premultiplied RGBA (or opaque RGB) picture at w x h as RGBA, sampled bilinearly
-  // at the new texels' centres: what the GPU's linear filter would draw from the big one.
+  // The picture in rows at w x h: streamed from the file, shrunk as it comes, and
+  // uploaded in bands (neither the file's pixels nor the texture's are held whole).
+  GLuint uploadStreamed(PngRows& rows, float k, Picture& pic, const std::string& name) {
+    const int sw = rows.width(), sh = rows.height(), bpp = rows.channels();
+    const int w = static_cast<int>(std::ceil(sw * k)), h = static_cast<int>(std::ceil(sh * k));
+    const GLuint tex = upload(GL_RGBA8, GL_RGBA, w, h, nullptr, false);
+    pic = {tex, w, h, true};
+    constexpr int kBand = 32;
+    std::vector<uint8_t> band(static_cast<size_t>(w) * 4 * kBand, 255);
+    std::vector<uint8_t> ring[2] = {std::vector<uint8_t>(rows.rowBytes()),
+                                    std::vector<uint8_t>(rows.rowBytes())};
+    int have = -1;  // the last file row read; it and the one before are in ring
+    const float ky = static_cast<float>(sh) / h;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = 0, first = 0; y < h; ++y) {
+      int y0, y1;
+      float fy;
+      tap((y + 0.5f) * ky - 0.5f, sh, y0, y1, fy);
+      while (have < y1)
+        if (!rows.next(ring[(have + 1) % 2].data())) {
+          log::warn("render: picture '" + name + "' is damaged; drawing a plain quad");
+          glDeleteTextures(1, &pic.tex);
+          return pic.tex = 0;
+        } else {
+          ++have;
+        }
+      resampleRow(ring[y0 % 2].data(), ring[y1 % 2].data(), fy, sw, bpp, w,
+                  &band[static_cast<size_t>(y - first) * w * 4]);
+      if (y - first + 1 == kBand || y + 1 == h) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, w, y - first + 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        band.data());
+        first = y + 1;
+      }
+    }
+    return tex;
+  }
+
+  // Where a bilinear tap at "at" (in texels of a row or column of size) falls.
+  static void tap(float at, int size, int& i0, int& i1, float& f) {
+    const float x = std::clamp(at, 0.f, static_cast<float>(size - 1));
+    i0 = static_cast<int>(x);
+    i1 = std::min(i0 + 1, size - 1);
+    f = x - static_cast<float>(i0);
+  }
+
+  // One row of a picture shrunk to w texels wide, blended from two rows of the file
+  // (srcW texels of bpp bytes) at fy between them, sampled at the new texels' centres:
+  // what the GPU's linear filter would draw from the big one. Writes bpp bytes a texel.
+  static void resampleRow(const uint8_t* r0, const uint8_t* r1, float fy, int srcW, int bpp, int w,
+                          uint8_t* out) {
+    const float kx = static_cast<float>(srcW) / w;
+    for (int x = 0; x < w; ++x) {
+      int x0, x1;
+      float fx;
+      tap((x + 0.5f) * kx - 0.5f, srcW, x0, x1, fx);
+      uint8_t* o = out + static_cast<size_t>(x) * 4;
+      for (int k = 0; k < bpp; ++k) {
+        const float top = r0[x0 * bpp + k] + (r0[x1 * bpp + k] - r0[x0 * bpp + k]) * fx;
+        const float bottom = r1[x0 * bpp + k] + (r1[x1 * bpp + k] - r1[x0 * bpp + k]) * fx;
+        o[k] = static_cast<uint8_t>(std::lround(top + (bottom - top) * fy));
+      }
+    }
+  }
+
+  // A premultiplied RGBA (or opaque RGB) picture at w x h as RGBA.
   static std::vector<uint8_t> resample(const SDL_Surface* s, int w, int h) {
     std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4, 255);
-    const int bpp = s->format->BytesPerPixel;
     const auto* px = static_cast<const uint8_t*>(s->pixels);
-    auto tap = [&](float at, int size, int& i0, int& i1, float& f) {
-      const float x = std::clamp(at, 0.f, static_cast<float>(size - 1));
-      i0 = static_cast<int>(x);
-      i1 = std::min(i0 + 1, size - 1);
-      f = x - static_cast<float>(i0);
-    };
-    const float kx = static_cast<float>(s->w) / w, ky = static_cast<float>(s->h) / h;
+    const float ky = static_cast<float>(s->h) / h;
     for (int y = 0; y < h; ++y) {
       int y0, y1;
       float fy;
       tap((y + 0.5f) * ky - 0.5f, s->h, y0, y1, fy);
-      const uint8_t* r0 = px + static_cast<size_t>(y0) * s->pitch;
-      const uint8_t* r1 = px + static_cast<size_t>(y1) * s->pitch;
-      for (int x = 0; x < w; ++x) {
-        int x0, x1;
-        float fx;
-        tap((x + 0.5f) * kx - 0.5f, s->w, x0, x1, fx);
-        uint8_t* o = &out[(static_cast<size_t>(y) * w + x) * 4];
-        for (int k = 0; k < bpp; ++k) {
-          const float top = r0[x0 * bpp + k] + (r0[x1 * bpp + k] - r0[x0 * bpp + k]) * fx;
-          const float bottom = r1[x0 * bpp + k] + (r1[x1 * bpp + k] - r1[x0 * bpp + k]) * fx;
-          o[k] = static_cast<uint8_t>(std::lround(top + (bottom - top) * fy));
-        }
-      }
+      resampleRow(px + static_cast<size_t>(y0) * s->pitch, px + static_cast<size_t>(y1) * s->pitch,
+                  fy, s->w, s->format->BytesPerPixel, w, &out[static_cast<size_t>(y) * w * 4]);
     }
     return out;
   }

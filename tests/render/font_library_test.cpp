@@ -35,6 +35,25 @@ TEST(FontLibrary, DrawsSymbolsTheMainFontLacksWithTheFallback) {
   EXPECT_GT(inkIn(b, static_cast<int>(hello), b.width), 20) << "no ink where ✓ should be";
 }
 
+// One face serves every size of its file: going from size to size and back measures
+// and draws exactly as a library that only ever saw that size.
+TEST(FontLibrary, ASizeAfterOtherSizesIsAsItsOwn) {
+  if (!hasSystemFonts()) GTEST_SKIP() << "fonts-sil-andika / fonts-dejavu-core not installed";
+  FontLibrary shared(nullptr);
+  for (int px : {18, 40, 18, 27, 40}) {
+    SCOPED_TRACE(px);
+    FontLibrary fresh(nullptr);
+    const TextStyle style{"", px, px == 27, 1};
+    const std::string text = "Sao Paulo ✓ wraps here";
+    EXPECT_EQ(shared.measure(style, text, 150), fresh.measure(style, text, 150));
+    const TextBitmap a = shared.rasterize(style, text, 150, HAlign::Center);
+    const TextBitmap b = fresh.rasterize(style, text, 150, HAlign::Center);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_TRUE(a.coverage == b.coverage);
+  }
+}
+
 TEST(FontLibrary, UnknownFontFallsBackAndWrappingAddsLines) {
   if (!hasSystemFonts()) GTEST_SKIP() << "fonts-sil-andika / fonts-dejavu-core not installed";
   FontLibrary fonts(nullptr);
