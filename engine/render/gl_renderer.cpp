@@ -186,12 +186,43 @@ struct GlRenderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mips) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      addMipmaps(static_cast<const uint8_t*>(pixels), w, h);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
     return t;
+  }
+
+  // The smaller levels of the bound RGBA texture, each half the one above (rounded
+  // down, to 1 x 1), sampled bilinearly at its texels' centres as a GPU's blit would.
+  // Made here rather than by glGenerateMipmap: a software renderer compiles shaders
+  // for that, tens of milliseconds before the first picture shows.
+  static void addMipmaps(const uint8_t* base, int w, int h) {
+    GLint rowLength = 0;
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &rowLength);
+    const uint8_t* src = base;
+    size_t pitch = static_cast<size_t>(rowLength > 0 ? rowLength : w) * 4;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    std::vector<uint8_t> above, level;
+    for (int n = 1; w > 1 || h > 1; ++n) {
+      const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
+      level.assign(static_cast<size_t>(lw) * lh * 4, 255);
+      const float ky = static_cast<float>(h) / lh;
+      for (int y = 0; y < lh; ++y) {
+        int y0, y1;
+        float fy;
+        tap((y + 0.5f) * ky - 0.5f, h, y0, y1, fy);
+        resampleRow(src + y0 * pitch, src + y1 * pitch, fy, w, 4, lw,
+                    &level[static_cast<size_t>(y) * lw * 4]);
+      }
+      glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      above.swap(level);
+      src = above.data();
+      pitch = static_cast<size_t>(lw) * 4;
+      w = lw, h = lh;
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
   }
 
   // A picture drawn at want (pixels of the whole picture); a big one is kept at that
