@@ -7,7 +7,7 @@ Each round runs, one after the other: the bare window and the app to their first
 presented frame (three times each); the bare window idle, the app idle on the sign-in
 screen; the bare window redrawing at 60 Hz; the app idle on the roster and on the map,
 then the map with the pointer moving from button to button so a hover fade is always
-running. CPU counts every thread of the process (the GL driver draws on its own
+running, and the same over the answers of an exercise of the practice room. CPU counts every thread of the process (the GL driver draws on its own
 threads), read with getrusage(RUSAGE_SELF) inside each program ("report" lines of the
 app's scripts); peak memory is the process's peak resident set so far. Prints every
 round and the medians; ratios are the app's figure over the bare window's of the same
@@ -29,6 +29,9 @@ HOVER_TARGETS = ["BtnTutorial", "BtnAjuda", "BtnCertificado", "BtnVolta"] + [
     f"Cidade{i}" for i in range(11)
 ]
 HOVER_STEP = 1 / 60  # a pointer move every frame: a control fades in and another out each frame
+# An exercise of the practice room, its answer buttons hovered in turn the same way.
+EXERCISE = "Practice_Clothes"
+EXERCISE_TARGETS = ["Resposta1", "Resposta2", "Resposta3"]
 
 
 def reports(output):
@@ -88,11 +91,18 @@ def roster_map_script(idle, frames):
     lines += ["click ClicouPlayNew", "type Usuario bench", "click ClicouNew", "wait 3",
               "expect-scene Principal"]
     lines += idle_lines("map", idle)
-    lines += ["report hover-start"]
-    for i in range(int(frames / HOVER_STEP)):
-        lines += [f"point {HOVER_TARGETS[i % len(HOVER_TARGETS)]}", f"wait {HOVER_STEP}"]
-    lines += ["report hover-end", "quit"]
-    return lines
+    lines += hover_lines("hover", HOVER_TARGETS, frames)
+    lines += ["click BtnPractice", "wait 2", "expect-scene PracticeRoom", f"click {EXERCISE}",
+              "wait 1", f"expect-scene {EXERCISE}", "wait 2"]
+    lines += hover_lines("exercise", EXERCISE_TARGETS, frames)
+    return lines + ["quit"]
+
+
+def hover_lines(name, targets, seconds):
+    lines = [f"report {name}-start"]
+    for i in range(int(seconds / HOVER_STEP)):
+        lines += [f"point {targets[i % len(targets)]}", f"wait {HOVER_STEP}"]
+    return lines + [f"report {name}-end"]
 
 
 def app_run(build, data, lines, work):
@@ -144,8 +154,10 @@ def one_round(build, work, idle, frames):
     app = app_run(build, signed, roster_map_script(idle, frames), work)
     for screen in ("roster", "map"):
         f["idle_" + screen], f["peak_" + screen] = idle_percent(app, screen), peak_mib(app, screen)
-    for k, v in frame_figures(app, "hover-start", "hover-end").items():
-        f["hover_" + k] = v
+    for name in ("hover", "exercise"):
+        for k, v in frame_figures(app, name + "-start", name + "-end").items():
+            f[name + "_" + k] = v
+    f["peak_exercise"] = peak_mib(app, "exercise")
     return f
 
 
@@ -162,11 +174,15 @@ ROWS = [
     ("peak RSS, sign-in", "peak_signin", "MiB", "peak_bare"),
     ("peak RSS, roster", "peak_roster", "MiB", "peak_bare"),
     ("peak RSS, map", "peak_map", "MiB", "peak_bare"),
+    ("peak RSS, to the exercise", "peak_exercise", "MiB", "peak_bare"),
     ("frames, bare clear at 60 Hz: fps", "bare_fps", "", None),
     ("  CPU per frame (all threads)", "bare_cpu_ms", "ms", None),
     ("map hover fade: fps", "hover_fps", "", None),
     ("  CPU per frame (all threads)", "hover_cpu_ms", "ms", None),
     ("  main thread per frame", "hover_main_ms", "ms", None),
+    ("exercise hover fade: fps", "exercise_fps", "", None),
+    ("  CPU per frame (all threads)", "exercise_cpu_ms", "ms", None),
+    ("  main thread per frame", "exercise_main_ms", "ms", None),
 ]
 
 

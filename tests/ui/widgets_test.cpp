@@ -153,6 +153,32 @@ TEST_F(WidgetsTest, CommandsScaleWithTheCanvas) {
   EXPECT_EQ(caption.vAlign, eng::render::VAlign::Bottom);
 }
 
+// Alignment is parsed once, not per frame: a text realigned while shown must still
+// draw its new alignment, and the one after that.
+TEST_F(WidgetsTest, ARealignedTextDrawsItsNewAlignment) {
+  loadScene(canvasWith(R"([
+    { "name": "Caption", "rect": { "sizeDelta": [200, 40] },
+      "components": [ { "type": "Text", "text": "Olá", "alignment": "bottom-right" } ] }
+  ])"));
+  auto* text = obj("Canvas/Caption").get<eng::ui::Text>();
+  ASSERT_NE(text, nullptr);
+  struct Case {
+    const char* alignment;
+    eng::render::HAlign h;
+    eng::render::VAlign v;
+  } cases[] = {{"bottom-right", eng::render::HAlign::Right, eng::render::VAlign::Bottom},
+               {"top-left", eng::render::HAlign::Left, eng::render::VAlign::Top},
+               {"middle", eng::render::HAlign::Center, eng::render::VAlign::Middle},
+               {"bottom-right", eng::render::HAlign::Right, eng::render::VAlign::Bottom}};
+  for (const Case& c : cases) {
+    text->alignment = c.alignment;
+    step();
+    const DrawCmd& cmd = *drawnBy(obj("Canvas/Caption")).at(0);
+    EXPECT_EQ(cmd.hAlign, c.h) << c.alignment;
+    EXPECT_EQ(cmd.vAlign, c.v) << c.alignment;
+  }
+}
+
 TEST_F(WidgetsTest, MisspelledChoicesAreReported) {
   const std::string scene = canvasWith(R"([
     { "name": "Bar", "rect": {}, "components": [ { "type": "Image", "fillMethod": "radiall" } ] },
@@ -257,6 +283,14 @@ TEST_F(WidgetsTest, NativeSizeComesFromThePngHeader) {
   EXPECT_EQ(fit.corners[0], Vec2(640 - 50, 360 - 200));
   EXPECT_EQ(fit.corners[2], Vec2(640 + 50, 360 + 200));
   EXPECT_EQ(fit.sprite, "plane");
+
+  // Another picture on the same image is fitted by its own size (4:1 now).
+  writePngHeader(sprites / "banner.png", 800, 200);
+  comp<eng::ui::Image>("Canvas/Fit").sprite.name = "banner";
+  step();
+  const DrawCmd& refit = *drawnBy(obj("Canvas/Fit")).at(0);
+  EXPECT_EQ(refit.corners[0], Vec2(640 - 200, 360 - 50));
+  EXPECT_EQ(refit.corners[2], Vec2(640 + 200, 360 + 50));
 }
 
 // Counts the measurements the UI asks for, at the estimate's proportions.
