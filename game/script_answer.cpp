@@ -3,7 +3,9 @@
 // Each answer waits (game time, up to kAcceptWait) until the exercise's visible turn takes
 // an answer, asks the controller for the turn's right (or a wrong) answer and gives it
 // through the real input path: a click on its control, or a drag of its piece onto its
-// target in kDragSteps frames. It then waits until the controller has judged it. With
+// target in kDragSteps frames. It then waits until the controller has judged it; an answer
+// of several steps (words into a balloon, then Check) goes on with its next step each time
+// the controller counts one (Exercicio::passosDados). With
 // "all" it goes on until the exercise has reported its points.
 #include <memory>
 
@@ -23,6 +25,7 @@ struct Jogada {
   enum class Fase { Espera, Arrasta, Julgamento } fase = Fase::Espera;
   double desde = 0;  // game time the phase began
   int julgadasAntes = 0;
+  int passosAntes = 0;
   int dadas = 0;
   int passo = 0;
   eng::Vec2 de{0, 0}, para{0, 0};
@@ -39,6 +42,7 @@ Step falha(ScriptRunner::Context& c, const Exercicio* ex, const std::string& por
 // Starts giving answer r; Continue while a drag is under way.
 Step daResposta(ScriptRunner::Context& c, Exercicio& ex, const Resposta& r, Jogada& j) {
   j.julgadasAntes = ex.respostasJulgadas();
+  j.passosAntes = ex.passosDados();
   j.turno = ex.turno();
   j.desde = c.engine.clock().time;
   if (!r.alvo && !r.para) {
@@ -76,6 +80,11 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
     case Jogada::Fase::Arrasta: return arrasta(c, j);
     case Jogada::Fase::Julgamento:
       if (ex->respostasJulgadas() == j.julgadasAntes) {
+        if (ex->passosDados() != j.passosAntes) {  // one step of a longer answer: the next
+          j.fase = Jogada::Fase::Espera;
+          j.desde = agora;
+          return Step::Continue;
+        }
         if (agora - j.desde <= kJudgeWait) return Step::Continue;
         return falha(c, ex, "the answer given in " + j.turno + " was not judged");
       }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "audio/audio_system.h"
 #include "data/file_factory.h"
 #include "course/score.h"
+#include "exercises/fall/balao.h"
 #include "exercises/fall/duas_frases.h"
 #include "exercises/fall/palavras_flutuantes.h"
 #include "shell/estaticos.h"
@@ -62,13 +64,43 @@ class FallGames : public ::testing::Test {
     ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << exercise()->turno();
     return {};
   }
-  // Waits for the turn and clicks its right or a wrong answer.
+  // Drags piece to a window point with the pointer, in a few steps; at: where to press it.
+  void dragTo(eng::GameObject& piece, eng::Vec2 to, std::optional<eng::Vec2> at = {}) {
+    auto* ui = h.engine().system<eng::ui::UiSystem>();
+    const eng::Vec2 from = at.value_or(eng::ui::screenCenter(piece));
+    ui->pointerDown(from);
+    h.step();
+    for (int i = 1; i <= 10; ++i) {
+      ui->pointerMove(from + (to - from) * (float(i) / 10));
+      h.step();
+    }
+    ui->pointerUp(to);
+    h.step();
+  }
+  // Gives the turn's right or a wrong answer as a student would: a click on its control, or
+  // a drag of its piece onto its target; an answer of several steps (words, then Check)
+  // step by step until it is judged.
   void answer(bool right) {
-    ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
-    ASSERT_FALSE(exercise()->encerrado()) << "the game ended early";
-    const Resposta r = pick(right);
-    ASSERT_TRUE(r.controle);
-    ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle)) << r.controle->path();
+    const int julgadas = exercise()->respostasJulgadas();
+    for (int passo = 0; passo < 12 && exercise()->respostasJulgadas() == julgadas; ++passo) {
+      ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
+      ASSERT_FALSE(exercise()->encerrado()) << "the game ended early";
+      const Resposta r = pick(right);
+      ASSERT_TRUE(r.controle);
+      const int passos = exercise()->passosDados();
+      if (r.alvo)
+        dragTo(*r.controle, eng::ui::screenCenter(*r.alvo), r.de);
+      else
+        ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle)) << r.controle->path();
+      ASSERT_TRUE(h.runUntil(
+          [&] {
+            return exercise()->respostasJulgadas() != julgadas ||
+                   exercise()->passosDados() != passos;
+          },
+          2))
+          << "nothing came of the answer given in " << exercise()->turno();
+    }
+    EXPECT_NE(exercise()->respostasJulgadas(), julgadas) << "the answer was never judged";
   }
   void play(const std::string& jogada) {
     for (size_t i = 0; i < jogada.size(); ++i) {
@@ -118,6 +150,7 @@ TEST_P(FallPoints, EndWithTheLastAnswerAndReportOnce) {
   EXPECT_EQ(shownPoints(), std::to_string(p.pontos));
   EXPECT_EQ(resultPanels(), 1);
   EXPECT_EQ(stored(18), 0) << "a practice result is not stored";
+  EXPECT_EQ(stored(20), 0) << "a practice result is not stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,7 +160,14 @@ INSTANTIATE_TEST_SUITE_P(
         Partida{"Practice_Listening", "RRRRRRRR", 10}, Partida{"Practice_Listening", "RRRRRRRW", 8},
         Partida{"Practice_Listening", "WRRRRRRW", 7}, Partida{"Practice_Listening", "RRWRWRWR", 6},
         Partida{"Practice_Listening", "RRRRWRWR", 7}, Partida{"Practice_Listening", "WWWW", 0},
-        Partida{"Practice_Listening", "RRRWWWW", 3}, Partida{"Practice_Listening", "RWRWRWW", 3}),
+        Partida{"Practice_Listening", "RRRWWWW", 3}, Partida{"Practice_Listening", "RWRWRWW", 3},
+        // principal20: right answers; the fourth wrong ends it at once.
+        Partida{"Game20", "RRRRRRRRRR", 10}, Partida{"Game20", "RRRWRRWRRW", 7},
+        Partida{"Game20", "WWWW", 0},
+        // Game16: right sentences, but 7 right and 3 wrong give 6; the third wrong ends it.
+        Partida{"Game18", "RRRRRRRRRR", 10}, Partida{"Game18", "RRRRRRRWWW", 6},
+        Partida{"Game18", "RWRWRRRRRW", 6}, Partida{"Game18", "RRRRRRRRRW", 9},
+        Partida{"Game18", "RRWRRWRW", 5}, Partida{"Game18", "WWW", 0}),
     [](const auto& info) { return std::string(info.param.cena) + "_" + info.param.respostas; });
 
 // --- Script: listen and choose between two sentences ---
@@ -215,19 +255,6 @@ class FloatingWords : public FallGames {
   void SetUp() override { open("Game20", 10, 2, Resultado::Destino::Curso); }
   lumira::principal20* game() { return controller<lumira::principal20>(); }
   eng::GameObject* blank() { return h.findAny("Canvas/Espaco"); }
-  // Drags piece to a window point with the pointer, in a few steps.
-  void dragTo(eng::GameObject& piece, eng::Vec2 to, std::optional<eng::Vec2> at = {}) {
-    auto* ui = h.engine().system<eng::ui::UiSystem>();
-    const eng::Vec2 from = at.value_or(eng::ui::screenCenter(piece));
-    ui->pointerDown(from);
-    h.step();
-    for (int i = 1; i <= 10; ++i) {
-      ui->pointerMove(from + (to - from) * (float(i) / 10));
-      h.step();
-    }
-    ui->pointerUp(to);
-    h.step();
-  }
   void drop(bool right) {
     ASSERT_TRUE(waitForTurn());
     ASSERT_FALSE(exercise()->encerrado());
@@ -357,11 +384,118 @@ TEST_F(FloatingWords, TheClickAndKeyboardWayDropsAWordToo) {
   ASSERT_TRUE(waitForTurn());
   auto* ui = h.engine().system<eng::ui::UiSystem>();
   const Resposta r = pick(true);
-  ASSERT_TRUE(ui->pickUp(*r.controle));
+  ui->click(*r.de);  // picks it up
   h.step();
-  ui->putDownAt(eng::ui::screenCenter(*blank()));
+  ui->click(eng::ui::screenCenter(*blank()));  // and puts it down there
   ASSERT_TRUE(h.runUntil([&] { return game()->respostasJulgadas() == 1; }, 2));
   EXPECT_EQ(game()->acertos, 1);
+}
+
+// --- Game16: balloon sentence builder ---
+
+class Balloon : public FallGames {
+ protected:
+  void SetUp() override { open("Game18", 8, 2, Resultado::Destino::Curso); }
+  lumira::Game16* game() { return controller<lumira::Game16>(); }
+  eng::GameObject* check() { return h.findAny("btTestaAcerto"); }
+  eng::GameObject* balloon() { return h.findAny("Balao"); }
+  // Drops the visible turn's piece showing word onto the balloon (the pointer's way).
+  void place(const std::string& word) {
+    for (const Resposta& r : game()->respostas())
+      if (eng::ui::labelText(*r.controle) == word && r.alvo) {
+        dragTo(*r.controle, eng::ui::screenCenter(*r.alvo), r.de);
+        h.step(3);
+        return;
+      }
+    ADD_FAILURE() << "no piece " << word;
+  }
+  std::vector<std::string> expectedWords() {
+    std::string e = game()->esperado();
+    e.pop_back();
+    std::vector<std::string> out;
+    std::istringstream in(e);
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+  }
+};
+
+TEST_F(Balloon, FiveWordsInOrderMakeTheSentenceAndOnlyThenCheckIsOffered) {
+  ASSERT_TRUE(waitForTurn());
+  const auto words = expectedWords();
+  ASSERT_EQ(words.size(), 5u);
+  for (size_t i = 0; i < words.size(); ++i) {
+    EXPECT_FALSE(eng::ui::isInteractable(*check())) << "after " << i << " words";
+    place(words[i]);
+    if (HasFailure()) return;
+  }
+  EXPECT_EQ(game()->balao(), game()->esperado());
+  EXPECT_EQ(game()->preenchidos, 5);
+  EXPECT_TRUE(eng::ui::isInteractable(*check()));
+  int n = 0;
+  for (const auto& t : game()->exercicios)
+    if (t->activeSelf()) n = std::stoi(t->name().substr(2));
+  const std::string clip = "Game18-ex" + std::to_string(n);
+  audio()->clearPlayed();
+  ASSERT_TRUE(eng::ui::click(h.engine(), *check()));
+  h.step();
+  EXPECT_EQ(game()->respostasJulgadas(), 1);
+  EXPECT_FALSE(eng::ui::isInteractable(*check()));
+  EXPECT_TRUE(h.findAny("Canvas/fundoEspera")->activeSelf()) << "no drop during the feedback";
+  // The turn's recording, then the right chime and 2 s: then the next turn.
+  h.advance(length(clip) + 1.9);
+  EXPECT_EQ(game()->acertos, 0);
+  h.advance(0.2);
+  EXPECT_EQ(game()->acertos, 1);
+  EXPECT_EQ(audio()->playedClips(), (std::vector<std::string>{clip, "acerto"}));
+  EXPECT_FALSE(h.findAny("Canvas/fundoEspera")->activeSelf());
+  EXPECT_EQ(game()->balao(), "") << "the next turn's balloon";
+}
+
+TEST_F(Balloon, AWrongOrderIsJudgedWrongAndClearedAndClearBringsThePiecesBack) {
+  ASSERT_TRUE(waitForTurn());
+  auto words = expectedWords();
+  place(words[1]);
+  place(words[0]);
+  EXPECT_EQ(game()->balao(), words[1] + " " + words[0] + " ");
+  ASSERT_TRUE(eng::ui::click(h.engine(), *h.findAny("BtnClear")));
+  h.step();
+  EXPECT_EQ(game()->balao(), "");
+  EXPECT_EQ(game()->preenchidos, 0);
+  int shown = 0;
+  for (const Resposta& r : game()->respostas()) shown += eng::ui::isVisible(*r.controle);
+  EXPECT_EQ(shown, 5) << "every piece is back";
+  std::swap(words[3], words[4]);
+  for (const auto& w : words) place(w);
+  audio()->clearPlayed();
+  ASSERT_TRUE(eng::ui::click(h.engine(), *check()));
+  h.advance(length("erro") + 0.1);
+  EXPECT_EQ(game()->erros, 1);
+  EXPECT_EQ(game()->rodadas, 1) << "a wrong sentence uses up the turn";
+  EXPECT_EQ(audio()->playedClips(), std::vector<std::string>{"erro"});
+}
+
+TEST_F(Balloon, APieceReleasedAwayFromTheBalloonSpringsBackAndAddsNothing) {
+  ASSERT_TRUE(waitForTurn());
+  const Resposta r = pick(true);
+  const eng::Vec3 start = r.controle->position();
+  dragTo(*r.controle, {640, 650}, r.de);
+  h.step(3);
+  EXPECT_EQ(game()->balao(), "");
+  EXPECT_TRUE(eng::ui::isVisible(*r.controle));
+  EXPECT_EQ(r.controle->position(), start);
+}
+
+TEST_F(Balloon, TheClickAndKeyboardWayPlacesAWordToo) {
+  ASSERT_TRUE(waitForTurn());
+  auto* ui = h.engine().system<eng::ui::UiSystem>();
+  const Resposta r = pick(true);
+  // At once, before the pieces take their start places (0.2 s): a drag begun that early
+  // still springs back to where it was picked up.
+  ui->click(r.de.value_or(eng::ui::screenCenter(*r.controle)));  // picks it up
+  h.step();
+  ui->click(eng::ui::screenCenter(*r.alvo));  // and puts it down there
+  ASSERT_TRUE(h.runUntil([&] { return game()->preenchidos == 1; }, 2));
+  EXPECT_EQ(game()->balao(), expectedWords()[0] + " ");
 }
 
 // --- scene-lint on the floating word scene ---

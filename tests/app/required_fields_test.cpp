@@ -59,6 +59,8 @@ const std::map<std::string, std::set<std::string>> kRequired = {
      {"frases", "frasesCorretas", "alternativas", "corretas", "audios", "somErro", "btnAudio",
       "Botoes", "texto", "AreaDeDeriva", "Bloqueio"}},
     {"Apoio20", {"p"}},
+    {"Game16", {"rodadas", "Audios", "acAcerto", "acErro", "tocador", "fundoEspera"}},
+    {"Game16Drag", {"script"}},
     {"Game8", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
     {"Game1", {"exercicios", "tocador", "acErro", "fundoEspera"}},
     {"Game2", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},

@@ -36,7 +36,7 @@ eng::Routine PecaEsquemaA::esqueceSoltura() {
 void PecaEsquemaA::voltaAoInicio() { object().setPosition(PosicaoInicial); }
 
 void PecaEsquemaA::onTriggerExit(const eng::physics2d::TriggerEvent& e) {
-  if (arrasta || !soltou_ || !e.other || e.other->tag() != "colidido") return;
+  if (arrasta || !soltou_ || !e.other || e.other->tag() != tagDoAlvo()) return;
   soltou_ = false;
   solta(*e.other, e.other->name() == object().name());
 }

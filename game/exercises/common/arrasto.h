@@ -56,6 +56,8 @@ class PecaEsquemaA : public eng::Component,
  protected:
   // A drop on a target: certo when the names match.
   virtual void solta(eng::GameObject& alvo, bool certo) = 0;
+  // The tag of the targets ("colidido"; a game with other targets names its own).
+  virtual const char* tagDoAlvo() const { return "colidido"; }
   void voltaAoInicio();
 
  private:

@@ -71,6 +71,9 @@ class Exercicio : public eng::Component, public SoaPorSi {
   virtual std::string turno() const { return "turn " + std::to_string(respostasJulgadas_ + 1); }
   // Answers judged so far: scripted play waits for it to move after giving one.
   int respostasJulgadas() const { return respostasJulgadas_; }
+  // Steps taken towards an answer that takes several (words placed before a Check): when
+  // it moves and nothing was judged, scripted play gives the answer's next step.
+  int passosDados() const { return passosDados_; }
   // Turns the controller plays at most (scene-lint checks the scene has as many).
   virtual int turnosJogados() const { return 0; }
 
@@ -90,6 +93,8 @@ class Exercicio : public eng::Component, public SoaPorSi {
   virtual eng::GameObject* bloqueador() const { return nullptr; }
   // Counted by every judging, right or wrong.
   void contaJulgamento() { ++respostasJulgadas_; }
+  // Counted by every step of an answer that takes several.
+  void contaPasso() { ++passosDados_; }
 
   // Shows or hides the blocker.
   void bloqueia(bool ativo);
@@ -103,6 +108,7 @@ class Exercicio : public eng::Component, public SoaPorSi {
  private:
   bool encerrado_ = false;
   int respostasJulgadas_ = 0;
+  int passosDados_ = 0;
 };
 
 }  // namespace lumira

@@ -46,6 +46,7 @@ int principal20::itens() const {
 }
 
 void principal20::onStart() {
+  comecou_ = true;
   sortRodada.resize(kTurnos);
   std::iota(sortRodada.begin(), sortRodada.end(), 0);
   Randomizar::randomizaNumero(sortRodada);
@@ -169,7 +170,7 @@ void principal20::verifica(VerificacaoDeCena& v) const {
 }
 
 bool principal20::aceitaResposta() const {
-  return Exercicio::aceitaResposta() && !julgando_ && podArrastar;
+  return comecou_ && Exercicio::aceitaResposta() && !julgando_ && podArrastar;
 }
 
 namespace {

@@ -85,6 +85,7 @@ class principal20 : public Exercicio {
   int certo() const { return sortRodada[size_t(index)]; }
 
   bool julgando_ = false;
+  bool comecou_ = false;                  // the first turn has been dealt
   std::optional<eng::Color> corDaFrase_;  // the sentence's colour in the scene
 };
 

@@ -1,6 +1,7 @@
 #include "exercises/fall/registro.h"
 
 #include "core/registry.h"
+#include "exercises/fall/balao.h"
 #include "exercises/fall/duas_frases.h"
 #include "exercises/fall/palavras_flutuantes.h"
 
@@ -13,6 +14,14 @@ void registerFallGames() {
       .method("ChamaTocaSom", &Script::ChamaTocaSom)
       .method("AcabaJogo", &Script::AcabaJogo);
   r.add<principal20>("principal20").method("fimJogo", &principal20::fimJogo);
+  r.add<Game16>("Game16")
+      .method("testaAcerto", &Game16::testaAcerto)
+      .method("botaoClear", &Game16::botaoClear)
+      .method("acabaJogo", &Game16::acabaJogo);
+  r.add<Game16Drag>("Game16Drag")
+      .method("InicioDrag", &Game16Drag::InicioDrag)
+      .method("FimDrag", &Game16Drag::FimDrag)
+      .method("retornaAoComeco", &Game16Drag::retornaAoComeco);
   r.add<Apoio20>("Apoio20").method("funcaoanima", &Apoio20::funcaoanima);
 }
 

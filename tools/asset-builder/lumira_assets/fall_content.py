@@ -26,13 +26,21 @@ Layouts:
      "turns": [{"sentence": "If everybody ___, we could finish it in time.",
                 "right": "pitched in", "given": true}, ...]}
 
+- "balloon" (controller Game16): each turn is a five-word sentence ending in "." that a
+  person ("picture") says; its words become the pieces to drag into the speech balloon,
+  and the sentence is spoken after a right answer.
+
+    {"scene": "Game18", "controller": "Game16", "layout": "balloon", ...,
+     "turns": [{"picture": "ex-woman", "sentence": "I always order orange juice."}, ...]}
+
 Spoken lines are synthesized like every other (clip "<scene>-exN").
 """
 
 import re
 
-LAYOUTS = ("two-sentences", "float-words")
-TURNS = {"two-sentences": 8, "float-words": 10}
+LAYOUTS = ("two-sentences", "float-words", "balloon")
+TURNS = {"two-sentences": 8, "float-words": 10, "balloon": 10}
+BALLOON_WORDS = 5
 GAP = "___"
 BLANK = "_" * 14  # the blank as the sentence shows it
 WORD_RE = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
@@ -56,6 +64,8 @@ def spoken_lines(content):
     for n, t in enumerate(content.get("turns", []), start=1):
         if content.get("layout") == "float-words" and t.get("sentence") and t.get("right"):
             out.append((clip_name(content, n), complete(t)))
+        elif content.get("layout") == "balloon" and t.get("sentence"):
+            out.append((clip_name(content, n), t["sentence"]))
         elif t.get("say"):
             out.append((clip_name(content, n), t["say"]))
     return out
@@ -99,6 +109,16 @@ def _float_words_problems(at, turn):
     return out
 
 
+def _balloon_problems(at, turn):
+    s = turn.get("sentence", "")
+    out = []
+    if not s.endswith(".") or len(s[:-1].split()) != BALLOON_WORDS or "  " in s:
+        out.append(f"{at}: a balloon sentence is {BALLOON_WORDS} words and a full stop")
+    if not turn.get("picture"):
+        out.append(f"{at}: needs the 'picture' of who says it")
+    return out
+
+
 def problems(content):
     """What breaks the course standard in a content file of these layouts."""
     where = content.get("_file", content.get("scene", "content"))
@@ -109,7 +129,7 @@ def problems(content):
         out.append(f"{where}: {content['controller']} plays {TURNS[layout]} turns; "
                    f"the file has {len(turns)}")
     check = {"two-sentences": _two_sentences_problems,
-             "float-words": _float_words_problems}[layout]
+             "float-words": _float_words_problems, "balloon": _balloon_problems}[layout]
     for n, turn in enumerate(turns, start=1):
         out += check(f"{where}: turn {n}", turn)
     if layout == "float-words":
@@ -232,7 +252,82 @@ def _float_words_scene(content, kit):
     return controller, children, "Script"
 
 
-BUILDERS = {"two-sentences": _two_sentences_scene, "float-words": _float_words_scene}
+def _locked(click):
+    """A button override that also starts the button not interactable."""
+    click["fields"]["interactable"] = False
+    return click
+
+
+PIECE_X = [-370, -185, 0, 185, 370]
+
+
+def _piece(kit, n, x, word):
+    return {"name": f"Palavra{n}", "tag": "randomizar",
+            "rect": kit.rect([x, -150], [170, 70]),
+            "components": [{"type": "Panel", "style": "secondary"},
+                           {"type": "Game16Drag", "script": "script"},
+                           {"type": "BoxShape2D", "trigger": True, "size": [170, 70]}],
+            "children": [{"name": "Label", "rect": kit.full(),
+                          "components": [{"type": "Text", "style": "buttonSecondary",
+                                          "text": word, "fontSize": 28,
+                                          "alignment": "middle-center", "wrap": False}]}]}
+
+
+def _balloon_turn(kit, n, turn):
+    words = turn["sentence"][:-1].split()
+    balloon = {"name": "Balao", "tag": "colisor", "rect": kit.rect([110, 100], [640, 150]),
+               "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 60, "shadow": 6,
+                               "borderWidth": 3, "borderColor": "#8CC8F0"},
+                              {"type": "BoxShape2D", "trigger": True, "size": [640, 150]},
+                              {"type": "DropTarget"}],
+               "children": [
+                   {"name": "Ponta", "rect": kit.rect([-300, -50], [44, 44]),
+                    "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 22,
+                                    "shadow": 0, "borderWidth": 3,
+                                    "borderColor": "#8CC8F0", "raycastTarget": False}]},
+                   kit.text("textoBalao", [0, 0], [600, 130], "", "heading", fontSize=36)]}
+    return {"name": f"ex{n}", "active": False, "rect": kit.full(), "children": [
+        kit.picture("Pessoa", [-360, 60], [220, 220], turn["picture"]),
+        balloon,
+        kit.text("comparaTexto", [0, 0], [600, 60], turn["sentence"], active=False),
+        *[_piece(kit, i + 1, x, w) for i, (x, w) in enumerate(zip(PIECE_X, words))],
+    ]}
+
+
+def _balloon_scene(content, kit):
+    turns = content["turns"]
+    n = len(turns)
+    controller = {
+        "type": "Game16",
+        "rodadas": [f"Canvas/Quadro/Exercicios/ex{i}" for i in range(1, n + 1)],
+        "Audios": [clip_name(content, i) for i in range(1, n + 1)],
+        "acAcerto": "acerto", "acErro": "erro", "tocador": "script",
+        "fundoEspera": "Canvas/fundoEspera",
+    }
+    board = {"name": "Quadro", "rect": _wide(-40, 560, 100), "children": [
+        _card(kit),
+        kit.text("Pergunta", [0, 230], [900, 50],
+                 "Drag the words into the speech bubble in the right order.", "caption"),
+        {"name": "Exercicios", "rect": kit.full(),
+         "children": [_balloon_turn(kit, i, t) for i, t in enumerate(turns, start=1)]},
+        {"template": "Ui/SecondaryButton", "name": "BtnClear",
+         "rect": kit.rect([-120, -235], [200, 64]),
+         "overrides": [{"path": "Label", "component": "Text",
+                        "fields": {"text": "Clear", "fontSize": 26}},
+                       kit.on_click("script", "Game16", "botaoClear")]},
+        {"template": "Ui/Button", "name": "btTestaAcerto",
+         "rect": kit.rect([120, -235], [200, 64]),
+         "overrides": [{"path": "Label", "component": "Text",
+                        "fields": {"text": "Check", "fontSize": 26}},
+                       _locked(kit.on_click("script", "Game16", "testaAcerto"))]},
+    ]}
+    blocker = {"template": "Ui/Blocker", "name": "fundoEspera", "active": False,
+               "overrides": [{"component": "Panel", "fields": {"color": "#FFFFFF00"}}]}
+    return controller, [board, blocker], "script"
+
+
+BUILDERS = {"two-sentences": _two_sentences_scene, "float-words": _float_words_scene,
+            "balloon": _balloon_scene}
 
 
 def scene(content, kit):
