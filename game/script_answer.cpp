@@ -22,7 +22,7 @@ constexpr double kJudgeWait = 5.0;
 constexpr int kDragSteps = 10;
 
 struct Jogada {
-  enum class Fase { Espera, Arrasta, Julgamento } fase = Fase::Espera;
+  enum class Fase { Espera, Arrasta, Julgamento, Passo } fase = Fase::Espera;
   double desde = 0;  // game time the phase began
   int julgadasAntes = 0;
   int passosAntes = 0;
@@ -72,6 +72,15 @@ Step arrasta(ScriptRunner::Context& c, Jogada& j) {
   return Step::Continue;
 }
 
+// The answer has been judged: done, or on to the next with "all".
+Step julgada(const Exercicio& ex, Jogada& j, bool todas, double agora) {
+  ++j.dadas;
+  if (!todas || ex.encerrado()) return Step::Done;
+  j.fase = Jogada::Fase::Espera;
+  j.desde = agora;
+  return Step::Continue;
+}
+
 Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
   auto* ex = c.engine.scene().findFirst<Exercicio>();
   if (!ex) return falha(c, nullptr, "no exercise is running");
@@ -79,20 +88,22 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
   switch (j.fase) {
     case Jogada::Fase::Arrasta: return arrasta(c, j);
     case Jogada::Fase::Julgamento:
-      if (ex->respostasJulgadas() == j.julgadasAntes) {
-        if (ex->passosDados() != j.passosAntes) {  // one step of a longer answer: the next
-          j.fase = Jogada::Fase::Espera;
-          j.desde = agora;
-          return Step::Continue;
-        }
-        if (agora - j.desde <= kJudgeWait) return Step::Continue;
+      if (ex->respostasJulgadas() != j.julgadasAntes) return julgada(*ex, j, todas, agora);
+      if (ex->passosDados() != j.passosAntes) {  // one step of a longer answer
+        j.fase = Jogada::Fase::Passo;
+        j.desde = agora;
+        return Step::Continue;
+      }
+      if (agora - j.desde <= kJudgeWait) return Step::Continue;
+      return falha(c, ex, "the answer given in " + j.turno + " was not judged");
+    case Jogada::Fase::Passo:
+      // Judged after its last step (maybe once a closing pause is over), or its next step.
+      if (ex->respostasJulgadas() != j.julgadasAntes) return julgada(*ex, j, todas, agora);
+      if (ex->encerrado() || !ex->aceitaResposta()) {
+        if (agora - j.desde <= kAcceptWait) return Step::Continue;
         return falha(c, ex, "the answer given in " + j.turno + " was not judged");
       }
-      ++j.dadas;
-      if (!todas || ex->encerrado()) return Step::Done;
-      j.fase = Jogada::Fase::Espera;
-      j.desde = agora;
-      return Step::Continue;
+      break;
     case Jogada::Fase::Espera: break;
   }
   if (ex->encerrado())

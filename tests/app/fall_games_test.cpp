@@ -20,12 +20,14 @@
 #include "course/score.h"
 #include "exercises/fall/balao.h"
 #include "exercises/fall/duas_frases.h"
+#include "exercises/fall/forca.h"
 #include "exercises/fall/palavras_flutuantes.h"
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
 #include "support/temp_assets.h"
+#include "platform/input.h"
 #include "ui/ui.h"
 #include "ui/ui_system.h"
 
@@ -82,8 +84,12 @@ class FallGames : public ::testing::Test {
   // step by step until it is judged.
   void answer(bool right) {
     const int julgadas = exercise()->respostasJulgadas();
-    for (int passo = 0; passo < 12 && exercise()->respostasJulgadas() == julgadas; ++passo) {
-      ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
+    auto julgada = [&] { return exercise()->respostasJulgadas() != julgadas; };
+    for (int passo = 0; passo < 30 && !julgada(); ++passo) {
+      ASSERT_TRUE(h.runUntil(
+          [&] { return julgada() || exercise()->aceitaResposta() || exercise()->encerrado(); }, 30))
+          << "the turn never took an answer";
+      if (julgada()) break;  // after its last step, once a closing pause was over
       ASSERT_FALSE(exercise()->encerrado()) << "the game ended early";
       const Resposta r = pick(right);
       ASSERT_TRUE(r.controle);
@@ -97,7 +103,7 @@ class FallGames : public ::testing::Test {
             return exercise()->respostasJulgadas() != julgadas ||
                    exercise()->passosDados() != passos;
           },
-          2))
+          5))
           << "nothing came of the answer given in " << exercise()->turno();
     }
     EXPECT_NE(exercise()->respostasJulgadas(), julgadas) << "the answer was never judged";
@@ -167,7 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Game16: right sentences, but 7 right and 3 wrong give 6; the third wrong ends it.
         Partida{"Game18", "RRRRRRRRRR", 10}, Partida{"Game18", "RRRRRRRWWW", 6},
         Partida{"Game18", "RWRWRRRRRW", 6}, Partida{"Game18", "RRRRRRRRRW", 9},
-        Partida{"Game18", "RRWRRWRW", 5}, Partida{"Game18", "WWW", 0}),
+        Partida{"Game18", "RRWRRWRW", 5}, Partida{"Game18", "WWW", 0},
+        // Hangman: a turn is a word; the third lost turn ends it with the turns won, eight
+        // turns give 10 − lost.
+        Partida{"Jogo_Forca", "RRRRRRRR", 10}, Partida{"Jogo_Forca", "RRRRRRWW", 8},
+        Partida{"Jogo_Forca", "WWW", 0}, Partida{"Jogo_Forca", "RRRRRWWW", 5},
+        Partida{"Jogo_Forca", "RWRRRRRW", 8}),
     [](const auto& info) { return std::string(info.param.cena) + "_" + info.param.respostas; });
 
 // --- Script: listen and choose between two sentences ---
@@ -496,6 +507,100 @@ TEST_F(Balloon, TheClickAndKeyboardWayPlacesAWordToo) {
   ui->click(eng::ui::screenCenter(*r.alvo));  // and puts it down there
   ASSERT_TRUE(h.runUntil([&] { return game()->preenchidos == 1; }, 2));
   EXPECT_EQ(game()->balao(), expectedWords()[0] + " ");
+}
+
+// --- Hangman ---
+
+class Hangman : public FallGames {
+ protected:
+  void SetUp() override { open("Jogo_Forca"); }
+  lumira::ScriptPrincipal_Hangman* game() { return controller<lumira::ScriptPrincipal_Hangman>(); }
+  eng::Input& input() { return *h.engine().service<eng::Input>(); }
+  void type(const std::string& k) {
+    input().keyDown(k);
+    h.step();
+    input().keyUp(k);
+    h.step();
+  }
+  void letter(char c) {
+    const int i = c == '-' ? 26 : c - 'A';
+    ASSERT_TRUE(
+        eng::ui::click(h.engine(), h.findAny("Canvas/Quadro/Letras/Letra" + std::to_string(i))
+                                       ->get<eng::ui::Button>()
+                                       ->object()));
+    h.step();
+  }
+  std::string field(int k) {
+    return eng::ui::labelText(*game()->txtCampos_GO[size_t(k)]->objectPtr());
+  }
+  bool shown(int k) { return game()->txtCampos_GO[size_t(k)]->object().activeSelf(); }
+};
+
+TEST_F(Hangman, RushOffSitsInFieldsZeroToThreeAndThirteenToFifteenAndFRevealsBoth) {
+  ASSERT_EQ(game()->palavraAtual, "rush off");
+  for (int k = 0; k < 24; ++k)
+    EXPECT_EQ(shown(k), (k <= 3) || (k >= 13 && k <= 15)) << "field " << k;
+  EXPECT_EQ(field(0), "_");
+  letter('F');
+  EXPECT_EQ(field(14), "F");
+  EXPECT_EQ(field(15), "F");
+  EXPECT_EQ(game()->acertosRodada, 2) << "both F count";
+  EXPECT_EQ(eng::ui::labelText(*game()->Dica->objectPtr()),
+            "I GOT UP LATE THIS MORNING. SO, I NEEDED TO *** TO SCHOOL.");
+  for (char c : std::string("RUSHO")) letter(c);
+  EXPECT_EQ(eng::ui::labelText(*game()->Dica->objectPtr()),
+            "I GOT UP LATE THIS MORNING. SO, I NEEDED TO RUSH OFF TO SCHOOL.");
+  EXPECT_FALSE(game()->podeJogar) << "the turn is being closed";
+}
+
+TEST_F(Hangman, KeysTakeLettersOnceAndNotWhileTheTurnCloses) {
+  type("f");
+  EXPECT_EQ(game()->acertosRodada, 2);
+  EXPECT_FALSE(eng::ui::isVisible(*h.findAny("Canvas/Quadro/Letras/Letra5"))) << "F's button hides";
+  letter('Z');
+  type("z");  // chosen with its button, then typed: ignored
+  EXPECT_EQ(game()->errosRodada, 1);
+  type("1");  // not a letter of the alphabet
+  EXPECT_EQ(game()->errosRodada, 1);
+  for (const char* k : {"r", "u", "s", "h", "o"}) type(k);
+  EXPECT_FALSE(game()->podeJogar);
+  type("q");  // while the won turn is being closed
+  EXPECT_EQ(game()->errosRodada, 1);
+  EXPECT_EQ(std::count(game()->saiu.begin(), game()->saiu.end(), 'Q' - 'A'), 0);
+}
+
+TEST_F(Hangman, TheSeventhWrongLetterLosesTheTurnTheSixthDoesNot) {
+  const std::string errados = "ZQXJKVW";  // none is in "rush off"
+  for (size_t i = 0; i < 6; ++i) letter(errados[i]);
+  EXPECT_TRUE(game()->podeJogar);
+  EXPECT_EQ(eng::ui::labelText(*game()->ContaErros->objectPtr()), "6 of 7 wrong letters");
+  int partes = 0;
+  for (auto& p : game()->PartesDaForca) partes += p->activeSelf();
+  EXPECT_EQ(partes, 6);
+  letter(errados[6]);
+  EXPECT_FALSE(game()->podeJogar);
+  // The error sound again, 1 s, then 0.3 s: the next turn.
+  h.advance(length("erro") + 1.2);
+  EXPECT_EQ(game()->rodadaAtual, 1);
+  EXPECT_EQ(game()->palavraAtual, "rush off");
+  h.advance(0.2);
+  EXPECT_EQ(game()->erros, 1);
+  EXPECT_EQ(game()->palavraAtual, "do over");
+  EXPECT_EQ(eng::ui::labelText(*game()->ContaErros->objectPtr()), "0 of 7 wrong letters");
+}
+
+TEST_F(Hangman, BackGoesToThePracticeRoom) {
+  h.call("Controle", "ScriptPrincipal_Hangman", "clicouVoltar");
+  ASSERT_TRUE(h.runUntil([&] { return h.sceneName() == "PracticeRoom"; }, 10));
+}
+
+TEST(HangmanLayout, TheSecondWordStartsAtFieldThirteen) {
+  using H = lumira::ScriptPrincipal_Hangman;
+  EXPECT_EQ(H::campoDe("rush off", 0), 0);
+  EXPECT_EQ(H::campoDe("rush off", 5), 13);
+  EXPECT_EQ(H::campoDe("look after", 5), 13);
+  EXPECT_EQ(H::campoDe("look after", 9), 17);
+  EXPECT_EQ(H::campoDe("abcdefghijkl mnopqrstuvwxyz", 24), -1) << "beyond the 24th field";
 }
 
 // --- scene-lint on the floating word scene ---

@@ -3,6 +3,7 @@
 #include "core/registry.h"
 #include "exercises/fall/balao.h"
 #include "exercises/fall/duas_frases.h"
+#include "exercises/fall/forca.h"
 #include "exercises/fall/palavras_flutuantes.h"
 
 namespace lumira {
@@ -22,6 +23,10 @@ void registerFallGames() {
       .method("InicioDrag", &Game16Drag::InicioDrag)
       .method("FimDrag", &Game16Drag::FimDrag)
       .method("retornaAoComeco", &Game16Drag::retornaAoComeco);
+  r.add<ScriptPrincipal_Hangman>("ScriptPrincipal_Hangman")
+      .method("clicouLetra", &ScriptPrincipal_Hangman::clicouLetra)
+      .method("clicouVoltar", &ScriptPrincipal_Hangman::clicouVoltar)
+      .method("Restart", &ScriptPrincipal_Hangman::Restart);
   r.add<Apoio20>("Apoio20").method("funcaoanima", &Apoio20::funcaoanima);
 }
 

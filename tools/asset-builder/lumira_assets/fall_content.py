@@ -33,13 +33,17 @@ Layouts:
     {"scene": "Game18", "controller": "Game16", "layout": "balloon", ...,
      "turns": [{"picture": "ex-woman", "sentence": "I always order orange juice."}, ...]}
 
+- "hangman" (controller ScriptPrincipal_Hangman): each turn is a phrase ("phrase", a
+  phrasal verb) and its hint ("hint", with "***" where the phrase goes). The layout holds
+  a first word of at most 12 letters and a second word of at most 11, one space between.
+
 Spoken lines are synthesized like every other (clip "<scene>-exN").
 """
 
 import re
 
-LAYOUTS = ("two-sentences", "float-words", "balloon")
-TURNS = {"two-sentences": 8, "float-words": 10, "balloon": 10}
+LAYOUTS = ("two-sentences", "float-words", "balloon", "hangman")
+TURNS = {"two-sentences": 8, "float-words": 10, "balloon": 10, "hangman": 8}
 BALLOON_WORDS = 5
 GAP = "___"
 BLANK = "_" * 14  # the blank as the sentence shows it
@@ -76,7 +80,7 @@ def texts(content):
     out = [content.get("theme", ""), content.get("instruction", "")]
     for t in content.get("turns", []):
         out += [t.get("say", ""), t.get("sentence", "").replace(GAP, " "), t.get("right", "")]
-        out += list(t.get("sentences", []))
+        out += list(t.get("sentences", [])) + [t.get("phrase", ""), t.get("hint", "")]
     return [t for t in out if isinstance(t, str) and t]
 
 
@@ -119,6 +123,21 @@ def _balloon_problems(at, turn):
     return out
 
 
+def _hangman_problems(at, turn):
+    phrase, hint = turn.get("phrase", ""), turn.get("hint", "")
+    out = []
+    words = phrase.split(" ")
+    if len(words) > 2 or "" in words or not all(w.isalpha() and w.isascii() for w in words):
+        out.append(f"{at}: a phrase is one or two words of letters A to Z, one space between")
+    elif len(words) == 2 and (len(words[0]) > 12 or len(words[1]) > 11):
+        out.append(f"{at}: the first word fits 12 letters and the second 11")
+    if "***" not in hint:
+        out.append(f"{at}: the hint marks the phrase's place with '***'")
+    elif not 5 <= len(_words(hint.replace("***", phrase))) <= 14:
+        out.append(f"{at}: a hint has 5 to 14 words")
+    return out
+
+
 def problems(content):
     """What breaks the course standard in a content file of these layouts."""
     where = content.get("_file", content.get("scene", "content"))
@@ -129,7 +148,8 @@ def problems(content):
         out.append(f"{where}: {content['controller']} plays {TURNS[layout]} turns; "
                    f"the file has {len(turns)}")
     check = {"two-sentences": _two_sentences_problems,
-             "float-words": _float_words_problems, "balloon": _balloon_problems}[layout]
+             "float-words": _float_words_problems, "balloon": _balloon_problems,
+             "hangman": _hangman_problems}[layout]
     for n, turn in enumerate(turns, start=1):
         out += check(f"{where}: turn {n}", turn)
     if layout == "float-words":
@@ -326,8 +346,60 @@ def _balloon_scene(content, kit):
     return controller, [board, blocker], "script"
 
 
+FIELD_W = 54
+ALPHABET = [chr(c) for c in range(ord("A"), ord("Z") + 1)] + ["-"]
+# The figure, drawn a part a wrong letter: (name, position, size, radius).
+FIGURE = [("Base", [0, -95], [150, 12], 6), ("Poste", [-55, 0], [12, 200], 6),
+          ("Viga", [0, 95], [120, 12], 6), ("Corda", [50, 70], [6, 40], 3),
+          ("Cabeca", [50, 30], [44, 44], 22), ("Corpo", [50, -20], [10, 60], 5),
+          ("Pernas", [50, -62], [44, 30], 10)]
+
+
+def _hangman_scene(content, kit):
+    turns = content["turns"]
+    fields = []
+    for k in range(24):
+        row, col = (0, k) if k < 13 else (1, k - 13)
+        fields.append(kit.text(f"Campo{k}", [-90 - 6 * FIELD_W + col * FIELD_W, 80 - row * 75],
+                               [FIELD_W - 6, 64], "_", "title", active=False, fontSize=44))
+    letters = []
+    for i, letter in enumerate(ALPHABET):
+        row, col = divmod(i, 9)
+        letters.append({"template": "Ui/SecondaryButton", "name": f"Letra{i}",
+                        "rect": kit.rect([-90 - 4 * 84 + col * 84, -70 - row * 74], [76, 64]),
+                        "overrides": [{"path": "Label", "component": "Text",
+                                       "fields": {"text": letter, "fontSize": 30}},
+                                      kit.on_click("Controle", "ScriptPrincipal_Hangman",
+                                                   "clicouLetra", int=i)]})
+    parts = [{"name": name, "active": False,
+              "rect": kit.rect([round(v * 0.7) for v in pos], [round(v * 0.7) for v in size]),
+              "components": [{"type": "Panel", "color": "#1F5F8B", "radius": radius,
+                              "shadow": 0, "raycastTarget": False}]}
+             for name, pos, size, radius in FIGURE]
+    controller = {
+        "type": "ScriptPrincipal_Hangman",
+        "palavras": [t["phrase"] for t in turns], "dicas": [t["hint"] for t in turns],
+        "letrasAlfabeto": [f"Canvas/Quadro/Letras/Letra{i}" for i in range(len(ALPHABET))],
+        "txtCampos_GO": [f"Canvas/Quadro/Campos/Campo{k}" for k in range(24)],
+        "Dica": "Canvas/Quadro/Dica",
+        "PartesDaForca": [f"Canvas/Quadro/Forca/{p[0]}" for p in FIGURE],
+        "ContaErros": "Canvas/Quadro/ContaErros", "PlayerSom": "Controle",
+        "acAcerto": "acerto", "acErro": "erro",
+    }
+    board = {"name": "Quadro", "rect": _wide(-40, 560, 100), "children": [
+        _card(kit),
+        kit.text("Dica", [0, 205], [880, 110], "", "heading", fontSize=30),
+        {"name": "Campos", "rect": kit.full(), "children": fields},
+        {"name": "Letras", "rect": kit.full(), "children": letters},
+        # Beside the first word's fields, clear of the hint and of the letters.
+        {"name": "Forca", "rect": kit.rect([350, 75], [120, 155]), "children": parts},
+        kit.text("ContaErros", [350, -12], [220, 30], "", "caption"),
+    ]}
+    return controller, [board], "Controle"
+
+
 BUILDERS = {"two-sentences": _two_sentences_scene, "float-words": _float_words_scene,
-            "balloon": _balloon_scene}
+            "balloon": _balloon_scene, "hangman": _hangman_scene}
 
 
 def scene(content, kit):
