@@ -21,6 +21,7 @@
 #include "exercises/fall/balao.h"
 #include "exercises/fall/duas_frases.h"
 #include "exercises/fall/forca.h"
+#include "exercises/fall/nuvens.h"
 #include "exercises/fall/palavras_flutuantes.h"
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
@@ -178,7 +179,11 @@ INSTANTIATE_TEST_SUITE_P(
         // turns give 10 − lost.
         Partida{"Jogo_Forca", "RRRRRRRR", 10}, Partida{"Jogo_Forca", "RRRRRRWW", 8},
         Partida{"Jogo_Forca", "WWW", 0}, Partida{"Jogo_Forca", "RRRRRWWW", 5},
-        Partida{"Jogo_Forca", "RWRRRRRW", 8}),
+        Partida{"Jogo_Forca", "RWRRRRRW", 8},
+        // Clouds: right × 10 ÷ 6; the fourth error ends it at once.
+        Partida{"Practice_Wishes", "RRRRRR", 10}, Partida{"Practice_Wishes", "RRRRRW", 8},
+        Partida{"Practice_Wishes", "RWWWW", 1}, Partida{"Practice_Wishes", "RRRWRW", 6},
+        Partida{"Practice_Wishes", "WWWW", 0}),
     [](const auto& info) { return std::string(info.param.cena) + "_" + info.param.respostas; });
 
 // --- Script: listen and choose between two sentences ---
@@ -601,6 +606,75 @@ TEST(HangmanLayout, TheSecondWordStartsAtFieldThirteen) {
   EXPECT_EQ(H::campoDe("look after", 5), 13);
   EXPECT_EQ(H::campoDe("look after", 9), 17);
   EXPECT_EQ(H::campoDe("abcdefghijkl mnopqrstuvwxyz", 24), -1) << "beyond the 24th field";
+}
+
+// --- Falling clouds ---
+
+class Clouds : public FallGames {
+ protected:
+  void SetUp() override { open("Practice_Wishes"); }
+  lumira::Jogar_Game7_1* game() { return controller<lumira::Jogar_Game7_1>(); }
+  float y(int i) { return game()->Nuvem[size_t(i)]->localPosition.y; }
+  std::string tempo() { return eng::ui::labelText(*game()->TextTempo->objectPtr()); }
+  void press(int i) {
+    h.call("Controle", "Validar_Game7_1", "Clique", eng::EventArg::ofInt(i));
+    h.step();
+  }
+};
+
+TEST_F(Clouds, TheyDropToThreeHeightsAndThenShowTheAnswersWithTheRightOneTracked) {
+  ASSERT_TRUE(h.runUntil([&] { return game()->aceitaResposta(); }, 5));
+  EXPECT_FLOAT_EQ(y(0), 480 - 496);
+  EXPECT_FLOAT_EQ(y(1), 480 - 561);
+  EXPECT_FLOAT_EQ(y(2), 480 - 528);
+  const auto& pergunta = game()->Perguntas[size_t(game()->OrdemPerguntas[0])];
+  const int certa = game()->NuvemCerta;
+  EXPECT_EQ(eng::ui::labelText(*game()->TextRespostas[size_t(certa)]->objectPtr()),
+            pergunta.Respostas[0]);
+  EXPECT_EQ(eng::ui::labelText(*game()->TextPergunta->objectPtr()), pergunta.Situacao);
+}
+
+TEST_F(Clouds, APressWhileTheyDropIsIgnored) {
+  h.step(10);
+  ASSERT_FALSE(game()->aceitaResposta());
+  press(0);
+  EXPECT_EQ(game()->respostasJulgadas(), 0);
+  EXPECT_EQ(game()->Level, 0);
+}
+
+TEST_F(Clouds, TheCountdownStartsTwoSecondsAfterTheAnswersAndTimesOutAtSeventeen) {
+  ASSERT_TRUE(h.runUntil([&] { return game()->aceitaResposta(); }, 5));
+  EXPECT_EQ(tempo(), "");
+  h.advance(1.95);
+  EXPECT_EQ(tempo(), "");
+  h.advance(0.1);
+  EXPECT_EQ(tempo(), "15");
+  h.advance(5);
+  EXPECT_EQ(tempo(), "10");
+  audio()->clearPlayed();
+  h.advance(17 - 2.05 - 5 - 0.1);
+  EXPECT_EQ(game()->Erros, 0);
+  h.advance(0.2);
+  EXPECT_EQ(game()->Erros, 1) << "a time-out is an error";
+  EXPECT_EQ(game()->Level, 1);
+  EXPECT_TRUE(audio()->playedClips().empty()) << "a time-out plays nothing";
+}
+
+TEST_F(Clouds, AnAnsweredQuestionsCountdownNeverRunsIntoTheNext) {
+  ASSERT_TRUE(h.runUntil([&] { return game()->aceitaResposta(); }, 5));
+  h.advance(3.5);  // the countdown waits between two steps
+  ASSERT_EQ(tempo(), "14");
+  press(game()->NuvemCerta);
+  EXPECT_EQ(game()->Pontuacao, 1);
+  ASSERT_TRUE(h.runUntil([&] { return game()->aceitaResposta(); }, 5));
+  for (int i = 0; i < 19; ++i) {
+    h.advance(0.1);
+    EXPECT_EQ(tempo(), "") << "only the new countdown, which starts at 2 s";
+  }
+  h.advance(0.15);
+  EXPECT_EQ(tempo(), "15");
+  h.advance(17);
+  EXPECT_EQ(game()->Erros, 1) << "one time-out, from the new question's countdown alone";
 }
 
 // --- scene-lint on the floating word scene ---

@@ -4,6 +4,7 @@
 #include "exercises/fall/balao.h"
 #include "exercises/fall/duas_frases.h"
 #include "exercises/fall/forca.h"
+#include "exercises/fall/nuvens.h"
 #include "exercises/fall/palavras_flutuantes.h"
 
 namespace lumira {
@@ -27,6 +28,10 @@ void registerFallGames() {
       .method("clicouLetra", &ScriptPrincipal_Hangman::clicouLetra)
       .method("clicouVoltar", &ScriptPrincipal_Hangman::clicouVoltar)
       .method("Restart", &ScriptPrincipal_Hangman::Restart);
+  r.add<Jogar_Game7_1>("Jogar_Game7_1");
+  r.add<Validar_Game7_1>("Validar_Game7_1")
+      .method("Clique", &Validar_Game7_1::Clique)
+      .method("FinalizaJogo", &Validar_Game7_1::FinalizaJogo);
   r.add<Apoio20>("Apoio20").method("funcaoanima", &Apoio20::funcaoanima);
 }
 

@@ -37,13 +37,16 @@ Layouts:
   phrasal verb) and its hint ("hint", with "***" where the phrase goes). The layout holds
   a first word of at most 12 letters and a second word of at most 11, one space between.
 
+- "clouds" (controllers Jogar_Game7_1 and Validar_Game7_1): each turn is a situation
+  ("situation") and three "I wish" answers, the right one first ("right", "wrong": two).
+
 Spoken lines are synthesized like every other (clip "<scene>-exN").
 """
 
 import re
 
-LAYOUTS = ("two-sentences", "float-words", "balloon", "hangman")
-TURNS = {"two-sentences": 8, "float-words": 10, "balloon": 10, "hangman": 8}
+LAYOUTS = ("two-sentences", "float-words", "balloon", "hangman", "clouds")
+TURNS = {"two-sentences": 8, "float-words": 10, "balloon": 10, "hangman": 8, "clouds": 6}
 BALLOON_WORDS = 5
 GAP = "___"
 BLANK = "_" * 14  # the blank as the sentence shows it
@@ -81,6 +84,7 @@ def texts(content):
     for t in content.get("turns", []):
         out += [t.get("say", ""), t.get("sentence", "").replace(GAP, " "), t.get("right", "")]
         out += list(t.get("sentences", [])) + [t.get("phrase", ""), t.get("hint", "")]
+        out += [t.get("situation", "")] + list(t.get("wrong", []))
     return [t for t in out if isinstance(t, str) and t]
 
 
@@ -138,6 +142,19 @@ def _hangman_problems(at, turn):
     return out
 
 
+def _clouds_problems(at, turn):
+    answers = [turn.get("right", "")] + list(turn.get("wrong", []))
+    out = []
+    if len(answers) != 3 or not all(isinstance(a, str) and a for a in answers):
+        return [f"{at}: a situation has a right answer and two wrong ones"]
+    if len({a.lower() for a in answers}) != 3:
+        out.append(f"{at}: an answer is listed twice")
+    for text in [turn.get("situation", "")] + answers:
+        if not turn.get("given") and not 5 <= len(_words(text)) <= 14:
+            out.append(f"{at}: a sentence has 5 to 14 words: {text!r}")
+    return out
+
+
 def problems(content):
     """What breaks the course standard in a content file of these layouts."""
     where = content.get("_file", content.get("scene", "content"))
@@ -149,9 +166,11 @@ def problems(content):
                    f"the file has {len(turns)}")
     check = {"two-sentences": _two_sentences_problems,
              "float-words": _float_words_problems, "balloon": _balloon_problems,
-             "hangman": _hangman_problems}[layout]
+             "hangman": _hangman_problems, "clouds": _clouds_problems}[layout]
     for n, turn in enumerate(turns, start=1):
         out += check(f"{where}: turn {n}", turn)
+    if layout == "clouds":
+        out = [p for p in out if "needs its 'right' word" not in p]
     if layout == "float-words":
         words = [t.get("right", "").lower() for t in turns]
         if len(set(words)) != len(words):
@@ -398,13 +417,53 @@ def _hangman_scene(content, kit):
     return controller, [board], "Controle"
 
 
+CLOUD_X = [-330, 0, 330]
+
+
+def _clouds_scene(content, kit):
+    turns = content["turns"]
+    clouds = []
+    for i, x in enumerate(CLOUD_X):
+        clouds.append({"name": f"Nuvem{i}", "rect": kit.rect([x, 480], [310, 190]),
+                       "components": [{"type": "Image", "sprite": "nuvem",
+                                       "preserveAspect": False},
+                                      {"type": "Button", "onClick": [
+                                          {"target": "Controle", "component": "Validar_Game7_1",
+                                           "method": "Clique", "int": i}]}],
+                       "children": [kit.text("Texto", [0, -12], [250, 120], "", "heading",
+                                             fontSize=22, color="#1F3B57")]})
+    controller = {
+        "type": "Jogar_Game7_1",
+        "Nuvem": [f"Canvas/Nuvens/Nuvem{i}" for i in range(3)],
+        "TextRespostas": [f"Canvas/Nuvens/Nuvem{i}/Texto" for i in range(3)],
+        "TextPergunta": "Canvas/Situacao/Texto", "TextTempo": "Canvas/Tempo/Texto",
+        "Perguntas": [{"Situacao": t["situation"], "Respostas": [t["right"], *t["wrong"]]}
+                      for t in turns],
+        "Validar": "Controle",
+    }
+    validar = {"type": "Validar_Game7_1", "ScriptJogar": "Controle", "Orelha": "Controle",
+               "SomAcerto": "acerto", "SomErro": "erro"}
+    children = [
+        {"name": "Situacao", "rect": kit.rect([-60, 215], [820, 130]),
+         "components": [{"type": "Panel", "style": "card"}],
+         "children": [kit.text("Texto", [0, 0], [780, 110], "", "heading", fontSize=30)]},
+        {"name": "Tempo", "rect": kit.rect([430, 215], [110, 110]),
+         "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 55, "shadow": 6,
+                         "borderWidth": 4, "borderColor": "#F5A623"}],
+         "children": [kit.text("Texto", [0, 0], [100, 100], "", "title", fontSize=48)]},
+        {"name": "Nuvens", "rect": kit.full(), "children": clouds},
+    ]
+    return [controller, validar], children, "Controle"
+
+
 BUILDERS = {"two-sentences": _two_sentences_scene, "float-words": _float_words_scene,
-            "balloon": _balloon_scene, "hangman": _hangman_scene}
+            "balloon": _balloon_scene, "hangman": _hangman_scene, "clouds": _clouds_scene}
 
 
 def scene(content, kit):
     """The scene of a content file of these layouts."""
     controller, children, holder = BUILDERS[content["layout"]](content, kit)
+    controllers = controller if isinstance(controller, list) else [controller]
     canvas = [
         {"name": "Fundo", "rect": kit.full(),
          "components": [{"type": "Panel", "color": kit.SKY, "radius": 0,
@@ -418,7 +477,7 @@ def scene(content, kit):
         "name": content["scene"],
         "objects": [
             {"name": holder, "components": [
-                controller, {"type": "AudioSource", "playOnAwake": False}]},
+                *controllers, {"type": "AudioSource", "playOnAwake": False}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas},
         ],
     }
