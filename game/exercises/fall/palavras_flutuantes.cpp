@@ -56,7 +56,7 @@ void principal20::onStart() {
 void principal20::iniciaRodada() {
   // A scene with less content than turns (or too few words to deal) ends cleanly;
   // scene-lint keeps it from shipping.
-  if (certo() >= itens() || itens() < 6 || Botoes.size() < 5) {
+  if (certo() >= itens() || itens() < 6 || Botoes.size() < 1 + sortaeados.size()) {
     fimJogo();
     return;
   }
@@ -70,15 +70,23 @@ void principal20::iniciaRodada() {
 
 void principal20::sorteiaNum() {
   // Each slot takes a value that neither the right word nor any slot holds at that moment
-  // (slots not yet drawn this turn still hold the last turn's values, zeros at first).
+  // (slots not yet drawn this turn still hold the last turn's values, zeros at first),
+  // drawn evenly among the values left, so a draw always ends. Where stale values leave
+  // none (a scene with few words), only this turn's values are kept out.
   auto& rng = engine().random();
   for (size_t k = 0; k < sortaeados.size(); ++k) {
-    int v;
-    do {
-      v = rng.range(0, itens() - 1);  // 0 to entries − 2: the last word is never wrong
-    } while (v == certo() ||
-             std::find(sortaeados.begin(), sortaeados.end(), v) != sortaeados.end());
-    sortaeados[k] = v;
+    std::vector<int> livres, semRepetir;
+    for (int v = 0; v < itens() - 1; ++v) {  // 0 to entries − 2: the last word is never wrong
+      if (v == certo()) continue;
+      if (std::find(sortaeados.begin(), sortaeados.begin() + long(k), v) ==
+          sortaeados.begin() + long(k))
+        semRepetir.push_back(v);
+      if (std::find(sortaeados.begin(), sortaeados.end(), v) == sortaeados.end())
+        livres.push_back(v);
+    }
+    const std::vector<int>& de = livres.empty() ? semRepetir : livres;
+    if (de.empty()) return;  // fewer words than buttons: iniciaRodada does not get here
+    sortaeados[k] = de[size_t(rng.range(0, int(de.size())))];
   }
 }
 
