@@ -10,6 +10,7 @@
 #include "ui/image.h"
 #include "ui/input_field.h"
 #include "ui/panel.h"
+#include "ui/particle_burst.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
 #include "ui/toggle.h"
@@ -26,6 +27,7 @@ void registerComponents() {
   r.add<Image>("Image").method("SetNativeSize", &Image::setNativeSize);
   r.add<RawImage>("RawImage");
   r.add<Panel>("Panel");
+  r.add<ParticleBurst>("ParticleBurst").method("Play", &ParticleBurst::play);
   r.add<Text>("Text").method("SetText", &Text::setText);
   r.add<Button>("Button")
       .method("Click", &Button::click)

@@ -1,6 +1,10 @@
 #include "core/registry.h"
 #include "course/sala_de_pratica.h"
+#include "exercises/choice/bomba.h"
+#include "exercises/choice/cartas_de_memoria.h"
+#include "exercises/choice/investigacao.h"
 #include "exercises/choice/jogos_de_clique.h"
+#include "exercises/choice/sons_de_animais.h"
 #include "exercises/common/barra_fixa.h"
 #include "exercises/common/verificacao.h"
 #include "exercises/fall/registro.h"
@@ -15,6 +19,10 @@ void registerExerciseComponents() {
       .method("Abre", &SalaDePratica::Abre)
       .method("Volta", &SalaDePratica::Volta);
   registerClickGames();
+  registerAnimalSounds();
+  registerMemoryCards();
+  registerCrimeInvestigation();
+  registerBomb();
   registraVerificacaoDeExercicios();
   registerFallGames();
 }

@@ -47,8 +47,11 @@ def load_folder(folder):
 
 def family(content):
     """The module that owns content's layout when it is none of LAYOUTS, else None."""
-    from lumira_assets import fall_content  # noqa: PLC0415 (only for its layouts)
-    return fall_content if content.get("layout") in fall_content.LAYOUTS else None
+    from lumira_assets import fall_content, puzzle_games  # noqa: PLC0415 (only for theirs)
+    for module in (fall_content, puzzle_games):
+        if content.get("layout") in module.LAYOUTS:
+            return module
+    return None
 
 
 def complete_sentence(turn):
@@ -99,7 +102,11 @@ def problems(content):
     """What breaks the course standard in a content file (empty when it is sound)."""
     where = content.get("_file", content.get("scene", "content"))
     out = []
-    for key in ("scene", "controller", "layout", "theme", "instruction", "turns"):
+    # The puzzle games hold their content under keys of their own, not "turns".
+    from lumira_assets import puzzle_games  # noqa: PLC0415
+    own = content.get("layout") in puzzle_games.LAYOUTS
+    for key in ("scene", "controller", "layout", "theme", "instruction") + (() if own else
+                                                                             ("turns",)):
         if key not in content:
             out.append(f"{where}: no '{key}'")
     if out:

@@ -85,11 +85,40 @@ SOUNDS = {
             _note(0.2, 0.5, ["square", "233.1"], 0.01, 0.35, effects=["lowpass", "700"]),
         ],
     },
+    # The bomb's clock: a short, dry tick of a high square wave.
+    "tick": {
+        "peak": -10,
+        "parts": [
+            _note(0, 0.05, ["square", "1800"], 0.001, 0.04, effects=["lowpass", "4000"]),
+            _note(0, 0.03, ["whitenoise"], 0.001, 0.025, gain=-12, effects=["highpass", "3000"]),
+        ],
+    },
+    # The bomb going off: a thump and a long rumble of low noise dying away.
+    "explosion": {
+        "peak": -2,
+        "parts": [
+            _note(0, 0.35, ["sine", "55"], 0.002, 0.3, effects=["overdrive", "10"]),
+            _note(0, 1.6, ["brownnoise"], 0.004, 1.5, effects=["lowpass", "700"]),
+            _note(0, 0.5, ["whitenoise"], 0.002, 0.45, gain=-8, effects=["lowpass", "2500"]),
+        ],
+    },
+    # The bomb defused: a falling whine as it powers down, then a bright two-note chime.
+    "defuse": {
+        "peak": -4,
+        "parts": [
+            _note(0, 0.5, ["sine", "900-200"], 0.01, 0.2, gain=-6),
+            *_bell(0.55, 0.35, 1318.5),
+            *_bell(0.7, 0.9, 1975.5),
+        ],
+    },
 }
 
 # Pictures we draw ourselves: SVG files next to this package.
 PICTURES = {
     "logo": "art/logo.svg",
+    # The memory cards: the back every card shows face down, the face of a word card.
+    "carta-costas": "art/carta-costas.svg",
+    "carta-frente": "art/carta-frente.svg",
     # The map's medal counter: ten medal places, the first n won (art/make_medals.py).
     **{f"medals-{n}": f"art/medals-{n}.svg" for n in range(11)},
 }

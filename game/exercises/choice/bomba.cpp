@@ -1,0 +1,247 @@
+#include "exercises/choice/bomba.h"
+
+#include "core/engine.h"
+#include "core/registry.h"
+#include "shell/randomizar.h"
+#include "ui/query.h"
+
+namespace lumira {
+
+namespace {
+const eng::Color kRelogioNormal{0.12f, 0.16f, 0.22f, 1};
+const eng::Color kRelogioAviso{0.86f, 0.16f, 0.12f, 1};
+const eng::Color kPavioNormal{1, 0.62f, 0.1f, 1};
+
+// Plays clip once at volume 1 without waiting; its length in seconds (0 without a source).
+double toca(eng::audio::AudioSource* f, const eng::ClipRef& clip) {
+  if (!f || clip.empty()) return 0;
+  f->clip = clip;
+  f->volume = 1;
+  f->loop = false;
+  f->play();
+  return f->clipLength();
+}
+}  // namespace
+
+void Game6_2::Frases::reflect(eng::Reflector& r) {
+  required(r, "Arrastaveis", Arrastaveis);
+  required(r, "Colisores", Colisores);
+  required(r, "ComecoFrase", ComecoFrase);
+  required(r, "FinalFrase", FinalFrase);
+}
+
+void Game6_2::reflect(eng::Reflector& r) {
+  field(r, "exercicio", exercicio);
+  required(r, "relogio", relogio);
+  required(r, "telaBloqueio", telaBloqueio);
+  required(r, "sons", sons);
+  required(r, "apito", apito);
+  required(r, "explosao", explosao);
+  required(r, "defuse", defuse);
+  required(r, "particulaExplosao", particulaExplosao);
+  required(r, "bomba", bomba);
+  required(r, "btStart", btStart);
+  field(r, "pavio", pavio);
+  field(r, "segundos", segundos);
+  field(r, "contaAcerto", contaAcerto);
+  field(r, "contaErro", contaErro);
+  field(r, "pontos", pontos);
+  field(r, "podeContar", podeContar);
+}
+
+eng::audio::AudioSource* Game6_2::fonte() const { return object().get<eng::audio::AudioSource>(); }
+
+// Before the start the start button and the blocker are up; the clock shows the full time.
+void Game6_2::onStart() {
+  particulaExplosao->setActive(false);
+  mostraRelogio();
+}
+
+void Game6_2::comecaJogo() {
+  if (iniciado_ || encerrado()) return;
+  iniciado_ = true;
+  btStart->setActive(false);
+  bloqueia(false);
+  Randomizar::randomizaList(exercicio.Arrastaveis);
+  Randomizar::randomizaList(exercicio.Colisores);
+  auto rotula = [](const std::vector<eng::Handle<eng::GameObject>>& objs,
+                   const std::vector<std::string>& textos) {
+    for (size_t i = 0; i < objs.size() && i < textos.size(); ++i)
+      if (auto* o = objs[i].get())
+        if (auto* t = o->getInChildren<eng::ui::Text>()) t->text = textos[i];
+  };
+  rotula(exercicio.Arrastaveis, exercicio.ComecoFrase);
+  rotula(exercicio.Colisores, exercicio.FinalFrase);
+  startRoutine(contaSegundo());
+}
+
+std::string Game6_2::textoDoRelogio(int s) {
+  return (s > 9 ? "00:00:" : "00:00:0") + std::to_string(s);
+}
+
+void Game6_2::mostraRelogio() {
+  const bool aviso = segundos <= kAviso;
+  relogio->text = textoDoRelogio(segundos);
+  relogio->color = aviso ? kRelogioAviso : kRelogioNormal;
+  if (auto* p = pavio.get()) {
+    p->fillAmount = float(std::max(segundos, 0)) / kSegundos;
+    p->color = aviso ? kRelogioAviso : kPavioNormal;
+  }
+}
+
+eng::Routine Game6_2::contaSegundo() {
+  while (!fim_) {
+    co_await eng::WaitSeconds{1};
+    if (fim_) co_return;
+    if (podeContar) {
+      --segundos;
+      toca(fonte(), apito);  // not waited for: the beep rings while the clock runs
+    }
+    mostraRelogio();
+    if (segundos <= 0) {
+      startRoutine(explodeBomba());
+      co_return;
+    }
+  }
+}
+
+bool Game6_2::julgando() const { return iniciado_ && !emFeedback_ && !fim_ && !encerrado(); }
+
+void Game6_2::tocaSom(int qualSom, int id) {
+  if (!julgando()) return;
+  contaJulgamento();
+  startRoutine(feedback(qualSom, id));
+}
+
+eng::Routine Game6_2::feedback(int qualSom, int id) {
+  emFeedback_ = true;
+  bloqueia(true);
+  podeContar = false;
+  const bool certo = qualSom == 0;
+  if (certo)
+    ++contaAcerto;
+  else
+    ++contaErro;
+  const double clip = size_t(qualSom) < sons.size() ? toca(fonte(), sons[size_t(qualSom)]) : 0;
+  co_await eng::WaitSeconds{clip + 0.5};
+  emFeedback_ = false;
+  if (fim_) co_return;  // the time ran out first: the explosion has the last word
+  if (certo && size_t(id) < exercicio.Arrastaveis.size()) {
+    if (auto* o = exercicio.Arrastaveis[size_t(id)].get()) o->setActive(false);
+    if (size_t(id) < exercicio.Colisores.size())
+      if (auto* o = exercicio.Colisores[size_t(id)].get()) o->setActive(false);
+  }
+  if (contaErro >= kLimiteErros) {
+    startRoutine(explodeBomba());
+  } else if (int(contaAcerto) < kPares) {
+    bloqueia(false);
+    podeContar = true;
+  } else {
+    startRoutine(piscaBomba());
+  }
+}
+
+eng::Routine Game6_2::explodeBomba() {
+  if (fim_) co_return;
+  fim_ = true;
+  bloqueia(true);
+  particulaExplosao->setActive(true);
+  bomba->setActive(false);
+  relogio->object().setActive(false);
+  if (auto* p = pavio.get()) p->object().setActive(false);
+  co_await eng::WaitSeconds{toca(fonte(), explosao) + 0.5};
+  pontos = 0;
+  encerra(pontos);
+}
+
+eng::Routine Game6_2::piscaBomba() {
+  if (fim_) co_return;
+  fim_ = true;
+  toca(fonte(), defuse);
+  for (int i = 0; i < 4; ++i) {
+    relogio->object().setActive(false);
+    co_await eng::WaitSeconds{0.5};
+    relogio->object().setActive(true);
+    co_await eng::WaitSeconds{0.5};
+  }
+  pontos = 10;
+  encerra(pontos);
+}
+
+bool Game6_2::aceitaResposta() const { return julgando() && Exercicio::aceitaResposta(); }
+
+std::vector<Resposta> Game6_2::respostas() const {
+  std::vector<Resposta> out;
+  const auto& pecas = exercicio.Arrastaveis;
+  const auto& alvos = exercicio.Colisores;
+  for (size_t i = 0; i < pecas.size() && i < alvos.size(); ++i) {
+    eng::GameObject* peca = pecas[i].get();
+    if (!peca || !peca->activeInHierarchy()) continue;
+    if (auto* a = alvos[i].get(); a && a->activeInHierarchy()) out.push_back({peca, true, a});
+    for (size_t j = 0; j < alvos.size(); ++j)
+      if (auto* a = alvos[j].get(); j != i && a && a->activeInHierarchy())
+        out.push_back({peca, false, a});
+  }
+  return out;
+}
+
+std::string Game6_2::turno() const {
+  return "pair " + std::to_string(int(contaAcerto) + 1) + " at " + textoDoRelogio(segundos);
+}
+
+void Game6_2ArrastarSoltar::reflect(eng::Reflector& r) {
+  PecaEsquemaB::reflect(r);
+  field(r, "itemID", itemID);
+  required(r, "scriptPrincipal", scriptPrincipal);
+}
+
+void Game6_2ArrastarSoltar::onTriggerEnter(const eng::physics2d::TriggerEvent& e) {
+  if (e.other && ehAlvo(*e.other)) tocando_.emplace_back(e.other);
+}
+
+void Game6_2ArrastarSoltar::onTriggerExit(const eng::physics2d::TriggerEvent& e) {
+  std::erase_if(tocando_, [&](const auto& h) { return !h || h.get() == e.other; });
+}
+
+eng::GameObject* Game6_2ArrastarSoltar::colididoOBJ() const {
+  eng::GameObject* melhor = nullptr;
+  float menor = 0;
+  const eng::Vec2 aqui = eng::ui::screenCenter(object());
+  for (const auto& h : tocando_) {
+    eng::GameObject* o = h.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const eng::Vec2 d = eng::ui::screenCenter(*o) - aqui;
+    const float dist = d.x * d.x + d.y * d.y;
+    if (!melhor || dist < menor) {
+      melhor = o;
+      menor = dist;
+    }
+  }
+  return melhor;
+}
+
+// Released over an ending: judged against the nearest; over none: back where it came
+// from, nothing judged.
+void Game6_2ArrastarSoltar::onEndDrag(const eng::ui::PointerEvent&) {
+  if (!podeArrastar) return;
+  if (eng::GameObject* alvo = colididoOBJ())
+    solta(*alvo);
+  else
+    voltaAoInicio();
+}
+
+void Game6_2ArrastarSoltar::solta(eng::GameObject& alvo) {
+  const std::string& a = object().name();
+  const std::string& b = alvo.name();
+  const bool par = !a.empty() && !b.empty() && a.back() == b.back();
+  voltaAoInicio();
+  scriptPrincipal->tocaSom(par ? 0 : 1, itemID);
+}
+
+void registerBomb() {
+  auto& r = eng::ComponentRegistry::instance();
+  r.add<Game6_2>("Game6_2").method("comecaJogo", &Game6_2::comecaJogo);
+  r.add<Game6_2ArrastarSoltar>("Game6_2ArrastarSoltar");
+}
+
+}  // namespace lumira

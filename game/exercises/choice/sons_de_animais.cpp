@@ -1,0 +1,131 @@
+#include "exercises/choice/sons_de_animais.h"
+
+#include <algorithm>
+
+#include "core/engine.h"
+#include "core/registry.h"
+#include "exercises/choice/grade.h"
+#include "ui/button.h"
+#include "ui/query.h"
+
+namespace lumira {
+
+void Game3::reflect(eng::Reflector& r) {
+  required(r, "audiosBixos", audiosBixos);
+  required(r, "objsRef", objsRef);
+  required(r, "sons", sons);
+  required(r, "objs", objs);
+  field(r, "acertosRef", acertosRef);
+  field(r, "acertos", acertos);
+  field(r, "erros", erros);
+  field(r, "rodadas", rodadas);
+  field(r, "pontos", pontos);
+  field(r, "qual", qual);
+  field(r, "errosRodada", errosRodada);
+  required(r, "tocador", tocador);
+  required(r, "acAcerto", acAcerto);
+  required(r, "acErro", acErro);
+  required(r, "fundoEspera", fundoEspera);
+  field(r, "idObj", idObj);
+  field(r, "idSom", idSom);
+  field(r, "contRodada", contRodada);
+}
+
+void Game3::onStart() {
+  botaoSons_ = engine().find("botaoSons");
+  embaralhaNaGrade(objs);
+  embaralhaNaGrade(sons);
+  mostraFase();
+}
+
+// The buttons of the phase shown, the others hidden; the play-sound button only in the
+// word phase.
+void Game3::mostraFase() {
+  for (auto& s : sons)
+    if (auto* o = s.get()) o->setActive(qual);
+  for (auto& a : objs)
+    if (auto* o = a.get()) o->setActive(!qual);
+  if (auto* b = botaoSons_.get())
+    if (auto* bt = b->get<eng::ui::Button>()) bt->setInteractable(qual);
+}
+
+void Game3::testaAcerto() {
+  if (encerrado()) return;
+  ++contRodada;
+  contaJulgamento();
+  if (idObj != rodadas) {
+    ++erros;
+    startRoutine(tocaSom(acErro));
+    if (erros >= kLimiteErros) acabaJogo();
+    return;
+  }
+  const bool fimDaPalavra = qual;
+  qual = !qual;
+  if (fimDaPalavra && size_t(acertosRef) < objsRef.size()) {
+    if (auto* o = objsRef[size_t(acertosRef)].get()) o->setActive(true);
+    ++acertosRef;
+  }
+  mostraFase();
+  ++acertos;
+  ++rodadas;
+  startRoutine(tocaSom(acAcerto));
+  if (rodadas > kPicks) acabaJogo();
+}
+
+void Game3::tocaPergunta() {
+  if (encerrado() || !qual) return;
+  if (rodadas >= 1 && size_t(rodadas) <= audiosBixos.size())
+    startRoutine(tocaSom(audiosBixos[size_t(rodadas - 1)]));
+}
+
+eng::Routine Game3::tocaSom(eng::ClipRef clip) {
+  bloqueia(true);
+  co_await tocaEEspera(tocador.get(), std::move(clip));
+  bloqueia(false);
+}
+
+int Game3::pontosDe(int acertos, int julgadas, int erros) {
+  const int p = julgadas > 0 ? acertos * 10 / julgadas : 0;
+  return erros >= kLimiteErros ? std::min(p, 6) : p;
+}
+
+void Game3::acabaJogo() {
+  pontos = pontosDe(acertos, contRodada, erros);
+  encerra(pontos);
+}
+
+namespace {
+// The number a word or animal button passes to setaIdObjeto (0 when it passes none).
+int numeroDoBotao(const eng::GameObject& o, const eng::Component& c) {
+  const auto* b = o.get<eng::ui::Button>();
+  if (!b) return 0;
+  for (const auto& l : b->onClick.bindings)
+    if (l.target.lock().get() == c.objectPtr() && l.method == "setaIdObjeto") return l.arg.i;
+  return 0;
+}
+}  // namespace
+
+std::vector<Resposta> Game3::respostas() const {
+  std::vector<Resposta> out;
+  for (const auto* lista : {&sons, &objs})
+    for (const auto& h : *lista)
+      if (auto* o = h.get(); o && eng::ui::isVisible(*o))
+        out.push_back({o, numeroDoBotao(*o, *this) == rodadas, nullptr});
+  return out;
+}
+
+std::string Game3::turno() const {
+  return "pick " + std::to_string(rodadas) + (qual ? " (word)" : " (animal)");
+}
+
+void registerAnimalSounds() {
+  eng::ComponentRegistry::instance()
+      .add<Game3>("Game3")
+      .method("setaIdObjeto", &Game3::setaIdObjeto)
+      .method("setaIdSom", &Game3::setaIdSom)
+      .method("testaAcerto", &Game3::testaAcerto)
+      .method("tocaPergunta", &Game3::tocaPergunta)
+      .method("acabaJogo", &Game3::acabaJogo);
+}
+
+}  // namespace lumira
