@@ -17,6 +17,7 @@
 #include "store/settings_store.h"
 #include "support/app_harness.h"
 #include "ui/image.h"
+#include "ui/panel.h"
 #include "ui/particle_burst.h"
 #include "ui/ui.h"
 
@@ -376,7 +377,7 @@ class Bomb : public Puzzles {
   void SetUp() override { open("Practice_Bomb", 4, 2, Resultado::Destino::Pratica); }
   Game6_2& jogo() { return *as<Game6_2>(); }
   void start() {
-    ASSERT_TRUE(clickPath("Canvas/btStart"));
+    ASSERT_TRUE(clickPath("Canvas/btStart/BtnStart"));
     h.step(2);
   }
   std::string clock() { return jogo().relogio->text; }
@@ -412,7 +413,12 @@ TEST_F(Bomb, NothingRunsBeforeTheStartAndTheTimeRunningOutExplodesOnce) {
   h.advance(5);
   EXPECT_EQ(clock(), "00:00:45");
   EXPECT_FALSE(jogo().aceitaResposta());
+  EXPECT_EQ(eng::ui::labelText(ending(0)), "") << "no pair given away before the start";
   start();
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(eng::ui::labelText(piece(i)), jogo().exercicio.ComecoFrase[size_t(i)]);
+    EXPECT_EQ(eng::ui::labelText(ending(i)), jogo().exercicio.FinalFrase[size_t(i)]);
+  }
   audio()->clearPlayed();
   h.advance(36);
   EXPECT_EQ(clock(), "00:00:09");
@@ -421,6 +427,7 @@ TEST_F(Bomb, NothingRunsBeforeTheStartAndTheTimeRunningOutExplodesOnce) {
   h.advance(9);
   EXPECT_EQ(clock(), "00:00:00");
   EXPECT_FALSE(shown("Canvas/bomba"));
+  EXPECT_EQ(eng::ui::labelText(*h.findAny("Canvas/Mensagem")), "Boom! The time is up.");
   auto* burst = h.findAny("Canvas/Explosao")->get<eng::ui::ParticleBurst>();
   EXPECT_GT(burst->aliveCount(), 0) << "the explosion plays when shown";
   h.advance(length("explosao") + 0.4);
@@ -435,8 +442,10 @@ TEST_F(Bomb, FeedbackPausesTheClockAndARightPairDisappears) {
   start();
   h.advance(5);
   const std::string before = clock();
+  const eng::Color cor = ending(2).get<eng::ui::Panel>()->color;
   match(2, 2);
   EXPECT_EQ(jogo().respostasJulgadas(), 1);
+  EXPECT_NE(ending(2).get<eng::ui::Panel>()->color, cor) << "the verdict shows in its colour";
   h.advance(feedback(true) - 0.1);
   EXPECT_EQ(clock(), before) << "no second counted during the feedback";
   EXPECT_TRUE(piece(2).activeSelf());
@@ -460,9 +469,11 @@ TEST_F(Bomb, APieceDroppedAwayFromEveryEndingSpringsBackUnjudged) {
 
 TEST_F(Bomb, ThreeWrongPairsDoNotExplodeTheFourthDoes) {
   start();
+  const eng::Color cor = ending(1).get<eng::ui::Panel>()->color;
   for (int i = 0; i < 3; ++i) match(0, 1);
   ASSERT_TRUE(waitForAnswer());
   EXPECT_TRUE(shown("Canvas/bomba"));
+  EXPECT_EQ(ending(1).get<eng::ui::Panel>()->color, cor) << "its own colour again";
   match(0, 1);
   EXPECT_EQ(jogo().contaErro, 4);
   h.advance(feedback(false) + 0.1);
@@ -479,6 +490,7 @@ TEST_F(Bomb, TheSixthPairAtTheLastSecondDefusesAndTheClockNeverExplodesAfter) {
   EXPECT_EQ(jogo().respostasJulgadas(), 6);
   h.advance(30);  // the time would have run out long ago
   EXPECT_TRUE(shown("Canvas/bomba"));
+  EXPECT_EQ(eng::ui::labelText(*h.findAny("Canvas/Mensagem")), "Defused! Well done.");
   EXPECT_FALSE(h.findAny("Canvas/Explosao")->activeSelf());
   expectEnd(10, 14, false);
 }

@@ -1,8 +1,11 @@
 #include "exercises/choice/bomba.h"
 
+#include <optional>
+
 #include "core/engine.h"
 #include "core/registry.h"
 #include "shell/randomizar.h"
+#include "ui/panel.h"
 #include "ui/query.h"
 
 namespace lumira {
@@ -11,6 +14,27 @@ namespace {
 const eng::Color kRelogioNormal{0.12f, 0.16f, 0.22f, 1};
 const eng::Color kRelogioAviso{0.86f, 0.16f, 0.12f, 1};
 const eng::Color kPavioNormal{1, 0.62f, 0.1f, 1};
+
+// A verdict shown in a piece's or an ending's colours (the panel's own look when none).
+struct Cores {
+  eng::Color fundo, borda;
+};
+const Cores kCerto{{0.87f, 0.96f, 0.9f, 1}, {0.14f, 0.53f, 0.31f, 1}};
+const Cores kErrado{{0.99f, 0.89f, 0.88f, 1}, {0.85f, 0.25f, 0.2f, 1}};
+
+// Paints o's panel in c and gives back the colours it had (nothing without a panel).
+std::optional<Cores> pinta(eng::GameObject* o, const Cores& c) {
+  auto* p = o ? o->get<eng::ui::Panel>() : nullptr;
+  if (!p) return std::nullopt;
+  const Cores antes{p->color, p->borderColor};
+  p->color = c.fundo;
+  p->borderColor = c.borda;
+  return antes;
+}
+
+void restaura(eng::GameObject* o, const std::optional<Cores>& antes) {
+  if (antes) pinta(o, *antes);
+}
 
 // Plays clip once at volume 1 without waiting; its length in seconds (0 without a source).
 double toca(eng::audio::AudioSource* f, const eng::ClipRef& clip) {
@@ -42,6 +66,7 @@ void Game6_2::reflect(eng::Reflector& r) {
   required(r, "bomba", bomba);
   required(r, "btStart", btStart);
   field(r, "pavio", pavio);
+  field(r, "mensagem", mensagem);
   field(r, "segundos", segundos);
   field(r, "contaAcerto", contaAcerto);
   field(r, "contaErro", contaErro);
@@ -105,19 +130,31 @@ eng::Routine Game6_2::contaSegundo() {
   }
 }
 
-bool Game6_2::julgando() const { return iniciado_ && !emFeedback_ && !fim_ && !encerrado(); }
-
-void Game6_2::tocaSom(int qualSom, int id) {
-  if (!julgando()) return;
-  contaJulgamento();
-  startRoutine(feedback(qualSom, id));
+void Game6_2::mostraMensagem(const std::string& texto) {
+  if (auto* m = mensagem.get()) {
+    m->text = texto;
+    m->object().setActive(true);
+  }
 }
 
-eng::Routine Game6_2::feedback(int qualSom, int id) {
+bool Game6_2::julgando() const { return iniciado_ && !emFeedback_ && !fim_ && !encerrado(); }
+
+void Game6_2::tocaSom(int qualSom, int id, eng::GameObject* alvo) {
+  if (!julgando()) return;
+  contaJulgamento();
+  startRoutine(feedback(qualSom, id, alvo));
+}
+
+eng::Routine Game6_2::feedback(int qualSom, int id, eng::Handle<eng::GameObject> alvo) {
   emFeedback_ = true;
   bloqueia(true);
   podeContar = false;
   const bool certo = qualSom == 0;
+  eng::Handle<eng::GameObject> peca =
+      size_t(id) < exercicio.Arrastaveis.size() ? exercicio.Arrastaveis[size_t(id)] : nullptr;
+  const Cores& veredito = certo ? kCerto : kErrado;
+  const auto corPeca = pinta(peca.get(), veredito);
+  const auto corAlvo = pinta(alvo.get(), veredito);
   if (certo)
     ++contaAcerto;
   else
@@ -125,6 +162,8 @@ eng::Routine Game6_2::feedback(int qualSom, int id) {
   const double clip = size_t(qualSom) < sons.size() ? toca(fonte(), sons[size_t(qualSom)]) : 0;
   co_await eng::WaitSeconds{clip + 0.5};
   emFeedback_ = false;
+  restaura(peca.get(), corPeca);
+  restaura(alvo.get(), corAlvo);
   if (fim_) co_return;  // the time ran out first: the explosion has the last word
   if (certo && size_t(id) < exercicio.Arrastaveis.size()) {
     if (auto* o = exercicio.Arrastaveis[size_t(id)].get()) o->setActive(false);
@@ -149,6 +188,7 @@ eng::Routine Game6_2::explodeBomba() {
   bomba->setActive(false);
   relogio->object().setActive(false);
   if (auto* p = pavio.get()) p->object().setActive(false);
+  mostraMensagem("Boom! The time is up.");
   co_await eng::WaitSeconds{toca(fonte(), explosao) + 0.5};
   pontos = 0;
   encerra(pontos);
@@ -158,6 +198,7 @@ eng::Routine Game6_2::piscaBomba() {
   if (fim_) co_return;
   fim_ = true;
   toca(fonte(), defuse);
+  mostraMensagem("Defused! Well done.");
   for (int i = 0; i < 4; ++i) {
     relogio->object().setActive(false);
     co_await eng::WaitSeconds{0.5};
@@ -235,7 +276,7 @@ void Game6_2ArrastarSoltar::solta(eng::GameObject& alvo) {
   const std::string& b = alvo.name();
   const bool par = !a.empty() && !b.empty() && a.back() == b.back();
   voltaAoInicio();
-  scriptPrincipal->tocaSom(par ? 0 : 1, itemID);
+  scriptPrincipal->tocaSom(par ? 0 : 1, itemID, &alvo);
 }
 
 void registerBomb() {

@@ -20,6 +20,9 @@
 //
 // The game ends once: whichever of the explosion and the defusing starts first decides,
 // and nothing is judged or counted after it, so the result panel opens exactly once.
+// Before the start the sentences are not shown (the endings would give away the pairs in
+// their first order); the start fills them in after changing their places.
+// While a drop is judged, the piece and the ending turn green (right) or red (wrong).
 // The explosion shows `particulaExplosao` (a ParticleBurst plays when shown) in the
 // exercise's own canvas; the bomb picture and the clock go.
 #include <string>
@@ -52,7 +55,8 @@ class Game6_2 : public Exercicio {
   eng::Handle<eng::GameObject> particulaExplosao;
   eng::Handle<eng::GameObject> bomba;
   eng::Handle<eng::GameObject> btStart;
-  eng::Handle<eng::ui::Image> pavio;  // the fuse bar (optional)
+  eng::Handle<eng::ui::Image> pavio;    // the fuse bar (optional)
+  eng::Handle<eng::ui::Text> mensagem;  // "Defused!" or "Boom!" at the end (optional)
   int segundos = 45;
   float contaAcerto = 0;
   int contaErro = 0;
@@ -68,7 +72,8 @@ class Game6_2 : public Exercicio {
 
   void comecaJogo();
   // A piece was dropped on an ending: qualSom 0 right, 1 wrong; id the piece's itemID.
-  void tocaSom(int qualSom, int id);
+  // Piece and ending (alvo, when given) show the verdict in their colours meanwhile.
+  void tocaSom(int qualSom, int id, eng::GameObject* alvo = nullptr);
   // Whether a drop would be judged now (started, no feedback, not ended).
   bool julgando() const;
 
@@ -86,10 +91,11 @@ class Game6_2 : public Exercicio {
 
  private:
   eng::Routine contaSegundo();
-  eng::Routine feedback(int qualSom, int id);
+  eng::Routine feedback(int qualSom, int id, eng::Handle<eng::GameObject> alvo);
   eng::Routine explodeBomba();
   eng::Routine piscaBomba();
   void mostraRelogio();
+  void mostraMensagem(const std::string& texto);
   bool iniciado_ = false;
   bool emFeedback_ = false;
   bool fim_ = false;  // exploding or defusing: the outcome is decided

@@ -11,8 +11,10 @@ memory cards and the bomb. Each has a layout of its own (the file's "layout"):
       "clues": [...], "suspects": [{"name", "job", "picture", "culprit"?}],
       "crime_question": ..., "crimes": [{"caption", "picture", "right"?}],
       "solved": ..., "lost": ...
-- "memory" (principal_game2_2): six pairs, each spoken when found:
-      "pairs": [{"word": "apple", "picture": "ex-apple"}, ...], "rule": the points rule
+- "memory" (principal_game2_2): six pairs, each spoken when found ("say", by default the
+  word: a word alone is easily misheard, "an apple" is not):
+      "pairs": [{"word": "apple", "say": "an apple", "picture": "ex-apple"}, ...],
+      "rule": the points rule shown under the cards
 - "bomb" (Game6_2): six sentences in two halves: "pairs": [["If it rains,", "we ..."]]
 
 make_exercises.py calls scene(content, kit) for these layouts (course_content.family);
@@ -36,7 +38,8 @@ def word_clip(content, word):
 
 def spoken_lines(content):
     if content["layout"] == "memory":
-        return [(word_clip(content, p["word"]), p["word"]) for p in content.get("pairs", [])]
+        return [(word_clip(content, p["word"]), p.get("say", p["word"]))
+                for p in content.get("pairs", [])]
     return []
 
 
@@ -57,7 +60,7 @@ def texts(content):
         out += [f"{s.get('name', '')} {s.get('job', '')}" for s in content.get("suspects", [])]
         out += [c.get("caption", "") for c in content.get("crimes", [])]
     elif lay == "memory":
-        out += [p.get("word", "") for p in content.get("pairs", [])]
+        out += [p.get(k, "") for p in content.get("pairs", []) for k in ("word", "say")]
     elif lay == "bomb":
         out += [half for pair in content.get("pairs", []) for half in pair]
     return [t.replace(cc.GAP, " ") for t in out if t]
@@ -438,14 +441,14 @@ def bomb_scene(content):
     pairs = content["pairs"]
     rows = [110 - 78 * i for i in range(6)]
     pieces, targets = [], []
-    for i, (start, end) in enumerate(pairs, start=1):
+    for i in range(1, len(pairs) + 1):
         pieces.append({"name": f"Comeco{i}", "rect": mx.rect([-300, rows[i - 1]], [540, 66]),
                        "components": [
                            {"type": "Panel", "style": "secondary"},
                            {"type": "Game6_2ArrastarSoltar", "itemID": i - 1,
                             "scriptPrincipal": "Controle"},
                            {"type": "BoxShape2D", "trigger": True, "size": [300, 40]}],
-                       "children": [mx.text("Label", [0, 0], [510, 60], start, "body",
+                       "children": [mx.text("Label", [0, 0], [510, 60], "", "body",
                                             fontSize=24, shrinkToFit=True, minFontSize=16)]})
         targets.append({"name": f"Final{i}", "tag": "colisor",
                         "rect": mx.rect([300, rows[i - 1]], [540, 66]),
@@ -454,7 +457,7 @@ def bomb_scene(content):
                              "borderWidth": 3, "borderColor": "#F2B84B"},
                             {"type": "BoxShape2D", "trigger": True, "size": [540, 66]},
                             {"type": "DropTarget"}],
-                        "children": [mx.text("Label", [0, 0], [510, 60], end, "body",
+                        "children": [mx.text("Label", [0, 0], [510, 60], "", "body",
                                              fontSize=24, shrinkToFit=True, minFontSize=16)]})
     area = [
         mx.picture("bomba", [-520, 216], [96, 96], "bomba"),
@@ -475,9 +478,15 @@ def bomb_scene(content):
                          "speed": [250, 1100], "size": [20, 60], "gravity": [0, -500],
                          "colors": ["#FFD23F", "#FF9E1A", "#E0401E", "#B02418", "#5A5A5A"],
                          "raycastTarget": False}]},
+        mx.text("Mensagem", [0, -60], [900, 90], "", "title", active=False, fontSize=52),
         blocker("telaBloqueio", active=True),
-        button("btStart", [0, -40], [360, 96], "Start the clock", [call("comecaJogo")],
-               style="Button", font=32),
+        # The start card covers the empty sentence boxes until the clock starts.
+        card("btStart", [0, -70], [720, 330], [
+            mx.picture("Figura", [0, 90], [90, 90], "bomba"),
+            mx.text("Titulo", [0, 10], [640, 50], "Beat the bomb!", "title", fontSize=40),
+            mx.text("Texto", [0, -50], [640, 60], content["instruction"], "body"),
+            button("BtnStart", [0, -120], [320, 80], "Start the clock", [call("comecaJogo")],
+                   style="Button", font=30)]),
     ]
     fields = {
         "type": "Game6_2",
@@ -489,6 +498,7 @@ def bomb_scene(content):
         "sons": ["acerto", "erro"], "apito": "apito", "explosao": "explosao",
         "defuse": "defuse", "particulaExplosao": "Canvas/Explosao",
         "bomba": "Canvas/bomba", "btStart": "Canvas/btStart", "pavio": "Canvas/Pavio",
+        "mensagem": "Canvas/Mensagem",
     }
     return scene_of(content, fields, _bind(area, "Game6_2"))
 
