@@ -10,6 +10,7 @@ namespace eng::ui {
 void Canvas::reflect(Reflector& r) {
   field(r, "referenceSize", referenceSize);
   field(r, "match", match);
+  field(r, "fit", fit);
   field(r, "sortOrder", sortOrder);
   field(r, "renderMode", renderMode);
   checkChoice("Canvas", "renderMode", renderMode, {"overlay", "camera"});
@@ -17,6 +18,7 @@ void Canvas::reflect(Reflector& r) {
 
 float Canvas::scaleFor(Vec2 window) const {
   if (window.x <= 0 || window.y <= 0 || referenceSize.x <= 0 || referenceSize.y <= 0) return 1;
+  if (fit) return std::min(window.x / referenceSize.x, window.y / referenceSize.y);
   const float m = std::clamp(match, 0.f, 1.f);
   const float byWidth = std::log(window.x / referenceSize.x);
   const float byHeight = std::log(window.y / referenceSize.y);

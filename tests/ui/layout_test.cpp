@@ -41,6 +41,22 @@ TEST(CanvasScale, BlendsWidthAndHeightInLogSpace) {
   }
 }
 
+TEST(CanvasScale, FitKeepsTheWholeReferenceInViewOnEveryShape) {
+  const struct {
+    Vec2 window;
+    float scale;
+  } cases[] = {
+      {{1280, 720}, 1.f}, {{800, 600}, 0.625f}, {{2560, 1080}, 1.5f}, {{640, 1440}, 0.5f}};
+  for (const auto& c : cases) {
+    Canvas canvas;
+    canvas.fit = true;
+    EXPECT_NEAR(canvas.scaleFor(c.window), c.scale, 1e-4f) << c.window.x << "x" << c.window.y;
+    const auto r = canvas.rectFor(c.window);
+    EXPECT_GE(r.size.x + 0.01f, 1280.f);
+    EXPECT_GE(r.size.y + 0.01f, 720.f);
+  }
+}
+
 class LayoutTest : public UiTest {};
 
 TEST_F(LayoutTest, AnchorsAndPivotsOnANarrowerWindow) {

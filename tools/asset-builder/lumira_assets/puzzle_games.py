@@ -205,7 +205,8 @@ def scene_of(content, controller_fields, canvas, audio=True):
         controle["components"].append({"type": "AudioSource", "playOnAwake": False})
     return {"name": content["scene"],
             "objects": [controle,
-                        {"name": "Canvas", "components": [{"type": "Canvas"}],
+                        # Laid out edge to edge: the whole board stays in view.
+                        {"name": "Canvas", "components": [{"type": "Canvas", "fit": True}],
                          "children": root}]}
 
 
@@ -413,7 +414,7 @@ def memory_scene(content):
                                                      "sizeDelta": [-24, 0]},
                            "components": [{"type": "Text", "style": "heading", "text": "",
                                            "fontSize": 32, "alignment": "middle-center",
-                                           "wrap": True, "shrinkToFit": True,
+                                           "wrap": False, "shrinkToFit": True,
                                            "minFontSize": 20}]}]})
     area = [
         mx.text("Dica", [0, 226], [1100, 44],
@@ -481,11 +482,11 @@ def bomb_scene(content):
         mx.text("Mensagem", [0, -60], [900, 90], "", "title", active=False, fontSize=52),
         blocker("telaBloqueio", active=True),
         # The start card covers the empty sentence boxes until the clock starts.
-        card("btStart", [0, -70], [720, 330], [
-            mx.picture("Figura", [0, 90], [90, 90], "bomba"),
-            mx.text("Titulo", [0, 10], [640, 50], "Beat the bomb!", "title", fontSize=40),
-            mx.text("Texto", [0, -50], [640, 60], content["instruction"], "body"),
-            button("BtnStart", [0, -120], [320, 80], "Start the clock", [call("comecaJogo")],
+        card("btStart", [0, -70], [760, 390], [
+            mx.picture("Figura", [0, 125], [90, 90], "bomba"),
+            mx.text("Titulo", [0, 45], [680, 54], "Beat the bomb!", "title", fontSize=40),
+            mx.text("Texto", [0, -30], [680, 80], content["instruction"], "body", fontSize=24),
+            button("BtnStart", [0, -135], [320, 80], "Start the clock", [call("comecaJogo")],
                    style="Button", font=30)]),
     ]
     fields = {
