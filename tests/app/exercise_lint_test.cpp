@@ -44,8 +44,10 @@ Json& clicks(Json& button) {
   throw std::runtime_error("no click");
 }
 
-// The controller's fields (the first component of the "Controle" object).
-Json& controller(Json& scene) { return node(scene, "Controle")["components"][0]; }
+// The controller's object (the scene's first: "Controle", or "Script" where the game's
+// pieces look it up by that name) and its fields (that object's first component).
+Json& controllerObject(Json& scene) { return scene["objects"][0]; }
+Json& controller(Json& scene) { return controllerObject(scene)["components"][0]; }
 
 const std::string kTurn = "Canvas/Exercicios/ex2";
 
@@ -53,7 +55,7 @@ struct Spoiled {
   const char* scene;
   const char* how;
   std::function<void(Json&)> spoil;
-  std::string problem;  // after "assets/scenes/<scene>.json: Controle: component <type>: "
+  std::string problem;  // after "assets/scenes/<scene>.json: <object>: component <type>: "
 };
 
 void PrintTo(const Spoiled& s, std::ostream* os) { *os << s.scene << ": " << s.how; }
@@ -122,6 +124,30 @@ const Spoiled kCases[] = {
     {"Practice_Listening", "B answers like A",
      [](Json& s) { clicks(node(s, "Canvas/Quadro/BtnTxtB"))[0]["int"] = 0; },
      "BtnTxtA must call Checa(0) and BtnTxtB Checa(1)"},
+    {"Game2", "a word button numbered twice",
+     [](Json& s) { clicks(node(s, "Canvas/Palavras/Palavra2"))[0]["int"] = 1; },
+     "the word buttons must pass 1, 3, ... 11 to setaIdObjeto, once each"},
+    {"Game2", "one prompt short", [](Json& s) { controller(s)["audiosBixos"].erase(11); },
+     "the scene gives 11 prompts in audiosBixos; the game plays 12"},
+    {"Game19", "two right suspects",
+     [](Json& s) {
+       clicks(node(s, "Canvas/telaFinal/Suspeitos/suspeito1"))[0]["string"] = "acerto";
+     },
+     "the suspects need exactly one \"acerto\" answer among the others"},
+    {"Game19", "a question without its tick",
+     [](Json& s) { node(s, "Canvas/exercicios/ex2/checkMark")["name"] = "tick"; },
+     "turn Canvas/exercicios/ex2 holds 0 objects named \"checkMark\"; the game looks up "
+     "exactly one"},
+    {"Practice_Bomb", "a beginning named for no ending",
+     [](Json& s) {
+       node(s, "Canvas/Comecos/Comeco2")["name"] = "Comeco7";
+       controller(s)["exercicio"]["Arrastaveis"][1] = "Canvas/Comecos/Comeco7";
+     },
+     "Canvas/Comecos/Comeco7 and Canvas/Finais/Final2 do not end in the same character, so "
+     "the right drop counts as wrong"},
+    {"Practice_Memory", "a card out of its place",
+     [](Json& s) { node(s, "Canvas/Cartas/Carta3")["components"][2]["goID"] = 5; },
+     "card Canvas/Cartas/Carta3 says goID 5, parID 1; its place makes it 2, 1"},
 };
 
 class ExerciseLint : public ::testing::TestWithParam<Spoiled> {
@@ -153,8 +179,9 @@ TEST_P(ExerciseLint, ReportsTheSpoiledScene) {
   Json doc = original(c.scene);
   const std::string type = controller(doc)["type"];
   const auto problems = check(c.scene, c.spoil);
-  const std::string want = "assets/scenes/" + std::string(c.scene) + ".json: Controle: component " +
-                           type + ": " + c.problem;
+  const std::string want = "assets/scenes/" + std::string(c.scene) +
+                           ".json: " + controllerObject(doc)["name"].get<std::string>() +
+                           ": component " + type + ": " + c.problem;
   EXPECT_NE(std::find(problems.begin(), problems.end(), want), problems.end())
       << "wants: " << want << "\n got:\n"
       << ::testing::PrintToString(problems);
@@ -171,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(EveryRule, ExerciseLint, ::testing::ValuesIn(kCases),
 TEST_F(ExerciseLint, TheExerciseScenesAreClean) {
   for (const char* scene :
        {"Game1", "Game14", "Game6", "Practice_Clothes", "Practice_Feelings", "Practice_Family",
-        "Practice_Home", "Practice_School", "Practice_Listening", "Game20"}) {
+        "Practice_Home", "Practice_School", "Practice_Listening", "Game20", "Game2", "Game19",
+        "Practice_Memory", "Practice_Bomb"}) {
     EXPECT_EQ(check(scene, nullptr), std::vector<std::string>{}) << scene;
   }
 }

@@ -45,8 +45,7 @@ TEST(CanvasScale, FitKeepsTheWholeReferenceInViewOnEveryShape) {
   const struct {
     Vec2 window;
     float scale;
-  } cases[] = {
-      {{1280, 720}, 1.f}, {{800, 600}, 0.625f}, {{2560, 1080}, 1.5f}, {{640, 1440}, 0.5f}};
+  } cases[] = {{{1280, 720}, 1.f}, {{800, 600}, 0.625f}, {{2560, 1080}, 1.5f}, {{640, 1440}, 0.5f}};
   for (const auto& c : cases) {
     Canvas canvas;
     canvas.fit = true;

@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "core/registry.h"
+#include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
 #include "ui/panel.h"
 #include "ui/query.h"
@@ -283,6 +284,40 @@ void registerBomb() {
   auto& r = eng::ComponentRegistry::instance();
   r.add<Game6_2>("Game6_2").method("comecaJogo", &Game6_2::comecaJogo);
   r.add<Game6_2ArrastarSoltar>("Game6_2ArrastarSoltar");
+}
+
+}  // namespace lumira
+
+namespace lumira {
+
+void Game6_2::verifica(VerificacaoDeCena& v) const {
+  const auto& pecas = exercicio.Arrastaveis;
+  const auto& alvos = exercicio.Colisores;
+  v.exigeTurnos(*this, pecas.size(), kPares, "beginnings in Arrastaveis");
+  if (alvos.size() != pecas.size() || exercicio.ComecoFrase.size() != pecas.size() ||
+      exercicio.FinalFrase.size() != pecas.size())
+    v.problema(*this,
+               "Arrastaveis, Colisores, ComecoFrase and FinalFrase need one entry each "
+               "per sentence");
+  for (size_t i = 0; i < pecas.size() && i < alvos.size(); ++i) {
+    const eng::GameObject* p = pecas[i].get();
+    const eng::GameObject* a = alvos[i].get();
+    if (!p || !a || p->name().empty() || a->name().empty()) continue;
+    if (p->name().back() != a->name().back())
+      v.problema(*this, p->path() + " and " + a->path() +
+                            " do not end in the same character, so the right drop counts as "
+                            "wrong");
+    for (size_t j = 0; j < alvos.size(); ++j)
+      if (const auto* b = alvos[j].get();
+          j != i && b && !b->name().empty() && b->name().back() == p->name().back())
+        v.problema(*this, p->path() + " also pairs with " + b->path());
+    if (a->tag() != "colisor")
+      v.problema(*this, a->path() + " is not tagged \"colisor\", so nothing can be dropped on it");
+    const auto* peca = p->get<Game6_2ArrastarSoltar>();
+    if (!peca || peca->itemID != int(i))
+      v.problema(*this,
+                 p->path() + " needs a Game6_2ArrastarSoltar with itemID " + std::to_string(i));
+  }
 }
 
 }  // namespace lumira

@@ -84,6 +84,9 @@ class Game6_2 : public Exercicio {
   std::vector<Resposta> respostas() const override;
   std::string turno() const override;
   int turnosJogados() const override { return kPares; }
+  // Six pieces and endings paired by their names' last characters, the endings tagged
+  // "colisor", every piece's itemID its place.
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   void onStart() override;

@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/registry.h"
 #include "exercises/choice/grade.h"
+#include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
 #include "ui/button.h"
 #include "ui/graphic.h"
@@ -197,6 +198,27 @@ void registerMemoryCards() {
       .method("clickCarta", &principal_game2_2::clickCarta);
   r.add<infoCartas_game2_2>("infoCartas_game2_2")
       .method("clicouCarta", &infoCartas_game2_2::clicouCarta);
+}
+
+}  // namespace lumira
+
+namespace lumira {
+
+void principal_game2_2::verifica(VerificacaoDeCena& v) const {
+  v.exigeTurnos(*this, infoCartas.size(), kPares, "pairs in infoCartas");
+  v.exigeTurnos(*this, cartasTela.size(), 2 * kPares, "cards in cartasTela");
+  for (size_t k = 0; k < cartasTela.size(); ++k) {
+    const eng::GameObject* carta = cartasTela[k].get();
+    const auto* info = carta ? carta->get<infoCartas_game2_2>() : nullptr;
+    if (!info)
+      v.problema(*this, "card " + std::to_string(k) + " has no infoCartas_game2_2");
+    else if (info->goID != int(k) || info->parID != int(k) / 2)
+      v.problema(*this, "card " + carta->path() + " says goID " + std::to_string(info->goID) +
+                            ", parID " + std::to_string(info->parID) + "; its place makes it " +
+                            std::to_string(k) + ", " + std::to_string(k / 2));
+  }
+  if (object().name() != "Script")
+    v.problema(*this, "the cards look the game up on the object named \"Script\"");
 }
 
 }  // namespace lumira

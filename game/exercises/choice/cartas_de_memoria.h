@@ -72,6 +72,8 @@ class principal_game2_2 : public Exercicio {
   std::vector<Resposta> respostas() const override;
   std::string turno() const override;
   int turnosJogados() const override { return kPares; }
+  // Six pairs, twelve cards whose goID and parID match their place, the "Script" object.
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   void onStart() override;

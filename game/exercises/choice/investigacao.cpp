@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/registry.h"
+#include "exercises/common/verificacao.h"
 #include "ui/button.h"
 #include "ui/image.h"
 #include "ui/query.h"
@@ -128,6 +129,45 @@ void registerCrimeInvestigation() {
       .method("testaAcerto", &Game18::testaAcerto)
       .method("respondeFinal", &Game18::respondeFinal)
       .method("acabaJogo", static_cast<void (Game18::*)(const std::string&)>(&Game18::acabaJogo));
+}
+
+}  // namespace lumira
+
+namespace lumira {
+
+namespace {
+// The respondeFinal buttons under raiz: how many pass "acerto", how many anything else.
+std::pair<int, int> finais(const eng::GameObject& raiz, const eng::Component& c) {
+  std::vector<eng::ui::Button*> botoes;
+  const_cast<eng::GameObject&>(raiz).collectInChildren(botoes, true);
+  std::pair<int, int> n{0, 0};
+  for (auto* b : botoes)
+    for (const auto& l : b->onClick.bindings)
+      if (l.target.lock().get() == c.objectPtr() && l.method == "respondeFinal")
+        ++(l.arg.s == "acerto" ? n.first : n.second);
+  return n;
+}
+}  // namespace
+
+void Game18::verifica(VerificacaoDeCena& v) const {
+  ListaDeExercicios::verifica(v);
+  v.exigeTurnos(*this, pistas.size(), linha().turnos, "clues in pistas");
+  for (const auto& t : exercicios)
+    if (t) v.exigeUmNoTurno(*this, *t, "checkMark", false);
+  for (const char* nome : {"telaStart", "pistas", "exercicios", "suspeito1", "suspeito2",
+                           "suspeito3", "suspeito4", "suspeito5"}) {
+    size_t achados = 0;
+    for (const auto& r : v.raizes()) achados += VerificacaoDeCena::comNome(*r, nome).size();
+    if (achados != 1)
+      v.problema(*this, std::string("the scene holds ") + std::to_string(achados) +
+                            " objects named \"" + nome + "\"; the game looks up exactly one");
+  }
+  const auto [culpado, inocentes] = finais(*telaFinal, *this);
+  const auto [crime, outros] = finais(*crimes, *this);
+  if (culpado - crime != 1 || inocentes - outros < 1)
+    v.problema(*this, "the suspects need exactly one \"acerto\" answer among the others");
+  if (crime != 1 || outros < 1)
+    v.problema(*this, "the crimes need exactly one \"acerto\" answer among the others");
 }
 
 }  // namespace lumira

@@ -53,6 +53,9 @@ class Game18 : public ListaDeExercicios {
   bool aceitaResposta() const override;
   std::vector<Resposta> respostas() const override;
   std::string turno() const override;
+  // The list game's checks, ten clues, a checkMark per question, the named objects, one
+  // right suspect and one right crime.
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   void comeca() override;

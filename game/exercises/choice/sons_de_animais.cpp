@@ -1,10 +1,12 @@
 #include "exercises/choice/sons_de_animais.h"
 
 #include <algorithm>
+#include <set>
 
 #include "core/engine.h"
 #include "core/registry.h"
 #include "exercises/choice/grade.h"
+#include "exercises/common/verificacao.h"
 #include "ui/button.h"
 #include "ui/query.h"
 
@@ -126,6 +128,33 @@ void registerAnimalSounds() {
       .method("testaAcerto", &Game3::testaAcerto)
       .method("tocaPergunta", &Game3::tocaPergunta)
       .method("acabaJogo", &Game3::acabaJogo);
+}
+
+}  // namespace lumira
+
+namespace lumira {
+
+void Game3::verifica(VerificacaoDeCena& v) const {
+  v.exigeTurnos(*this, audiosBixos.size(), kPicks, "prompts in audiosBixos");
+  v.exigeTurnos(*this, objsRef.size(), kPicks / 2, "board objects in objsRef");
+  auto numeros = [&](const std::vector<eng::Handle<eng::GameObject>>& botoes, int primeiro,
+                     const char* quais) {
+    std::multiset<int> tem, quer;
+    for (const auto& h : botoes)
+      if (h) tem.insert(numeroDoBotao(*h, *this));
+    for (int n = primeiro; n <= kPicks; n += 2) quer.insert(n);
+    if (tem != quer)
+      v.problema(*this, std::string("the ") + quais + " buttons must pass " +
+                            std::to_string(primeiro) + ", " + std::to_string(primeiro + 2) +
+                            ", ... " + std::to_string(kPicks - primeiro % 2) +
+                            " to setaIdObjeto, once each");
+  };
+  numeros(sons, 1, "word");
+  numeros(objs, 2, "animal");
+  size_t botoes = 0;
+  for (const auto& r : v.raizes()) botoes += VerificacaoDeCena::comNome(*r, "botaoSons").size();
+  if (botoes != 1) v.problema(*this, "the scene needs one play-sound button named \"botaoSons\"");
+  v.exigeBotaoQueChama(*this, "tocaPergunta");
 }
 
 }  // namespace lumira

@@ -65,6 +65,9 @@ class Game3 : public Exercicio {
   std::vector<Resposta> respostas() const override;
   std::string turno() const override;
   int turnosJogados() const override { return kPicks; }
+  // Twelve prompts, six board objects, six word and six animal buttons numbered as above,
+  // the play-sound button.
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   void onStart() override;
