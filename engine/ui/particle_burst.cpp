@@ -22,7 +22,9 @@ void ParticleBurst::reflect(Reflector& r) {
 void ParticleBurst::play() {
   Random& rnd = engine().random();
   live_.clear();
-  for (int i = 0; i < count; ++i) {
+  const int n = std::clamp(count, 0, kMaxCount);
+  live_.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) {
     const float angle = rnd.range(0.f, 6.2831853f);
     const float v = rnd.range(speed.x, speed.y);
     const Color c =

@@ -20,6 +20,7 @@ namespace eng::ui {
 
 class ParticleBurst : public Graphic {
  public:
+  static constexpr int kMaxCount = 1000;  // count is cut to this: a burst, not a flood
   int count = 60;
   float lifetime = 1.2f;  // seconds each particle lives (each lives 60–100 % of it)
   Vec2 speed{200, 700};   // canvas units per second, smallest and largest

@@ -40,6 +40,13 @@ uint64_t semente() {
   const char* s = std::getenv("LUMIRA_FUZZ_SEED");
   return s ? std::strtoull(s, nullptr, 10) : 20261223;
 }
+// A file's own seed (the seed mixed with its name, FNV-1a): a file added or taken away
+// leaves the mutations of every other file as they were.
+uint64_t sementeDe(const std::string& arquivo) {
+  uint64_t h = 14695981039346656037ull ^ semente();
+  for (unsigned char c : arquivo) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
 
 std::string le(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -101,8 +108,9 @@ TEST_F(ReadersFuzz, ScenesAndTemplatesNeverAbortTheApp) {
   for (const char* pasta : {"scenes", "templates"}) {
     for (const fs::path& arquivo : arquivos(pasta)) {
       const std::string original = le(arquivo), qual = nome(arquivo, pasta);
+      Mutador mutadorDoArquivo{sementeDe(qual)};
       for (int r = 0; r < n; ++r) {
-        const std::string mutado = mutador.muta(original);
+        const std::string mutado = mutadorDoArquivo.muta(original);
         escreve(arquivo, mutado);
         SCOPED_TRACE(qual + " round " + std::to_string(r));
         // A fresh reader each round: the factory keeps the files it has read.

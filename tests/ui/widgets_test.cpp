@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "ui/grid_layout.h"
 #include "ui/image.h"
 #include "ui/panel.h"
+#include "ui/particle_burst.h"
 #include "ui/query.h"
 #include "ui/rect_transform.h"
 #include "ui/sprite_size.h"
@@ -353,6 +355,28 @@ TEST_F(WidgetsTest, ShrinkToFitMakesLongTextsFitAndCutsWhatStillDoesNot) {
   step();
   EXPECT_GT(measurer->calls, before);
   EXPECT_EQ(drawn("Canvas/Name").text, name.text) << "a wider box holds it whole";
+}
+
+// A particle burst plays each time its object is shown and is over after its lifetime.
+TEST_F(WidgetsTest, ParticleBurstPlaysWhenShownAndEnds) {
+  loadScene(R"([{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Boom", "active": false, "rect": {"sizeDelta": [10, 10]},
+       "components": [{"type": "ParticleBurst", "count": 5000, "lifetime": 1}]}]}])");
+  auto& burst = comp<eng::ui::ParticleBurst>("Canvas/Boom");
+  steps(2);
+  EXPECT_EQ(burst.aliveCount(), 0) << "nothing before it is shown";
+  obj("Canvas/Boom").setActive(true);
+  step();
+  EXPECT_EQ(burst.aliveCount(), eng::ui::ParticleBurst::kMaxCount) << "a burst, not a flood";
+  const auto drawn = std::count_if(draw->cmds.begin(), draw->cmds.end(),
+                                   [&](const auto& c) { return c.source == &obj("Canvas/Boom"); });
+  EXPECT_EQ(drawn, eng::ui::ParticleBurst::kMaxCount);
+  steps(61);
+  EXPECT_EQ(burst.aliveCount(), 0) << "every particle lives at most its lifetime";
+  obj("Canvas/Boom").setActive(false);
+  obj("Canvas/Boom").setActive(true);
+  step();
+  EXPECT_GT(burst.aliveCount(), 0) << "shown again, it plays again";
 }
 
 }  // namespace

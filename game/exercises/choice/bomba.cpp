@@ -1,12 +1,10 @@
 #include "exercises/choice/bomba.h"
 
-#include <optional>
-
 #include "core/engine.h"
 #include "core/registry.h"
+#include "exercises/choice/veredito.h"
 #include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
-#include "ui/panel.h"
 #include "ui/query.h"
 
 namespace lumira {
@@ -15,27 +13,6 @@ namespace {
 const eng::Color kRelogioNormal{0.12f, 0.16f, 0.22f, 1};
 const eng::Color kRelogioAviso{0.86f, 0.16f, 0.12f, 1};
 const eng::Color kPavioNormal{1, 0.62f, 0.1f, 1};
-
-// A verdict shown in a piece's or an ending's colours (the panel's own look when none).
-struct Cores {
-  eng::Color fundo, borda;
-};
-const Cores kCerto{{0.87f, 0.96f, 0.9f, 1}, {0.14f, 0.53f, 0.31f, 1}};
-const Cores kErrado{{0.99f, 0.89f, 0.88f, 1}, {0.85f, 0.25f, 0.2f, 1}};
-
-// Paints o's panel in c and gives back the colours it had (nothing without a panel).
-std::optional<Cores> pinta(eng::GameObject* o, const Cores& c) {
-  auto* p = o ? o->get<eng::ui::Panel>() : nullptr;
-  if (!p) return std::nullopt;
-  const Cores antes{p->color, p->borderColor};
-  p->color = c.fundo;
-  p->borderColor = c.borda;
-  return antes;
-}
-
-void restaura(eng::GameObject* o, const std::optional<Cores>& antes) {
-  if (antes) pinta(o, *antes);
-}
 
 // Plays clip once at volume 1 without waiting; its length in seconds (0 without a source).
 double toca(eng::audio::AudioSource* f, const eng::ClipRef& clip) {
@@ -153,9 +130,8 @@ eng::Routine Game6_2::feedback(int qualSom, int id, eng::Handle<eng::GameObject>
   const bool certo = qualSom == 0;
   eng::Handle<eng::GameObject> peca =
       size_t(id) < exercicio.Arrastaveis.size() ? exercicio.Arrastaveis[size_t(id)] : nullptr;
-  const Cores& veredito = certo ? kCerto : kErrado;
-  const auto corPeca = pinta(peca.get(), veredito);
-  const auto corAlvo = pinta(alvo.get(), veredito);
+  const auto corPeca = mostraVeredito(peca.get(), certo);
+  const auto corAlvo = mostraVeredito(alvo.get(), certo);
   if (certo)
     ++contaAcerto;
   else
@@ -163,8 +139,8 @@ eng::Routine Game6_2::feedback(int qualSom, int id, eng::Handle<eng::GameObject>
   const double clip = size_t(qualSom) < sons.size() ? toca(fonte(), sons[size_t(qualSom)]) : 0;
   co_await eng::WaitSeconds{clip + 0.5};
   emFeedback_ = false;
-  restaura(peca.get(), corPeca);
-  restaura(alvo.get(), corAlvo);
+  restauraCores(peca.get(), corPeca);
+  restauraCores(alvo.get(), corAlvo);
   if (fim_) co_return;  // the time ran out first: the explosion has the last word
   if (certo && size_t(id) < exercicio.Arrastaveis.size()) {
     if (auto* o = exercicio.Arrastaveis[size_t(id)].get()) o->setActive(false);

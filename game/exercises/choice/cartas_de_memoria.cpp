@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/registry.h"
 #include "exercises/choice/grade.h"
+#include "exercises/choice/veredito.h"
 #include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
 #include "ui/button.h"
@@ -121,8 +122,10 @@ eng::Routine principal_game2_2::tocaSom(bool acerto) {
   bloqueia(true);
   eng::Handle<eng::GameObject> cartas[2] = {clicado1, clicado2};
   if (acerto) {
-    for (auto& h : cartas)
+    for (auto& h : cartas) {
       if (auto* b = noCartao<eng::ui::Button>(h.get())) b->setInteractable(false);
+      mostraVeredito(h.get(), true);  // a found pair keeps its green frame
+    }
     const size_t par = size_t(idParClicado1);
     somPalavra = par < infoCartas.size() ? infoCartas[par].som : eng::ClipRef{};
     co_await tocaEEspera(tocarSom.get(), somPalavra);
@@ -133,7 +136,11 @@ eng::Routine principal_game2_2::tocaSom(bool acerto) {
       co_return;
     }
   } else {
+    const auto cores0 = mostraVeredito(cartas[0].get(), false);
+    const auto cores1 = mostraVeredito(cartas[1].get(), false);
     co_await tocaEEspera(tocarSom.get(), somErro);
+    restauraCores(cartas[0].get(), cores0);
+    restauraCores(cartas[1].get(), cores1);
     for (auto& h : cartas) {
       mostraCosta(h.get());
       if (auto* o = h.get())

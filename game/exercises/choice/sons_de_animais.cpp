@@ -6,11 +6,23 @@
 #include "core/engine.h"
 #include "core/registry.h"
 #include "exercises/choice/grade.h"
+#include "exercises/choice/veredito.h"
 #include "exercises/common/verificacao.h"
 #include "ui/button.h"
 #include "ui/query.h"
 
 namespace lumira {
+
+namespace {
+// The number a word or animal button passes to setaIdObjeto (0 when it passes none).
+int numeroDoBotao(const eng::GameObject& o, const eng::Component& c) {
+  const auto* b = o.get<eng::ui::Button>();
+  if (!b) return 0;
+  for (const auto& l : b->onClick.bindings)
+    if (l.target.lock().get() == c.objectPtr() && l.method == "setaIdObjeto") return l.arg.i;
+  return 0;
+}
+}  // namespace
 
 void Game3::reflect(eng::Reflector& r) {
   required(r, "audiosBixos", audiosBixos);
@@ -57,7 +69,7 @@ void Game3::testaAcerto() {
   contaJulgamento();
   if (idObj != rodadas) {
     ++erros;
-    startRoutine(tocaSom(acErro));
+    startRoutine(tocaSom(acErro, false));
     if (erros >= kLimiteErros) acabaJogo();
     return;
   }
@@ -70,20 +82,31 @@ void Game3::testaAcerto() {
   mostraFase();
   ++acertos;
   ++rodadas;
-  startRoutine(tocaSom(acAcerto));
+  startRoutine(tocaSom(acAcerto, true));
   if (rodadas > kPicks) acabaJogo();
 }
 
 void Game3::tocaPergunta() {
   if (encerrado() || !qual) return;
   if (rodadas >= 1 && size_t(rodadas) <= audiosBixos.size())
-    startRoutine(tocaSom(audiosBixos[size_t(rodadas - 1)]));
+    startRoutine(tocaSom(audiosBixos[size_t(rodadas - 1)], std::nullopt));
 }
 
-eng::Routine Game3::tocaSom(eng::ClipRef clip) {
+eng::Routine Game3::tocaSom(eng::ClipRef clip, std::optional<bool> veredito) {
   bloqueia(true);
+  // The button just pressed shows the verdict while its clip plays.
+  eng::Handle<eng::GameObject> botao = veredito ? botaoPressionado() : nullptr;
+  const auto cores = veredito ? mostraVeredito(botao.get(), *veredito) : std::nullopt;
   co_await tocaEEspera(tocador.get(), std::move(clip));
+  restauraCores(botao.get(), cores);
   bloqueia(false);
+}
+
+eng::GameObject* Game3::botaoPressionado() const {
+  for (const auto* lista : {&sons, &objs})
+    for (const auto& h : *lista)
+      if (auto* o = h.get(); o && numeroDoBotao(*o, *this) == idObj) return o;
+  return nullptr;
 }
 
 int Game3::pontosDe(int acertos, int julgadas, int erros) {
@@ -95,17 +118,6 @@ void Game3::acabaJogo() {
   pontos = pontosDe(acertos, contRodada, erros);
   encerra(pontos);
 }
-
-namespace {
-// The number a word or animal button passes to setaIdObjeto (0 when it passes none).
-int numeroDoBotao(const eng::GameObject& o, const eng::Component& c) {
-  const auto* b = o.get<eng::ui::Button>();
-  if (!b) return 0;
-  for (const auto& l : b->onClick.bindings)
-    if (l.target.lock().get() == c.objectPtr() && l.method == "setaIdObjeto") return l.arg.i;
-  return 0;
-}
-}  // namespace
 
 std::vector<Resposta> Game3::respostas() const {
   std::vector<Resposta> out;

@@ -20,6 +20,7 @@
 // | 12    | 0     | 10     |          | 12    | 3     | 8      |
 // | 12    | 1     | 9      |          | 11    | 4     | 6 (7)  |
 // | 12    | 2     | 8      |          | 0     | 4     | 0      |
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ class Game3 : public Exercicio {
   eng::GameObject* bloqueador() const override { return fundoEspera.get(); }
 
  private:
-  eng::Routine tocaSom(eng::ClipRef clip);
+  // Plays clip with the blocker up; with a verdict the pressed button shows it meanwhile.
+  eng::Routine tocaSom(eng::ClipRef clip, std::optional<bool> veredito);
+  eng::GameObject* botaoPressionado() const;
   void mostraFase();
   eng::Handle<eng::GameObject> botaoSons_;
 };

@@ -228,15 +228,15 @@ def animals_scene(content):
     refs, slots, words, beasts = [], [], [], []
     for k, a in enumerate(animals, start=1):
         col, row = (k - 1) % 2, (k - 1) // 2
-        pos = [-140 + 280 * col, 130 - 150 * row]
-        slots.append(panel(f"Vaga{k}", pos, [260, 134], "#FFFFFF80", 18,
+        pos = [-117 + 234 * col, 130 - 150 * row]
+        slots.append(panel(f"Vaga{k}", pos, [220, 134], "#FFFFFF80", 18,
                            borderWidth=2, borderColor="#C9DDEA"))
-        refs.append({"name": f"Ref{k}", "active": False, "rect": mx.rect(pos, [260, 134]),
+        refs.append({"name": f"Ref{k}", "active": False, "rect": mx.rect(pos, [220, 134]),
                      "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 18,
                                      "shadow": 4, "raycastTarget": False}],
-                     "children": [mx.picture("Figura", [-78, 0], [96, 96], a["picture"]),
-                                  mx.text("Frase", [52, 0], [150, 110], a["board"], "body",
-                                          fontSize=24, color=GREEN)]})
+                     "children": [mx.picture("Figura", [-60, 0], [84, 84], a["picture"]),
+                                  mx.text("Frase", [44, 0], [120, 120], a["board"], "body",
+                                          fontSize=22, color=GREEN)]})
         words.append(button(f"Palavra{k}", [0, 0], [210, 80], a["word"],
                             [call("setaIdObjeto", int=2 * k - 1), call("testaAcerto")],
                             font=32))
@@ -249,23 +249,24 @@ def animals_scene(content):
                                                       "pivot": [0.5, 0],
                                                       "anchoredPosition": [0, 6],
                                                       "sizeDelta": [-16, 40]}})
-    board = card("Quadro", [-390, -40], [600, 560], [
-        mx.text("Titulo", [0, 240], [540, 50], "Sounds you found", "heading", fontSize=30),
-        {"name": "Vagas", "rect": mx.rect([0, -30], [600, 480]), "children": slots + refs}])
+    board = card("Quadro", [-375, -40], [500, 560], [
+        mx.text("Titulo", [0, 240], [460, 50], "Sounds you found", "heading", fontSize=30),
+        {"name": "Vagas", "rect": mx.rect([0, -30], [500, 480]), "children": slots + refs}])
     play = button("botaoSons", [0, 0], [330, 96], "Play the sound", [call("tocaPergunta")],
                   style="Button", font=30,
                   children=[mx.picture("Alto", [-120, 0], [56, 56], "alto-falante")])
     play["overrides"].insert(1, {"path": "Label", "component": "RectTransform",
                                  "fields": {"anchoredPosition": [34, 0],
                                             "sizeDelta": [-90, 0]}})
-    play["rect"] = mx.rect([330, 180], [330, 96])
+    play["rect"] = mx.rect([265, 190], [330, 96])
     area = [
         board,
-        mx.text("Dica", [330, 90], [700, 60],
-                "Listen, click the word for the sound, then click the animal.", "body"),
+        mx.text("Dica", [265, 100], [700, 50],
+                "Listen, click the word for the sound, then click the animal.", "body",
+                fontSize=24),
         play,
-        grid("Palavras", [330, -130], [700, 190], [210, 80], [20, 24], 3, words),
-        grid("Animais", [330, -130], [700, 360], [200, 160], [24, 20], 3, beasts),
+        grid("Palavras", [265, -120], [700, 190], [210, 80], [20, 24], 3, words),
+        grid("Animais", [265, -150], [700, 360], [200, 160], [24, 20], 3, beasts),
     ]
     fields = {
         "type": "Game3",
