@@ -293,22 +293,20 @@ def crime_scene(content):
                    enumerate(zip(mx.SLOTS, mx.verdicts(q)))]
         turns.append({"name": f"ex{n}", "active": False, "rect": mx.rect([0, 0], [1180, 420]),
                       "children": [
-                          mx.text("Numero", [0, 150], [1000, 40], f"Question {n} of 10",
-                                  "caption"),
                           mx.text("Frase", [0, 40], [1040, 140], shown, "heading", fontSize=40),
                           {"name": "checkMark", "rect": mx.rect([520, 150], [64, 64]),
                            "components": [{"type": "Image", "sprite": "check",
                                            "preserveAspect": True, "raycastTarget": False,
                                            "enabled": False}]},
                           *answers]})
-    clues = [mx.text(f"Pista{k}", [0, 0], [520, 58], f"{k}. {c}", "body", "middle-left",
-                     active=False, fontSize=20, shrinkToFit=True, minFontSize=15)
+    clues = [mx.text(f"Pista{k}", [0, 0], [490, 48], c, "body", "middle-left",
+                     active=False, fontSize=19, shrinkToFit=True, minFontSize=14)
              for k, c in enumerate(content["clues"], start=1)]
     suspects = []
     for i, s in enumerate(content["suspects"], start=1):
-        b = button(f"suspeito{i}", [0, 0], [180, 200], f"{s['name']}\n{s['job']}",
+        b = button(f"suspeito{i}", [0, 0], [116, 180], f"{s['name']}\n{s['job']}",
                    [call("respondeFinal", string="acerto" if s.get("culprit") else f"erro{i}")],
-                   font=20, children=[mx.picture("Figura", [0, 34], [96, 96], s["picture"])])
+                   font=16, children=[mx.picture("Figura", [0, 36], [80, 80], s["picture"])])
         b["overrides"].insert(1, {"path": "Label", "component": "RectTransform",
                                   "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
                                              "pivot": [0.5, 0], "anchoredPosition": [0, 8],
@@ -317,25 +315,25 @@ def crime_scene(content):
         suspects.append(b)
     crimes = []
     for i, c in enumerate(content["crimes"], start=1):
-        b = button(f"crime{i}", [0, 0], [200, 150], c["caption"],
+        b = button(f"crime{i}", [0, 0], [180, 130], c["caption"],
                    [call("respondeFinal", string="acerto" if c.get("right") else f"erro{i}")],
-                   font=22, children=[mx.picture("Figura", [0, 22], [80, 80], c["picture"])])
+                   font=20, children=[mx.picture("Figura", [0, 20], [70, 70], c["picture"])])
         b["overrides"].insert(1, {"path": "Label", "component": "RectTransform",
                                   "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
                                              "pivot": [0.5, 0], "anchoredPosition": [0, 6],
                                              "sizeDelta": [-12, 40]}})
         crimes.append(b)
     op = content["opening"]
-    final = {"name": "telaFinal", "active": False, "rect": mx.rect([150, -40], [880, 580]),
+    final = {"name": "telaFinal", "active": False, "rect": mx.rect([300, -40], [640, 580]),
              "children": [
-                 card("Cartao", [0, 0], [880, 580], []),
-                 mx.text("Pergunta", [0, 250], [820, 50], content["suspect_question"],
+                 card("Cartao", [0, 0], [640, 580], []),
+                 mx.text("Pergunta", [0, 250], [600, 50], content["suspect_question"],
                          "heading"),
-                 grid("Suspeitos", [0, 100], [860, 210], [160, 200], [12, 0], 5, suspects),
-                 {"name": "crimes", "active": False, "rect": mx.rect([0, -160], [860, 240]),
-                  "children": [mx.text("Pergunta", [0, 85], [820, 50], content["crime_question"],
+                 grid("Suspeitos", [0, 115], [630, 185], [116, 180], [6, 0], 5, suspects),
+                 {"name": "crimes", "active": False, "rect": mx.rect([0, -150], [630, 250]),
+                  "children": [mx.text("Pergunta", [0, 95], [600, 50], content["crime_question"],
                                        "heading"),
-                               grid("Lista", [0, -30], [860, 160], [200, 150], [24, 0], 3,
+                               grid("Lista", [0, -25], [630, 140], [180, 130], [20, 0], 3,
                                     crimes)]}]}
     opening = screen("telaStart", [
         card("Cartao", [0, -20], [860, 520], [
@@ -352,13 +350,17 @@ def crime_scene(content):
             mx.text("Texto", [0, -100], [700, 120], body, "body")])])
 
     area = [
-        {"name": "Pistas", "rect": mx.rect([-390, -40], [560, 580]), "children": [
-            card("Cartao", [0, 0], [560, 580], []),
-            mx.picture("Lupa", [-230, 250], [44, 44], "lupa"),
-            mx.text("Titulo", [20, 250], [440, 50], "Clues", "heading", "middle-left"),
-            grid("pistas", [0, -30], [540, 500], [520, 58], [0, 2], 1, clues)]},
-        {"name": "exercicios", "rect": mx.rect([300, -40], [1180, 420]), "children": [
-            card("Cartao", [0, 0], [640, 420], []),
+        {"name": "Pistas", "rect": mx.rect([-350, -40], [530, 580]), "children": [
+            card("Cartao", [0, 0], [530, 580], []),
+            mx.picture("Lupa", [-220, 250], [44, 44], "lupa"),
+            mx.text("Titulo", [20, 250], [420, 50], "Clues", "heading", "middle-left"),
+            {"name": "pistas", "rect": mx.rect([0, -25], [500, 500]),
+             "components": [{"type": "GridLayoutGroup", "cellSize": [490, 48],
+                             "spacing": [0, 2], "constraint": "fixedColumnCount",
+                             "constraintCount": 1, "childAlignment": "top-center"}],
+             "children": clues}]},
+        {"name": "exercicios", "rect": mx.rect([300, -40], [620, 420]), "children": [
+            card("Cartao", [0, 0], [620, 420], []),
             *[_narrow(t) for t in turns]]},
         final, opening,
         ending("telaGanhou", "Case solved!", content["solved"], "medal"),
@@ -380,15 +382,15 @@ def _narrow(turn):
     """A question turn fitted into the 640-wide question card."""
     for child in turn["children"]:
         r = child.get("rect", {})
-        if child.get("name") in ("Numero", "Frase"):
+        if child.get("name") == "Frase":
             r["sizeDelta"] = [580, r["sizeDelta"][1]]
         if child.get("name") == "checkMark":
-            r["anchoredPosition"] = [270, 150]
+            r["anchoredPosition"] = [250, 150]
         if child.get("tag") == "randomizar":
             x = r["anchoredPosition"][0]
-            r["anchoredPosition"] = [x * 0.57, -150]
-            r["sizeDelta"] = [190, 80]
-    turn["rect"] = _mx().rect([0, 0], [640, 420])
+            r["anchoredPosition"] = [x * 0.57, -140]
+            r["sizeDelta"] = [180, 80]
+    turn["rect"] = _mx().rect([0, 0], [620, 420])
     return turn
 
 
