@@ -41,6 +41,8 @@ class ParticleBurst : public Graphic {
  protected:
   void onEnable() override { play(); }
   void update(float dt) override;
+  // With nothing alive the burst has nothing to move: a still screen may sleep.
+  bool updatesOnlyOnInput() const override { return live_.empty(); }
 
  private:
   struct Live {

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "core/asset_locator.h"
 #include "ui/canvas.h"
@@ -373,6 +374,7 @@ TEST_F(WidgetsTest, ParticleBurstPlaysWhenShownAndEnds) {
   EXPECT_EQ(drawn, eng::ui::ParticleBurst::kMaxCount);
   steps(61);
   EXPECT_EQ(burst.aliveCount(), 0) << "every particle lives at most its lifetime";
+  EXPECT_NE(engine.nextWakeUp(), std::optional<double>(0.0)) << "a spent burst lets it sleep";
   obj("Canvas/Boom").setActive(false);
   obj("Canvas/Boom").setActive(true);
   step();
