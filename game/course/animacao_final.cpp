@@ -1,6 +1,7 @@
 #include "course/animacao_final.h"
 
 #include "core/engine.h"
+#include "course/som_solto.h"
 
 namespace lumira {
 
@@ -14,6 +15,8 @@ eng::Routine AnimacaoFinal::anima() {
     if (!campo) co_return;
     campo->setText(campo->text + letra);
   }
+  if (auto* festa = Celebracao.get()) festa->setActive(true);
+  tocaSolto(engine(), eng::ClipRef{{"ta-ding3"}});
   if (auto* botao = Btnfinal.get()) botao->setActive(true);
 }
 

@@ -12,6 +12,8 @@ class AnimacaoFinal : public eng::Component {
  public:
   eng::Handle<eng::ui::Text> CampoTxt;  // empty in the scene file
   eng::Handle<eng::GameObject> Btnfinal;
+  // Shown with the last letter (its confetti plays), with the success chime.
+  eng::Handle<eng::GameObject> Celebracao;
   std::string texto = "CONGRATULATIONS";
 
   static constexpr double ESPERA = 18.0;    // seconds before the first letter
@@ -20,6 +22,7 @@ class AnimacaoFinal : public eng::Component {
   void reflect(eng::Reflector& r) override {
     required(r, "CampoTxt", CampoTxt);
     required(r, "Btnfinal", Btnfinal);
+    required(r, "Celebracao", Celebracao);
     field(r, "texto", texto);
   }
 

@@ -3,6 +3,7 @@
 // players.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -470,8 +471,11 @@ TEST(ClosingScreen, TypesTheWordAfterEighteenSecondsAndShowsTheButtonWithTheLast
   }
   EXPECT_EQ(palavra(), "CONGRATULATIONS");
   EXPECT_NEAR(h.engine().clock().time, 21.0, 0.05);
-  h.step();
+  EXPECT_TRUE(h.findAny("Canvas/Celebracao")->activeSelf()) << "the word bursts into confetti";
+  h.step(2);
   EXPECT_TRUE(eng::ui::isVisible(*botao));
+  const auto clips = eng::audio::AudioSystem::of(h.engine())->playedClips();
+  EXPECT_NE(std::find(clips.begin(), clips.end(), "ta-ding3"), clips.end()) << "with the chime";
 
   ASSERT_TRUE(aperta(h, "Canvas/Btnfinal"));
   EXPECT_EQ(h.sceneName(), "Principal") << "directly, without the loading panel";

@@ -53,7 +53,7 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"CreditosImg", {"TxtCredito"}},
     {"ListaCreditos", {"Linhas", "BtnAnterior", "BtnProxima", "TxtPagina"}},
     {"Help", {"ObjetoFelp", "TelasTuto", "TxtParte1", "TxtParte2"}},
-    {"AnimacaoFinal", {"CampoTxt", "Btnfinal"}},
+    {"AnimacaoFinal", {"CampoTxt", "Btnfinal", "Celebracao"}},
     {"MenuGame",
      {"ListaCidades", "ListaRotas", "templateEscolha", "medalha", "Meldalhas", "Nome",
       "BtnAnimFinal"}},
