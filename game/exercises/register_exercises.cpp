@@ -8,6 +8,7 @@
 #include "exercises/common/barra_fixa.h"
 #include "exercises/common/verificacao.h"
 #include "exercises/fall/registro.h"
+#include "exercises/drag/registro.h"
 #include "exercises/register.h"
 
 namespace lumira {
@@ -23,6 +24,7 @@ void registerExerciseComponents() {
   registerMemoryCards();
   registerCrimeInvestigation();
   registerBomb();
+  registerDragGames();
   registraVerificacaoDeExercicios();
   registerFallGames();
 }

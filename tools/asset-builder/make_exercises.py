@@ -23,6 +23,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, str(HERE))
 
 from lumira_assets import course_content as cc  # noqa: E402
+from lumira_assets import drag_scenes  # noqa: E402
 
 # The practice room's entries, in the course plan's order: scene, theme, picture.
 PRACTICE = [
@@ -44,6 +45,7 @@ PRACTICE = [
     ("Practice_Plurals", "Plurals", "ex-socks"),
     ("Practice_Transport", "Transport", "pratica-transport"),
     ("Jogo_Forca", "Hangman: phrasal verbs", "pratica-hangman"),
+    ("Game15", "Sports: the ball in the hole", "ex-ball"),
 ]
 
 GAP_SHOWN = "_____"
@@ -225,7 +227,10 @@ def exercise_scene(content):
     if cc.family(content):
         return cc.family(content).scene(content, sys.modules[__name__])
     make = gap_turn if content["layout"] == "gap" else listen_turn
-    turns = [make(content, n, t) for n, t in enumerate(content["turns"], start=1)]
+    drag = drag_scenes.is_drag(content)
+    this = sys.modules[__name__]
+    turns = (drag_scenes.turns(this, content) if drag else
+             [make(content, n, t) for n, t in enumerate(content["turns"], start=1)])
     canvas = [
         {"name": "Fundo", "rect": full(),
          "components": [{"type": "Panel", "color": SKY, "radius": 0, "raycastTarget": False}]},
@@ -242,7 +247,8 @@ def exercise_scene(content):
         "name": content["scene"],
         "objects": [
             {"name": "Controle", "components": [
-                controller_fields(content, turns),
+                (drag_scenes.controller_fields(this, content, turns) if drag
+                 else controller_fields(content, turns)),
                 {"type": "AudioSource", "playOnAwake": False}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas},
         ],

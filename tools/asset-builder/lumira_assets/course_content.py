@@ -24,7 +24,9 @@ import re
 from pathlib import Path
 
 GAP = "___"
-LAYOUTS = ("gap", "listen")
+# The drag games' layouts (drag_scenes.py) are gap sentences too.
+GAP_LAYOUTS = ("gap", "target", "holes", "drag-answer")
+LAYOUTS = GAP_LAYOUTS + ("listen",)
 WORD_RE = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
 
 
@@ -68,7 +70,7 @@ def spoken_lines(content):
         return family(content).spoken_lines(content)
     lines = []
     for n, turn in enumerate(content.get("turns", []), start=1):
-        if content.get("layout") == "gap" and content.get("spoken"):
+        if content.get("layout") in GAP_LAYOUTS and content.get("spoken"):
             lines.append((clip_name(content, n), complete_sentence(turn)))
         if content.get("layout") == "listen":
             lines.append((clip_name(content, n, "prompt"), turn["say"]))
@@ -129,7 +131,7 @@ def problems(content):
         texts_ = [a[0].lower() for a in ans]
         if len(set(texts_)) != len(texts_):
             out.append(f"{at}: an answer is listed twice")
-        if content["layout"] == "gap":
+        if content["layout"] in GAP_LAYOUTS:
             s = turn.get("sentence", "")
             if s.count(GAP) != 1:
                 out.append(f"{at}: the sentence needs exactly one gap {GAP!r}")

@@ -1,0 +1,54 @@
+#pragma once
+// Small steps the drag games share: looking through a turn for its pieces and targets,
+// and a clip started without waiting for it.
+#include <string_view>
+#include <vector>
+
+#include "audio/audio_source.h"
+#include "core/handle.h"
+#include "exercises/common/arrasto.h"
+#include "core/object.h"
+#include "ui/query.h"
+
+namespace lumira {
+
+// Objects under raiz (raiz too, inactive ones included) tagged tag, depth first.
+std::vector<eng::GameObject*> comTag(const eng::GameObject& raiz, std::string_view tag);
+// Objects under raiz whose name contains parte, depth first.
+std::vector<eng::GameObject*> comNomeQueContem(const eng::GameObject& raiz, std::string_view parte);
+
+// The components T under raiz whose objects are visible now.
+template <class T>
+std::vector<T*> pecasVisiveis(const eng::GameObject& raiz) {
+  std::vector<T*> todas, out;
+  raiz.collectInChildren<T>(todas);
+  for (T* t : todas)
+    if (eng::ui::isVisible(t->object())) out.push_back(t);
+  return out;
+}
+
+// Plays clip once at volume 1 on fonte; the caller does not wait for it.
+void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef& clip);
+
+// The interface places (anchored positions) of objects, exchanged at random among them;
+// objects without a RectTransform exchange world positions.
+void trocaLugares(const std::vector<eng::Handle<eng::GameObject>>& objetos);
+
+// A scheme B piece of an interface turn: a turn not shown yet has no layout, so the start
+// place is taken at the first drag begin (where the piece then rests), not at the start.
+class PecaDeTurno : public PecaEsquemaB {
+ public:
+  void onBeginDrag(const eng::ui::PointerEvent& e) override {
+    PecaEsquemaB::onBeginDrag(e);
+    lembrada_ = true;
+  }
+
+ protected:
+  void onStart() override {}
+  bool lembraNoInicioDoArrasto() const override { return !lembrada_; }
+
+ private:
+  bool lembrada_ = false;
+};
+
+}  // namespace lumira

@@ -1,0 +1,309 @@
+// The drag games on their real scenes: points and error limits, the feedback clips and
+// pauses, and every drag given three ways (pointer, click to carry, keyboard).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio/audio_system.h"
+#include "course/score.h"
+#include "exercises/drag/alvo_certo.h"
+#include "exercises/drag/game_drag.h"
+#include "platform/input.h"
+#include "shell/estaticos.h"
+#include "shell/nomes_player_prefs.h"
+#include "store/settings_store.h"
+#include "support/app_harness.h"
+#include "ui/ui.h"
+
+namespace {
+
+using lumira::Estaticos;
+using lumira::Exercicio;
+using lumira::NomesPlayerPrefs;
+using lumira::Resposta;
+using lumira::Resultado;
+using lumira::test::AppHarness;
+
+enum class Via { Ponteiro, Clique, Teclado };
+
+class DragGames : public ::testing::Test {
+ protected:
+  void open(const std::string& scene, int lesson = 4, int task = 1,
+            Resultado::Destino d = Resultado::Destino::Pratica) {
+    Estaticos::USUARIOEMJOGO = "Ana";
+    Estaticos::LESSON_ESCOLHIDA = lesson;
+    Estaticos::GAME_ATUAL = task;
+    Resultado::defineDestino(d);
+    ASSERT_TRUE(h.loadScene(scene)) << scene;
+    h.step();
+    ASSERT_NE(jogo(), nullptr) << scene << " has no exercise controller";
+  }
+  Exercicio* jogo() { return h.engine().scene().findFirst<Exercicio>(); }
+  eng::ui::UiSystem* ui() { return h.engine().system<eng::ui::UiSystem>(); }
+  bool waitForTurn() {
+    return h.runUntil([&] { return jogo()->aceitaResposta() || jogo()->encerrado(); }, 30);
+  }
+  Resposta pick(bool right) {
+    for (const Resposta& r : jogo()->respostas())
+      if (r.certa == right) return r;
+    ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << jogo()->turno();
+    return {};
+  }
+  void key(const char* k) {
+    auto* in = h.engine().service<eng::Input>();
+    in->keyDown(k);
+    h.step();
+    in->keyUp(k);
+    h.step();
+  }
+  void settle() {
+    for (int i = 0; i < 60 && (ui()->carried() || ui()->carryMoving()); ++i) h.step();
+    h.step(3);  // the spring-back's trigger exit
+  }
+  void tabTo(eng::GameObject& o) {
+    for (int i = 0; i < 40 && ui()->focusedControl() != &o; ++i) key("tab");
+    ASSERT_EQ(ui()->focusedControl(), &o) << o.path() << " never took the focus";
+  }
+  // Takes piece to a window point (pointer) or onto target (click, keys).
+  void drag(eng::GameObject& piece, eng::GameObject* target, Via via, eng::Vec2 to = {}) {
+    if (target) to = eng::ui::screenCenter(*target);
+    if (via == Via::Ponteiro) {
+      const eng::Vec2 from = eng::ui::screenCenter(piece);
+      ui()->pointerDown(from);
+      h.step();
+      for (int i = 1; i <= 10; ++i) {
+        ui()->pointerMove(from + (to - from) * (float(i) / 10));
+        h.step();
+      }
+      ui()->pointerUp(to);
+    } else if (via == Via::Clique) {
+      ASSERT_TRUE(eng::ui::click(h.engine(), piece)) << piece.path();
+      h.step(2);
+      ASSERT_TRUE(eng::ui::click(h.engine(), *target)) << target->path();
+    } else {
+      tabTo(piece);
+      key("return");
+      tabTo(*target);
+      key("return");
+    }
+    settle();
+  }
+  // Waits for the turn and gives its right or a wrong answer.
+  void answer(bool right, Via via = Via::Ponteiro) {
+    ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
+    ASSERT_FALSE(jogo()->encerrado()) << "the game ended early";
+    const Resposta r = pick(right);
+    ASSERT_TRUE(r.controle && r.alvo);
+    const int before = jogo()->respostasJulgadas();
+    drag(*r.controle, &*r.alvo, via);
+    ASSERT_TRUE(h.runUntil([&] { return jogo()->respostasJulgadas() > before; }, 6))
+        << "the drop in " << jogo()->turno() << " was not judged";
+  }
+  int resultPanels() {
+    int n = 0;
+    for (auto& o : h.engine().scene().roots()) n += o->name() == "Score";
+    return n;
+  }
+  std::string shownPoints() {
+    eng::GameObject* p = h.findAny("Score/Cartao/Placar/Pontos");
+    return p ? eng::ui::labelText(*p) : "(no result panel)";
+  }
+  eng::audio::AudioSystem* audio() { return eng::audio::AudioSystem::of(h.engine()); }
+  double length(const std::string& clip) {
+    auto c = audio()->clips().get(clip);
+    return c ? c->length() : 0;
+  }
+  int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }
+
+  AppHarness h{{.loadFirstScene = false}};
+};
+
+// A game played as a string of answers ('R' right, 'W' wrong): it ends with the last one,
+// not before, with those points shown once.
+struct Partida {
+  const char* cena;
+  const char* respostas;
+  int pontos;
+};
+
+class DragPoints : public DragGames, public ::testing::WithParamInterface<Partida> {};
+
+TEST_P(DragPoints, EndWithTheLastAnswerAndReportOnce) {
+  const Partida& p = GetParam();
+  open(p.cena);
+  const std::string jogada = p.respostas;
+  for (size_t i = 0; i < jogada.size(); ++i) {
+    SCOPED_TRACE("answer " + std::to_string(i + 1));
+    answer(jogada[i] == 'R');
+    if (HasFatalFailure()) return;
+    if (i + 1 < jogada.size()) {
+      EXPECT_FALSE(jogo()->encerrado()) << "ended too early";
+    }
+  }
+  ASSERT_TRUE(h.runUntil([&] { return jogo()->encerrado(); }, 15)) << "the game did not end";
+  h.advance(3);
+  EXPECT_EQ(Estaticos::PontosAtual, p.pontos);
+  EXPECT_EQ(shownPoints(), std::to_string(p.pontos));
+  EXPECT_EQ(resultPanels(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryGame, DragPoints,
+    ::testing::Values(
+        // GameDrag: 8 right → 10, 7 → 8; the third wrong ends it: 5 right → 6, 2 → 2.
+        Partida{"Game4", "RRRRRRRR", 10}, Partida{"Game4", "RRRWRRRR", 8},
+        Partida{"Game4", "RRWRRWRW", 6}, Partida{"Game4", "RWRWW", 2}, Partida{"Game4", "WWW", 0},
+        // Game5, Game7, Game10: points = right; the fourth wrong ends it.
+        Partida{"Practice_Opposites", "RRRRRRRRRR", 10},
+        Partida{"Practice_Opposites", "RRRRRRWWWW", 6}, Partida{"Practice_Opposites", "WWWW", 0},
+        Partida{"Practice_Plurals", "RRRRRRRRRR", 10}, Partida{"Practice_Plurals", "RWRWRWRW", 4},
+        Partida{"Game15", "RRRRRRRRRR", 10}, Partida{"Game15", "WRRWRRWRRW", 6}),
+    [](const auto& info) { return std::string(info.param.cena) + "_" + info.param.respostas; });
+
+// The same right answer by the pointer, by click to carry and by the keyboard alone.
+struct Caminho {
+  const char* cena;
+  Via via;
+};
+
+std::string nomeDaVia(Via v) {
+  return v == Via::Ponteiro ? "pointer" : v == Via::Clique ? "click" : "keys";
+}
+
+class EveryWay : public DragGames, public ::testing::WithParamInterface<Caminho> {};
+
+TEST_P(EveryWay, ARightAndAWrongDropAreJudgedTheSame) {
+  open(GetParam().cena);
+  answer(true, GetParam().via);
+  if (HasFatalFailure()) return;
+  answer(false, GetParam().via);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(waitForTurn());
+  EXPECT_EQ(jogo()->respostasJulgadas(), 2);
+  EXPECT_FALSE(jogo()->encerrado());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, EveryWay,
+                         ::testing::Values(Caminho{"Game4", Via::Clique},
+                                           Caminho{"Game4", Via::Teclado},
+                                           Caminho{"Practice_Opposites", Via::Clique},
+                                           Caminho{"Practice_Opposites", Via::Teclado},
+                                           Caminho{"Practice_Plurals", Via::Clique},
+                                           Caminho{"Practice_Plurals", Via::Teclado},
+                                           Caminho{"Game15", Via::Clique},
+                                           Caminho{"Game15", Via::Teclado}),
+                         [](const auto& info) {
+                           return std::string(info.param.cena) + "_" + nomeDaVia(info.param.via);
+                         });
+
+TEST_F(DragGames, AReleaseOverNoTargetSpringsBackAndJudgesNothing) {
+  for (const char* cena : {"Game4", "Practice_Opposites", "Practice_Plurals", "Game15"}) {
+    SCOPED_TRACE(cena);
+    open(cena);
+    ASSERT_TRUE(waitForTurn());
+    const Resposta r = pick(true);
+    h.step(2);
+    const eng::Vec2 start = eng::ui::screenCenter(*r.controle);
+    drag(*r.controle, nullptr, Via::Ponteiro, {60, 700});
+    EXPECT_EQ(jogo()->respostasJulgadas(), 0);
+    EXPECT_TRUE(jogo()->aceitaResposta());
+    const eng::Vec2 now = eng::ui::screenCenter(*r.controle);
+    EXPECT_NEAR(now.x, start.x, 1);
+    EXPECT_NEAR(now.y, start.y, 1);
+  }
+}
+
+TEST_F(DragGames, GameDragRightShowsTheSentencePlaysBothClipsThenTheNextTurn) {
+  open("Game4", 4, 1, Resultado::Destino::Curso);
+  ASSERT_TRUE(waitForTurn());
+  const Resposta r = pick(true);
+  eng::GameObject* turno = r.controle->parent();
+  audio()->clearPlayed();
+  answer(true);
+  EXPECT_FALSE(eng::ui::isVisible(*r.controle)) << "the right piece goes";
+  EXPECT_TRUE(eng::ui::isVisible(*turno->child("atCerta1/Completa")));
+  EXPECT_FALSE(jogo()->aceitaResposta());
+  h.advance(length("acerto") + length("Game4-" + turno->name()) + 0.1);
+  EXPECT_TRUE(jogo()->aceitaResposta());
+  EXPECT_FALSE(turno->activeSelf()) << "the next turn is shown";
+  ASSERT_GE(audio()->playedClips().size(), 2u);
+  EXPECT_EQ(audio()->playedClips()[0], "acerto");
+  EXPECT_EQ(audio()->playedClips()[1], "Game4-" + turno->name());
+}
+
+TEST_F(DragGames, CourseGameDragStoresTheBest) {
+  open("Game4", 4, 1, Resultado::Destino::Curso);
+  for (int i = 0; i < 8; ++i) answer(true);
+  ASSERT_TRUE(h.runUntil([&] { return resultPanels() == 1; }, 15));
+  EXPECT_EQ(stored(4), 10);
+}
+
+TEST_F(DragGames, Game5RightSaysTheTurnsRecordingThenTheChimeAndWaitsTwoSeconds) {
+  open("Practice_Opposites");
+  ASSERT_TRUE(waitForTurn());
+  auto* g = static_cast<lumira::Game5*>(jogo());
+  const Resposta r = pick(true);
+  const int n = lumira::Game5::numeroDoA(r.controle->parent());
+  ASSERT_GE(n, 1);
+  audio()->clearPlayed();
+  answer(true);
+  const double fala = length("Practice_Opposites-ex" + std::to_string(n));
+  ASSERT_GT(fala, 0.5);
+  h.advance(fala + 1.9);
+  EXPECT_FALSE(jogo()->aceitaResposta()) << "the blocker stays 2 s after the recording";
+  EXPECT_EQ(g->acertos, 0) << "counted when the feedback is over";
+  h.advance(0.3);
+  EXPECT_TRUE(jogo()->aceitaResposta());
+  EXPECT_EQ(g->acertos, 1);
+  EXPECT_EQ(audio()->playedClips(),
+            (std::vector<std::string>{"Practice_Opposites-ex" + std::to_string(n), "acerto"}));
+}
+
+TEST_F(DragGames, Game7AWrongWordStaysShownOnTheTargetAndLeavesThePiece) {
+  open("Practice_Plurals");
+  ASSERT_TRUE(waitForTurn());
+  const Resposta r = pick(false);
+  const std::string word = eng::ui::labelText(*r.controle);
+  answer(false);
+  EXPECT_EQ(eng::ui::labelText(*r.alvo->child("Palavra")), word);
+  EXPECT_FALSE(eng::ui::isVisible(*r.controle->child("Label")));
+  EXPECT_TRUE(eng::ui::isVisible(*r.controle)) << "the piece itself stays";
+}
+
+TEST_F(DragGames, Game7RightPlaysThePiecesClipBeforeTheChime) {
+  open("Practice_Plurals");
+  ASSERT_TRUE(waitForTurn());
+  const Resposta r = pick(true);
+  const std::string turno = r.controle->parent()->name();
+  const std::string word = eng::ui::labelText(*r.controle);
+  audio()->clearPlayed();
+  answer(true);
+  EXPECT_EQ(audio()->playedClips(),
+            (std::vector<std::string>{"Practice_Plurals-" + turno, "acerto"}));
+  EXPECT_EQ(eng::ui::labelText(*r.alvo->child("Palavra")), word);
+}
+
+TEST_F(DragGames, Game10BallIsHalfSizeOnlyWhileCarried) {
+  open("Game15");
+  ASSERT_TRUE(waitForTurn());
+  const Resposta r = pick(true);
+  ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle));
+  h.step(2);
+  EXPECT_FLOAT_EQ(r.controle->localScale.x, 0.5f);
+  ASSERT_TRUE(eng::ui::click(h.engine(), *r.alvo));
+  settle();
+  EXPECT_FLOAT_EQ(r.controle->localScale.x, 1.f);
+  EXPECT_EQ(jogo()->respostasJulgadas(), 1);
+}
+
+TEST_F(DragGames, Game10WrongWaitsTheClipThenTwoSecondsBlockedThenPermutesTheHoles) {
+  open("Game15");
+  ASSERT_TRUE(waitForTurn());
+  answer(false);
+  h.advance(length("erro") + 1.9);
+  EXPECT_FALSE(jogo()->aceitaResposta());
+  h.advance(0.3);
+  EXPECT_TRUE(jogo()->aceitaResposta());
+}
+
+}  // namespace
