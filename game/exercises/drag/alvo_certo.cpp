@@ -115,13 +115,13 @@ void Game7Drag::onBeginDrag(const eng::ui::PointerEvent& e) {
   arrasta = true;
 }
 
-void Game7Drag::onEndDrag(const eng::ui::PointerEvent& e) {
+void PecaDeAlvo::onEndDrag(const eng::ui::PointerEvent& e) {
   voltando_ = true;
   PecaEsquemaA::onEndDrag(e);
   startRoutine(esqueceVolta());
 }
 
-eng::Routine Game7Drag::esqueceVolta() {
+eng::Routine PecaDeAlvo::esqueceVolta() {
   // The spring-back's exit comes at the next fixed step; a few frames cover it.
   for (int i = 0; i < 3; ++i) co_await eng::NextFrame{};
   voltando_ = false;
@@ -158,7 +158,7 @@ void Game10Drag::onBeginDrag(const eng::ui::PointerEvent& e) {
 
 void Game10Drag::onEndDrag(const eng::ui::PointerEvent& e) {
   object().localScale = {1, 1, 1};
-  PecaEsquemaA::onEndDrag(e);
+  PecaDeAlvo::onEndDrag(e);
 }
 
 void Game10Drag::solta(eng::GameObject&, bool certo) {
@@ -177,11 +177,14 @@ void GuardaTexto::reflect(eng::Reflector& r) { required(r, "textoComp", textoCom
 
 void GuardaTexto::onTriggerExit(const eng::physics2d::TriggerEvent& e) {
   if (!e.other) return;
-  auto* peca = e.other->get<Game7Drag>();
+  auto* peca = e.other->get<PecaDeAlvo>();
   if (!peca || peca->arrasta || !peca->voltando()) return;  // carried over, or laid out
   eng::ui::Text* rotulo = e.other->getInChildren<eng::ui::Text>();
   if (!rotulo) return;
   textoComp->text = rotulo->text;
+  const bool certo = e.other->name() == object().name();
+  textoComp->color =
+      certo ? eng::Color{0.137f, 0.525f, 0.306f, 1} : eng::Color{0.78f, 0.22f, 0.17f, 1};
   rotulo->object().setActive(false);
 }
 

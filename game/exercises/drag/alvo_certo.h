@@ -70,8 +70,20 @@ class Game10 : public JogoDeAlvo {
   eng::Routine tocaSom(bool certo) override;
 };
 
+// A piece of the family: knows for a few frames after a release that it is springing
+// back, so a target can tell a drop from a piece moved by the layout.
+class PecaDeAlvo : public PecaEsquemaA {
+ public:
+  void onEndDrag(const eng::ui::PointerEvent& e) override;
+  bool voltando() const { return voltando_; }
+
+ private:
+  eng::Routine esqueceVolta();
+  bool voltando_ = false;
+};
+
 // The pieces: a drop judged on the controller that scriptPrincipal names.
-class Game5Drag : public PecaEsquemaA {
+class Game5Drag : public PecaDeAlvo {
  public:
   eng::Handle<Game5> scriptPrincipal;
   void reflect(eng::Reflector& r) override;
@@ -80,7 +92,7 @@ class Game5Drag : public PecaEsquemaA {
   void solta(eng::GameObject& alvo, bool certo) override;
 };
 
-class Game7Drag : public PecaEsquemaA {
+class Game7Drag : public PecaDeAlvo {
  public:
   eng::Handle<Game7> scriptPrincipal;
   eng::Handle<eng::audio::AudioSource> tocador;  // plays acJogo
@@ -88,20 +100,15 @@ class Game7Drag : public PecaEsquemaA {
   void reflect(eng::Reflector& r) override;
   // The dragging flag is up from the drag's begin (GuardaTexto reads it).
   void onBeginDrag(const eng::ui::PointerEvent& e) override;
-  void onEndDrag(const eng::ui::PointerEvent& e) override;
-  // The piece is springing back from a release (for a few frames after it).
-  bool voltando() const { return voltando_; }
 
  protected:
   void solta(eng::GameObject& alvo, bool certo) override;
 
  private:
   eng::Routine acertou();
-  eng::Routine esqueceVolta();
-  bool voltando_ = false;
 };
 
-class Game10Drag : public PecaEsquemaA {
+class Game10Drag : public PecaDeAlvo {
  public:
   eng::Handle<Game10> scriptPrincipal;
   eng::Handle<eng::audio::AudioSource> tocador;  // plays acJogo
@@ -114,8 +121,10 @@ class Game10Drag : public PecaEsquemaA {
   void solta(eng::GameObject& alvo, bool certo) override;
 };
 
-// On a Game7 target: shows the word of the piece that springs back from it. Only a
-// release counts: a piece moved by the layout (a turn just shown) is not dropped.
+// On a target: shows the word of the piece that springs back from it, green when it is
+// the right piece and red when not. Only a release counts: a piece moved by the layout (a
+// turn just shown) is not dropped. Game7's targets have one; Game5's too (the word seen
+// in the sentence while the recording says it).
 class GuardaTexto : public eng::Component, public eng::physics2d::TriggerHandler {
  public:
   eng::Handle<eng::ui::Text> textoComp;  // the target's own label

@@ -2,9 +2,9 @@
 
 Layouts (a content file's "layout"; every turn is a sentence with one gap "___"):
 - "target" (Game5, Game7): the sentence, a drop box named like the right word (tagged
-  "colidido") and three word pieces. Game5's turn objects are "a1".."a10" (its recordings
-  are picked by that number) and keep the place the generator gives the right word, so
-  that place moves from turn to turn; Game7's drop box shows the word dropped on it.
+  "colidido", showing the word dropped on it) and three word pieces. Game5's turn objects
+  are "a1".."a10" (its recordings are picked by that number) and keep the place the
+  generator gives the right word, so that place moves from turn to turn.
 - "holes" (Game10): the sentence, three holes with a verb each (the right one named like
   the ball) and the ball, which says the completed sentence when it goes in.
 - "drag-answer" (GameDrag): the sentence is the target "atCerta1"; the right word is
@@ -72,9 +72,9 @@ def target_turn(ui, content, n, turn):
                            _trigger([360, 100]), {"type": "DropTarget"}],
             "children": [ui.text("Palavra", [0, 0], [340, 90], "", "heading", fontSize=36,
                                  color="#23864E")]}
-    if controller == "Game7":
-        drop["components"].append({"type": "GuardaTexto",
-                                   "textoComp": f"Canvas/Exercicios/ex{n}/{turn['right']}/Palavra"})
+    name = f"a{n}" if controller == "Game5" else f"ex{n}"
+    drop["components"].append({"type": "GuardaTexto",
+                               "textoComp": f"Canvas/Exercicios/{name}/{turn['right']}/Palavra"})
     pieces = []
     for slot, (word, right) in zip(SLOTS, _ordered(ui, turn, n)):
         piece = {"type": f"{controller}Drag", "scriptPrincipal": "Controle"}
@@ -86,7 +86,6 @@ def target_turn(ui, content, n, turn):
     children = [_card(ui), *_picture(ui, turn),
                 ui.text("Frase", [x, 150], [width, 120], _shown(ui, turn), "heading", fontSize=40),
                 drop, *pieces]
-    name = f"a{n}" if controller == "Game5" else f"ex{n}"
     return {"name": name, "active": False, "rect": ui.rect([0, -40], [1180, 560]),
             "children": children}
 
