@@ -90,6 +90,15 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"Game12", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
     {"BarraFixa", {"TituloPrefab"}},
     {"SalaDePratica", {"Entradas"}},
+    {"Game5", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera", "Audios"}},
+    {"Game7", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
+    {"Game10", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
+    {"Game5Drag", {"scriptPrincipal"}},
+    {"Game7Drag", {"scriptPrincipal", "tocador"}},
+    {"Game10Drag", {"scriptPrincipal", "tocador", "acJogo"}},
+    {"GuardaTexto", {"textoComp"}},
+    {"GameDrag", {"exercicios", "arrastados", "somAcerto", "somErro", "tocaAudio", "fundo"}},
+    {"GameDrag_Drag", {"textos", "scriptPrincipal"}},
     {"EscolhaAviao", {"Botoes", "BoxAviao", "InfoTransform", "NomeEdescricao", "TXTAviaoes"}},
 };
 
