@@ -99,6 +99,14 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"GuardaTexto", {"textoComp"}},
     {"GameDrag", {"exercicios", "arrastados", "somAcerto", "somErro", "tocaAudio", "fundo"}},
     {"GameDrag_Drag", {"textos", "scriptPrincipal"}},
+    {"Game10_1", {"exercicio", "alternativas", "frase", "ImagemRodada", "telaBloqueio", "sons"}},
+    {"Game10_1ArrastarSoltar", {"scriptPrincipal"}},
+    {"GameDragTipo2", {"frases", "sorteiaGOS", "acAcerto", "acErro", "tocador", "fundoEspera"}},
+    {"Game10p2",
+     {"frases", "sorteiaGOS", "acAcerto", "acErro", "tocador", "fundoEspera", "scriptControle"}},
+    {"Game10p2_ControlaRodada", {"exercicios", "Orelha", "SonsAcertoErro"}},
+    {"GameDragTipo2_Drag", {"scriptPrincipal"}},
+    {"Game10p2_Drag", {"scriptPrincipal"}},
     {"EscolhaAviao", {"Botoes", "BoxAviao", "InfoTransform", "NomeEdescricao", "TXTAviaoes"}},
 };
 

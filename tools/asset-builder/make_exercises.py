@@ -226,18 +226,20 @@ def controller_fields(content, turns):
 def exercise_scene(content):
     if cc.family(content):
         return cc.family(content).scene(content, sys.modules[__name__])
-    make = gap_turn if content["layout"] == "gap" else listen_turn
-    drag = drag_scenes.is_drag(content)
-    this = sys.modules[__name__]
-    turns = (drag_scenes.turns(this, content) if drag else
-             [make(content, n, t) for n, t in enumerate(content["turns"], start=1)])
+    if drag_scenes.is_drag(content):
+        nodes, fields = drag_scenes.layout(sys.modules[__name__], content)
+    else:
+        make = gap_turn if content["layout"] == "gap" else listen_turn
+        turns = [make(content, n, t) for n, t in enumerate(content["turns"], start=1)]
+        nodes = [{"name": "Exercicios", "rect": full(), "children": turns}]
+        fields = controller_fields(content, turns)
     canvas = [
         {"name": "Fundo", "rect": full(),
          "components": [{"type": "Panel", "color": SKY, "radius": 0, "raycastTarget": False}]},
         {"template": "BarraFixa",
          "overrides": [{"path": "Tema", "component": "Text",
                         "fields": {"text": content["theme"]}}]},
-        {"name": "Exercicios", "rect": full(), "children": turns},
+        *nodes,
     ]
     if content["layout"] == "listen":
         canvas.append(replay_button(content["controller"]))
@@ -247,9 +249,7 @@ def exercise_scene(content):
         "name": content["scene"],
         "objects": [
             {"name": "Controle", "components": [
-                (drag_scenes.controller_fields(this, content, turns) if drag
-                 else controller_fields(content, turns)),
-                {"type": "AudioSource", "playOnAwake": False}]},
+                fields, {"type": "AudioSource", "playOnAwake": False}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas},
         ],
     }

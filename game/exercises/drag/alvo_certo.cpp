@@ -4,19 +4,34 @@
 
 #include "core/engine.h"
 #include "core/registry.h"
+#include "exercises/common/verificacao.h"
 #include "exercises/drag/arrastos.h"
 #include "ui/query.h"
 
 namespace lumira {
 
-std::vector<Resposta> JogoDeAlvo::respostas() const {
+std::vector<Resposta> JogoDeAlvo::pares(const eng::GameObject& turno, bool soVisiveis) const {
+  std::vector<PecaEsquemaA*> pecas;
+  turno.collectInChildren(pecas, true);
   std::vector<Resposta> out;
-  const eng::GameObject* turno = turnoVisivel();
-  if (!turno) return out;
-  for (auto* peca : pecasVisiveis<PecaEsquemaA>(*turno))
-    for (auto* alvo : comTag(*turno, "colidido"))
+  for (auto* peca : pecas) {
+    if (soVisiveis && !eng::ui::isVisible(peca->object())) continue;
+    for (auto* alvo : VerificacaoDeCena::comTag(turno, "colidido"))
       out.push_back({&peca->object(), peca->object().name() == alvo->name(), alvo});
+  }
   return out;
+}
+
+std::vector<Resposta> JogoDeAlvo::respostas() const {
+  const eng::GameObject* turno = turnoVisivel();
+  return turno ? pares(*turno, true) : std::vector<Resposta>{};
+}
+
+void JogoDeAlvo::verifica(VerificacaoDeCena& v) const {
+  v.exigeTurnos(*this, exercicios.size(), linha().turnos);
+  for (const auto& t : exercicios)
+    if (t) exigeArrastos(v, *this, *t, pares(*t, false));
+  v.exigeTagSoNosTurnos(*this, "randomizar", exercicios);
 }
 
 // --- Game5 ---
@@ -24,6 +39,16 @@ std::vector<Resposta> JogoDeAlvo::respostas() const {
 void Game5::reflect(eng::Reflector& r) {
   ListaDeExercicios::reflect(r);
   required(r, "Audios", Audios);
+}
+
+void Game5::verifica(VerificacaoDeCena& v) const {
+  JogoDeAlvo::verifica(v);
+  for (const auto& t : exercicios) {
+    const int n = t ? numeroDoA(t.get()) : 0;
+    if (t && (n < 1 || size_t(n) > Audios.size()))
+      v.problema(*this, "turn " + t->path() + " is not named \"a\" + a number of Audios (1 to " +
+                            std::to_string(Audios.size()) + ")");
+  }
 }
 
 int Game5::numeroDoA(const eng::GameObject* turno) {

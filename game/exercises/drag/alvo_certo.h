@@ -36,6 +36,13 @@ class JogoDeAlvo : public ListaDeExercicios {
   // Every visible piece of the visible turn onto every target of the visible turn; right
   // when their names match.
   std::vector<Resposta> respostas() const override;
+  // scene-lint: the turns, and in each exactly one right drop among at least two, pieces
+  // with trigger areas, targets with trigger areas and DropTargets.
+  void verifica(VerificacaoDeCena& v) const override;
+
+ protected:
+  // Every piece of turno onto every target of turno (only the visible pieces when asked).
+  std::vector<Resposta> pares(const eng::GameObject& turno, bool soVisiveis) const;
 };
 
 class Game5 : public JogoDeAlvo {
@@ -44,6 +51,8 @@ class Game5 : public JogoDeAlvo {
   std::vector<eng::ClipRef> Audios;  // turn object "aN" says Audios[N-1] when right
 
   void reflect(eng::Reflector& r) override;
+  // ... and every turn object named "aN" with a recording Audios[N-1].
+  void verifica(VerificacaoDeCena& v) const override;
   static int certas(int acertos, int) { return acertos; }
   // N of a turn object named "aN": its name without the letters "a" (0 when not a number).
   static int numeroDoA(const eng::GameObject* turno);

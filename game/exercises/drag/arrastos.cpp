@@ -1,6 +1,12 @@
 #include "exercises/drag/arrastos.h"
 
+#include <algorithm>
+#include <set>
+
+#include "exercises/common/verificacao.h"
+#include "physics2d/shape.h"
 #include "shell/randomizar.h"
+#include "ui/drop_target.h"
 #include "ui/rect_transform.h"
 
 namespace lumira {
@@ -13,14 +19,6 @@ void percorre(const eng::GameObject& o, const F& f) {
 }
 }  // namespace
 
-std::vector<eng::GameObject*> comTag(const eng::GameObject& raiz, std::string_view tag) {
-  std::vector<eng::GameObject*> out;
-  percorre(raiz, [&](const eng::GameObject& o) {
-    if (o.tag() == tag) out.push_back(const_cast<eng::GameObject*>(&o));
-  });
-  return out;
-}
-
 std::vector<eng::GameObject*> comNomeQueContem(const eng::GameObject& raiz,
                                                std::string_view parte) {
   std::vector<eng::GameObject*> out;
@@ -28,6 +26,28 @@ std::vector<eng::GameObject*> comNomeQueContem(const eng::GameObject& raiz,
     if (o.name().find(parte) != std::string::npos) out.push_back(const_cast<eng::GameObject*>(&o));
   });
   return out;
+}
+
+void exigeArrastos(VerificacaoDeCena& v, const eng::Component& c, const eng::GameObject& turno,
+                   const std::vector<Resposta>& pares) {
+  const std::string t = "turn " + turno.path();
+  const auto certas = std::count_if(pares.begin(), pares.end(), [](auto& r) { return r.certa; });
+  if (certas != 1)
+    v.problema(c, t + " has " + std::to_string(certas) + " right drops; a turn has exactly one");
+  if (pares.size() < 2)
+    v.problema(c, t + " has " + std::to_string(pares.size()) + " drops; a turn has at least two");
+  std::set<const eng::GameObject*> vistos;
+  for (const Resposta& r : pares) {
+    if (vistos.insert(r.controle.get()).second && !r.controle->get<eng::physics2d::BoxShape2D>())
+      v.problema(c, "piece " + r.controle->path() + " has no trigger area");
+    if (vistos.insert(r.alvo.get()).second) {
+      if (!r.alvo->get<eng::physics2d::BoxShape2D>())
+        v.problema(c, "target " + r.alvo->path() + " has no trigger area");
+      if (!r.alvo->get<eng::ui::DropTarget>())
+        v.problema(c, "target " + r.alvo->path() +
+                          " has no DropTarget: a click or the keyboard could not drop on it");
+    }
+  }
 }
 
 void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef& clip) {

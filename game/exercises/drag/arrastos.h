@@ -7,25 +7,22 @@
 #include "audio/audio_source.h"
 #include "core/handle.h"
 #include "exercises/common/arrasto.h"
+#include "exercises/common/exercicio.h"
 #include "core/object.h"
 #include "ui/query.h"
 
 namespace lumira {
 
-// Objects under raiz (raiz too, inactive ones included) tagged tag, depth first.
-std::vector<eng::GameObject*> comTag(const eng::GameObject& raiz, std::string_view tag);
-// Objects under raiz whose name contains parte, depth first.
+class VerificacaoDeCena;
+
+// Objects under raiz whose name contains parte, depth first (inactive ones included).
 std::vector<eng::GameObject*> comNomeQueContem(const eng::GameObject& raiz, std::string_view parte);
 
-// The components T under raiz whose objects are visible now.
-template <class T>
-std::vector<T*> pecasVisiveis(const eng::GameObject& raiz) {
-  std::vector<T*> todas, out;
-  raiz.collectInChildren<T>(todas);
-  for (T* t : todas)
-    if (eng::ui::isVisible(t->object())) out.push_back(t);
-  return out;
-}
+// scene-lint for a turn of drag answers (pares: every piece onto every target): at least
+// two, exactly one right, every piece with a trigger area, every target with a trigger
+// area and a DropTarget (without one a click or the keyboard could not drop on it).
+void exigeArrastos(VerificacaoDeCena& v, const eng::Component& c, const eng::GameObject& turno,
+                   const std::vector<Resposta>& pares);
 
 // Plays clip once at volume 1 on fonte; the caller does not wait for it.
 void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef& clip);

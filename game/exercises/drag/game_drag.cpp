@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/registry.h"
+#include "exercises/common/verificacao.h"
 #include "exercises/drag/arrastos.h"
 #include "shell/randomizar.h"
 
@@ -96,17 +97,28 @@ std::string GameDrag::turno() const {
   return "turn " + std::to_string(rodadaAtual + 1) + (t ? " (" + t->name() + ")" : "");
 }
 
-std::vector<Resposta> GameDrag::respostas() const {
+std::vector<Resposta> GameDrag::pares(const eng::GameObject& turno, bool soVisiveis) const {
+  std::vector<GameDrag_Drag*> pecas;
+  turno.collectInChildren(pecas, true);
   std::vector<Resposta> out;
-  const eng::GameObject* turno = turnoVisivel();
-  if (!turno) return out;
-  for (auto* peca : pecasVisiveis<GameDrag_Drag>(*turno)) {
-    if (!peca->podeArrastar) continue;
+  for (auto* peca : pecas) {
+    if (soVisiveis && (!peca->podeArrastar || !eng::ui::isVisible(peca->object()))) continue;
     const std::string certo = "atCerta" + std::to_string(peca->idRecebido);
-    for (auto* alvo : comNomeQueContem(*turno, "atCerta"))
+    for (auto* alvo : comNomeQueContem(turno, "atCerta"))
       out.push_back({&peca->object(), alvo->name() == certo, alvo});
   }
   return out;
+}
+
+std::vector<Resposta> GameDrag::respostas() const {
+  const eng::GameObject* turno = turnoVisivel();
+  return turno ? pares(*turno, true) : std::vector<Resposta>{};
+}
+
+void GameDrag::verifica(VerificacaoDeCena& v) const {
+  v.exigeTurnos(*this, exercicios.size(), kTurnos);
+  for (const auto& t : exercicios)
+    if (t) exigeArrastos(v, *this, *t, pares(*t, false));
 }
 
 // --- The piece ---

@@ -42,6 +42,8 @@ class GameDrag : public Exercicio {
   void acabaJogo();
 
   std::vector<Resposta> respostas() const override;
+  // scene-lint: 8 turns, each with exactly one right drop (see arrastos.h).
+  void verifica(VerificacaoDeCena& v) const override;
   std::string turno() const override;
   int turnosJogados() const override { return kTurnos; }
 
@@ -53,6 +55,7 @@ class GameDrag : public Exercicio {
   eng::Routine tocaSom(bool certo);
   void trocaRodada();
   eng::GameObject* turnoVisivel() const;
+  std::vector<Resposta> pares(const eng::GameObject& turno, bool soVisiveis) const;
 };
 
 class GameDrag_Drag : public PecaDeTurno {

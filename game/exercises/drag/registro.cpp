@@ -1,6 +1,8 @@
 #include "exercises/drag/registro.h"
 
 #include "exercises/drag/alvo_certo.h"
+#include "exercises/drag/balao.h"
+#include "exercises/drag/completar.h"
 #include "exercises/drag/game_drag.h"
 
 namespace lumira {
@@ -8,6 +10,8 @@ namespace lumira {
 void registerDragGames() {
   registerTargetGames();
   registerGameDrag();
+  registerBalloonGame();
+  registerCompleteGames();
 }
 
 }  // namespace lumira

@@ -24,9 +24,11 @@ import re
 from pathlib import Path
 
 GAP = "___"
-# The drag games' layouts (drag_scenes.py) are gap sentences too.
+# The drag games' layouts (drag_scenes.py) are gap sentences too; the boards and the
+# balloon have turn shapes of their own, checked there.
 GAP_LAYOUTS = ("gap", "target", "holes", "drag-answer")
-LAYOUTS = GAP_LAYOUTS + ("listen",)
+OWN_LAYOUTS = ("blanks", "panels", "balloon")
+LAYOUTS = GAP_LAYOUTS + ("listen",) + OWN_LAYOUTS
 WORD_RE = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
 
 
@@ -89,6 +91,9 @@ def texts(content):
     if family(content):
         return family(content).texts(content)
     out = [content.get("theme", ""), content.get("instruction", ""), content.get("question", "")]
+    if content.get("layout") in OWN_LAYOUTS:
+        from lumira_assets import drag_scenes  # noqa: PLC0415
+        return [t for t in out if t] + drag_scenes.texts(content)
     for turn in content.get("turns", []):
         out += [turn.get("sentence", ""), turn.get("say", "")]
         out += [a[0] for a in answers(turn)]
@@ -119,6 +124,9 @@ def problems(content):
         out.append(f"{where}: needs exactly one of 'course' or 'practice'")
     if family(content):
         return out + family(content).problems(content)
+    if content["layout"] in OWN_LAYOUTS:
+        from lumira_assets import drag_scenes  # noqa: PLC0415
+        return out + drag_scenes.problems(content)
     for n, turn in enumerate(content["turns"], start=1):
         at = f"{where}: turn {n}"
         try:

@@ -148,12 +148,17 @@ TURNS = {"target": target_turn, "holes": holes_turn, "drag-answer": drag_answer_
 
 
 def is_drag(content):
-    return content["layout"] in TURNS
+    return content["layout"] in TURNS or content["layout"] in SCENES
 
 
-def turns(ui, content):
+def layout(ui, content):
+    """The canvas objects of a drag scene and its controller's fields."""
+    if content["layout"] in SCENES:
+        return SCENES[content["layout"]](ui, content)
     make = TURNS[content["layout"]]
-    return [make(ui, content, n, t) for n, t in enumerate(content["turns"], start=1)]
+    turns = [make(ui, content, n, t) for n, t in enumerate(content["turns"], start=1)]
+    return ([{"name": "Exercicios", "rect": ui.full(), "children": turns}],
+            controller_fields(ui, content, turns))
 
 
 def controller_fields(ui, content, turn_nodes):
@@ -174,3 +179,194 @@ def controller_fields(ui, content, turn_nodes):
     if controller == "Game5":
         fields["Audios"] = [ui.cc.clip_name(content, n) for n in range(1, len(turn_nodes) + 1)]
     return fields
+
+
+# --- Drag-to-complete boards and the speech balloon ---------------------------------
+#
+# - "blanks" (GameDragTipo2): eight sentences, each with one blank "colisorK" beside it
+#   (tagged "completaTexto"), eight word tiles (tile K belongs in blank K), Check and Clear.
+# - "panels" (Game10p2): eight panels "quadro-0".."quadro-7" of three sentences, each
+#   panel its own board with tiles "quadro0".."quadro2", its own Check and Clear.
+# - "balloon" (Game10_1): a picture, a sentence, a speech balloon per turn (tagged
+#   "colisor") and two answer pieces; "Resposta1" shows a record's right answer.
+
+BLANK = [200, 64]
+TILE = [135, 60]
+BLANK_COLOUR = "#2F6FA8"
+
+
+def _blank_row(ui, k, pos, sentence, width):
+    x, y = pos
+    return [ui.text(f"Frase{k}", [x - BLANK[0] / 2 - 10, y], [width - BLANK[0] - 20, 96],
+                    sentence.replace(ui.cc.GAP, ui.GAP_SHOWN), "body", align="middle-left",
+                    fontSize=24),
+            {"name": f"colisor{k}", "tag": "completaTexto",
+             "rect": ui.rect([x + width / 2 - BLANK[0] / 2, y], BLANK),
+             "components": [{"type": "Panel", "color": BLANK_COLOUR, "radius": 14, "shadow": 0},
+                            _trigger(BLANK), {"type": "DropTarget"}]}]
+
+
+def _tile(ui, name, pos, word, piece, size=TILE):
+    return {"template": "Ui/Button", "name": name, "rect": ui.rect(pos, size),
+            "overrides": [{"path": "Label", "component": "Text",
+                           "fields": {"text": word, "fontSize": 24}}],
+            "components": [piece, _trigger(size)]}
+
+
+def _board_buttons(ui, target, component, check, clear, y):
+    return [{"template": "Ui/Button", "name": "btCheck", "rect": ui.rect([450, y], [200, 60]),
+             "overrides": [{"path": "Label", "component": "Text",
+                            "fields": {"text": "Check", "fontSize": 26}},
+                           ui.on_click(target, component, check)]},
+            {"template": "Ui/SecondaryButton", "name": "Clear",
+             "rect": ui.rect([230, y], [200, 60]),
+             "overrides": [{"path": "Label", "component": "Text",
+                            "fields": {"text": "Clear", "fontSize": 26}},
+                           ui.on_click(target, component, clear)]}]
+
+
+def _board_fields(base, sentences, tiles):
+    return {"frases": [{"frase": f"{base}/Frase{k}", "fraseCompleta": full}
+                       for k, full in enumerate(sentences)],
+            "qtdeRodadas": len(sentences), "sorteiaGOS": [f"{base}/{t}" for t in tiles],
+            "acAcerto": "acerto", "acErro": "erro", "fundoEspera": "Canvas/fundoEspera"}
+
+
+def blanks_scene(ui, content):
+    base = "Canvas/Quadro"
+    rows, tiles = [], []
+    for k, turn in enumerate(content["turns"]):
+        col, row = divmod(k, 4)
+        rows += _blank_row(ui, k, [-295 + col * 590, 200 - row * 90], turn["sentence"], 560)
+        tiles.append(_tile(ui, f"Peca{k}", [-507.5 + k * 145, -160], turn["right"],
+                           {"type": "GameDragTipo2_Drag", "itemID": k,
+                            "scriptPrincipal": "Controle"}))
+    board = {"name": "Quadro", "rect": ui.rect([0, -40], [1180, 560]),
+             "children": [_card(ui), *rows, *tiles,
+                          *_board_buttons(ui, "Controle", "GameDragTipo2", "testarAcerto",
+                                          "clicouClear", -235)]}
+    fields = {"type": "GameDragTipo2", "tocador": "Controle",
+              **_board_fields(base, [ui.cc.complete_sentence(t) for t in content["turns"]],
+                              [t["name"] for t in tiles])}
+    return [board], fields
+
+
+def panels_scene(ui, content):
+    panels, paths = [], []
+    for p, panel in enumerate(content["turns"]):
+        name = f"quadro-{p}"
+        base = f"Canvas/Exercicios/{name}"
+        rows, tiles = [], []
+        for k, s in enumerate(panel["sentences"]):
+            rows += _blank_row(ui, k, [-60, 160 - k * 90], s["sentence"], 1000)
+        order = [(k, s["right"]) for k, s in enumerate(panel["sentences"])]
+        for slot, (k, word) in zip(SLOTS, order):
+            tiles.append(_tile(ui, f"quadro{k}", [slot - 60, -150], word,
+                               {"type": "Game10p2_Drag", "itemID": k,
+                                "scriptPrincipal": f"{base}"}, [260, 64]))
+        fields = {"type": "Game10p2", "scriptControle": "Controle", "tocador": base,
+                  **_board_fields(base, [ui.cc.complete_sentence(s) for s in panel["sentences"]],
+                                  [f"quadro{k}" for k in range(len(order))])}
+        panels.append({"name": name, "active": False, "rect": ui.rect([0, -40], [1180, 560]),
+                       "components": [fields, {"type": "AudioSource", "playOnAwake": False}],
+                       "children": [_card(ui),
+                                    ui.text("Numero", [-470, 235], [200, 40],
+                                            f"Panel {p + 1} of {len(content['turns'])}",
+                                            "caption"),
+                                    *rows, *tiles,
+                                    *_board_buttons(ui, base, "Game10p2", "testarAcerto",
+                                                    "ClicouClear", -235)]})
+        paths.append(base)
+    controller = {"type": "Game10p2_ControlaRodada", "exercicios": paths, "Orelha": "Controle",
+                  "SonsAcertoErro": ["acerto", "erro"]}
+    return [{"name": "Exercicios", "rect": ui.full(), "children": panels}], controller
+
+
+def balloon_scene(ui, content):
+    base = "Canvas/Cena"
+    balloons, records = [], []
+    for n, turn in enumerate(content["turns"]):
+        balloons.append({"name": f"Balao{n}", "tag": "colisor", "active": False,
+                         "rect": ui.rect([170, 60], [640, 170]),
+                         "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 60,
+                                         "shadow": 4, "borderWidth": 4,
+                                         "borderColor": "#7DB9E8"},
+                                        _trigger([640, 170]), {"type": "DropTarget"}],
+                         "children": [ui.text("Texto", [0, 0], [580, 150], "", "heading",
+                                              fontSize=32, color="#23864E")]})
+        records.append({"frase": turn["sentence"], "Alternativas": [turn["wrong"][0], turn["right"]],
+                        "Imagem": turn["picture"], "Balao": f"{base}/Baloes/Balao{n}"})
+    pieces = []
+    for i, x in enumerate([-280, 280]):
+        pieces.append({"template": "Ui/SecondaryButton", "name": f"Resposta{i}",
+                       "rect": ui.rect([x, -215], [520, 100]),
+                       "overrides": [{"path": "Label", "component": "Text",
+                                      "fields": {"text": "", "fontSize": 26, "wrap": True}}],
+                       "components": [{"type": "Game10_1ArrastarSoltar",
+                                       "scriptPrincipal": "Controle"}, _trigger([520, 100])]})
+    scene = {"name": "Cena", "rect": ui.rect([0, -40], [1180, 560]),
+             "children": [_card(ui),
+                          {"name": "Moldura", "rect": ui.rect([-400, 90], [300, 300]),
+                           "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 24,
+                                           "shadow": 0, "borderWidth": 3,
+                                           "borderColor": "#D6ECFB"}]},
+                          ui.picture("Figura", [-400, 90], [240, 240], content["turns"][0]["picture"]),
+                          ui.text("Frase", [170, 200], [700, 90], "", "heading", fontSize=34),
+                          {"name": "Baloes", "rect": ui.full(), "children": balloons},
+                          *pieces]}
+    controller = {"type": "Game10_1", "exercicio": records,
+                  "alternativas": [f"{base}/Resposta0", f"{base}/Resposta1"],
+                  "frase": f"{base}/Frase", "ImagemRodada": f"{base}/Figura",
+                  "telaBloqueio": "Canvas/fundoEspera", "sons": ["acerto", "erro"]}
+    return [scene], controller
+
+
+SCENES = {"blanks": blanks_scene, "panels": panels_scene, "balloon": balloon_scene}
+
+
+def problems(content):
+    """The course standard for the boards' and balloon's own turn shapes."""
+    where = content.get("_file", content.get("scene", "content"))
+    layout, turns, out = content["layout"], content["turns"], []
+    expected = {"blanks": 8, "panels": 8, "balloon": 8}[layout]
+    if len(turns) != expected:
+        out.append(f"{where}: {layout} needs {expected} turns")
+    sentences = []
+    if layout == "blanks":
+        sentences = turns
+    elif layout == "panels":
+        for n, panel in enumerate(turns, start=1):
+            if len(panel.get("sentences", [])) != 3:
+                out.append(f"{where}: panel {n} needs three sentences")
+            sentences += panel.get("sentences", [])
+    for group in ([turns] if layout == "blanks" else [p.get("sentences", []) for p in turns]
+                  if layout == "panels" else []):
+        rights = [s.get("right", "").lower() for s in group]
+        if len(set(rights)) != len(rights):
+            out.append(f"{where}: two blanks of one board take the same word {rights}")
+    for n, s in enumerate(sentences, start=1):
+        text = s.get("sentence", "")
+        if text.count(ui_gap()) != 1:
+            out.append(f"{where}: sentence {n} needs exactly one gap")
+        if not s.get("right"):
+            out.append(f"{where}: sentence {n} has no 'right'")
+    if layout == "balloon":
+        for n, t in enumerate(turns, start=1):
+            if not (t.get("picture") and t.get("sentence") and t.get("right")
+                    and len(t.get("wrong", [])) == 1):
+                out.append(f"{where}: turn {n} needs picture, sentence, right and one wrong")
+    return out
+
+
+def ui_gap():
+    return "___"
+
+
+def texts(content):
+    """What the student reads, for the spell check."""
+    out = []
+    for t in content["turns"]:
+        for s in t.get("sentences", [t]):
+            out += [s.get("sentence", "").replace(ui_gap(), " "), s.get("right", "")]
+            out += list(s.get("wrong", []))
+    return [t for t in out if t]
