@@ -7,6 +7,8 @@
 #include "audio/audio_system.h"
 #include "course/score.h"
 #include "exercises/drag/alvo_certo.h"
+#include "exercises/drag/balao.h"
+#include "exercises/drag/completar.h"
 #include "exercises/drag/game_drag.h"
 #include "platform/input.h"
 #include "shell/estaticos.h"
@@ -93,9 +95,13 @@ class DragGames : public ::testing::Test {
     ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
     ASSERT_FALSE(jogo()->encerrado()) << "the game ended early";
     const Resposta r = pick(right);
-    ASSERT_TRUE(r.controle && r.alvo);
+    ASSERT_TRUE(r.controle);
     const int before = jogo()->respostasJulgadas();
-    drag(*r.controle, &*r.alvo, via);
+    if (r.alvo) {
+      drag(*r.controle, &*r.alvo, via);
+    } else {
+      ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle)) << r.controle->path();
+    }
     ASSERT_TRUE(h.runUntil([&] { return jogo()->respostasJulgadas() > before; }, 6))
         << "the drop in " << jogo()->turno() << " was not judged";
   }
@@ -157,7 +163,25 @@ INSTANTIATE_TEST_SUITE_P(
         Partida{"Practice_Opposites", "RRRRRRRRRR", 10},
         Partida{"Practice_Opposites", "RRRRRRWWWW", 6}, Partida{"Practice_Opposites", "WWWW", 0},
         Partida{"Practice_Plurals", "RRRRRRRRRR", 10}, Partida{"Practice_Plurals", "RWRWRWRW", 4},
-        Partida{"Game15", "RRRRRRRRRR", 10}, Partida{"Game15", "WRRWRRWRRW", 6}),
+        Partida{"Game15", "RRRRRRRRRR", 10}, Partida{"Game15", "WRRWRRWRRW", 6},
+        // GameDragTipo2: a letter per tile placed, then one for Check. Right at once → 10;
+        // three wrong checks with 5 blanks right in the third → 6 (6.25 truncated).
+        Partida{"Game11", "RRRRRRRRR", 10},
+        Partida{"Game11",
+                "WWWWWWWWW"
+                "WWWWWWWWW"
+                "RRRRRWWWW",
+                6},
+        // Game10p2: three tiles and Check per panel. 8 right panels → 10, 7 → 8; the third
+        // wrong panel ends it at once: 2 right → 2.
+        Partida{"Game13", "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRRRR", 10},
+        Partida{"Game13", "RRRRRRRRRRRRWWWWRRRRRRRRRRRRRRRR", 8},
+        Partida{"Game13", "RRRRWWWWRRRRWWWWWWWW", 2},
+        // Game10_1: right × 1.25 rounded half to even: 8 → 10, 7 → 9, 6 → 8, 2 → 2; the
+        // fourth wrong ends it.
+        Partida{"Game16", "RRRRRRRR", 10}, Partida{"Game16", "RRRWRRRR", 9},
+        Partida{"Game16", "RRWRRWRR", 8}, Partida{"Game16", "RWRWWW", 2},
+        Partida{"Game16", "WWWW", 0}),
     [](const auto& info) { return std::string(info.param.cena) + "_" + info.param.respostas; });
 
 // The same right answer by the pointer, by click to carry and by the keyboard alone.
@@ -183,21 +207,24 @@ TEST_P(EveryWay, ARightAndAWrongDropAreJudgedTheSame) {
   EXPECT_FALSE(jogo()->encerrado());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, EveryWay,
-                         ::testing::Values(Caminho{"Game4", Via::Clique},
-                                           Caminho{"Game4", Via::Teclado},
-                                           Caminho{"Practice_Opposites", Via::Clique},
-                                           Caminho{"Practice_Opposites", Via::Teclado},
-                                           Caminho{"Practice_Plurals", Via::Clique},
-                                           Caminho{"Practice_Plurals", Via::Teclado},
-                                           Caminho{"Game15", Via::Clique},
-                                           Caminho{"Game15", Via::Teclado}),
-                         [](const auto& info) {
-                           return std::string(info.param.cena) + "_" + nomeDaVia(info.param.via);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryScene, EveryWay,
+    ::testing::Values(Caminho{"Game4", Via::Clique}, Caminho{"Game4", Via::Teclado},
+                      Caminho{"Practice_Opposites", Via::Clique},
+                      Caminho{"Practice_Opposites", Via::Teclado},
+                      Caminho{"Practice_Plurals", Via::Clique},
+                      Caminho{"Practice_Plurals", Via::Teclado}, Caminho{"Game15", Via::Clique},
+                      Caminho{"Game15", Via::Teclado}, Caminho{"Game11", Via::Clique},
+                      Caminho{"Game11", Via::Teclado}, Caminho{"Game13", Via::Clique},
+                      Caminho{"Game13", Via::Teclado}, Caminho{"Game16", Via::Clique},
+                      Caminho{"Game16", Via::Teclado}),
+    [](const auto& info) {
+      return std::string(info.param.cena) + "_" + nomeDaVia(info.param.via);
+    });
 
 TEST_F(DragGames, AReleaseOverNoTargetSpringsBackAndJudgesNothing) {
-  for (const char* cena : {"Game4", "Practice_Opposites", "Practice_Plurals", "Game15"}) {
+  for (const char* cena : {"Game4", "Practice_Opposites", "Practice_Plurals", "Game15", "Game11",
+                           "Game13", "Game16"}) {
     SCOPED_TRACE(cena);
     open(cena);
     ASSERT_TRUE(waitForTurn());
@@ -304,6 +331,121 @@ TEST_F(DragGames, Game10WrongWaitsTheClipThenTwoSecondsBlockedThenPermutesTheHol
   EXPECT_FALSE(jogo()->aceitaResposta());
   h.advance(0.3);
   EXPECT_TRUE(jogo()->aceitaResposta());
+}
+
+TEST_F(DragGames, GameDragTipo2CheckIsOfferedWhenFullAndAnImmediateRecheckCostsAnError) {
+  open("Game11", 1, 2, Resultado::Destino::Curso);
+  auto* g = static_cast<lumira::GameDragTipo2*>(jogo());
+  eng::GameObject* check = h.findAny("btCheck");
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_FALSE(eng::ui::isInteractable(*check)) << "Check before blank " << i + 1;
+    answer(false);
+  }
+  EXPECT_TRUE(eng::ui::isInteractable(*check));
+  ASSERT_TRUE(eng::ui::click(h.engine(), *check));
+  h.step();
+  EXPECT_EQ(g->q.erros, 1);
+  EXPECT_EQ(g->q.acertosFrases, 0);
+  EXPECT_TRUE(eng::ui::isInteractable(*check)) << "the check stays offered";
+  for (const auto& t : g->q.sorteiaGOS) EXPECT_TRUE(t->get<lumira::PecaDeLacuna>()->podeArrastar);
+  ASSERT_TRUE(eng::ui::click(h.engine(), *check));
+  h.step();
+  EXPECT_EQ(g->q.erros, 2) << "the freed blanks still hold the wrong tiles' numbers";
+  EXPECT_FALSE(jogo()->encerrado());
+}
+
+TEST_F(DragGames, GameDragTipo2ATileOnATakenBlankGoesBackAndClearEmptiesTheBoard) {
+  open("Game11", 1, 2);
+  auto* g = static_cast<lumira::GameDragTipo2*>(jogo());
+  answer(true);
+  ASSERT_EQ(g->q.encaixados, 1);
+  const int taken = g->q.numColisor;
+  eng::GameObject* blank = h.findAny("colisor" + std::to_string(taken));
+  eng::GameObject* other = nullptr;
+  for (const auto& t : g->q.sorteiaGOS)
+    if (t->get<lumira::PecaDeLacuna>()->podeArrastar) other = t.get();
+  ASSERT_NE(other, nullptr);
+  const eng::Vec2 start = eng::ui::screenCenter(*other);
+  drag(*other, blank, Via::Ponteiro);
+  EXPECT_EQ(g->q.encaixados, 1);
+  EXPECT_NEAR(eng::ui::screenCenter(*other).x, start.x, 1);
+  EXPECT_TRUE(other->get<lumira::PecaDeLacuna>()->podeArrastar);
+  ASSERT_TRUE(eng::ui::click(h.engine(), *h.findAny("Clear")));
+  h.step(2);
+  EXPECT_EQ(g->q.encaixados, 0);
+  for (const auto& f : g->q.frases) EXPECT_FALSE(f.bloqueia);
+}
+
+TEST_F(DragGames, GameDragTipo2RightBoardEndsFourSecondsAfterTheChime) {
+  open("Game11", 1, 2, Resultado::Destino::Curso);
+  for (int i = 0; i < 8; ++i) answer(true);
+  ASSERT_TRUE(eng::ui::click(h.engine(), *h.findAny("btCheck")));
+  h.step();
+  EXPECT_FALSE(jogo()->aceitaResposta()) << "the blocker is up";
+  h.advance(length("acerto") + 3.9);
+  EXPECT_FALSE(jogo()->encerrado());
+  h.advance(0.3);
+  EXPECT_TRUE(jogo()->encerrado());
+  h.advance(2);
+  EXPECT_EQ(stored(11), 10);
+}
+
+TEST_F(DragGames, Game10p2PanelIdsComeFromTheShownPanelsName) {
+  open("Game13", 3, 2);
+  auto* c = static_cast<lumira::Game10p2_ControlaRodada*>(jogo());
+  const std::pair<const char*, int> casos[] = {{"quadro-0", 0}, {"quadro-1", 1}, {"quadro-7", 7},
+                                               {"quadro-8", 0}, {"quadro-", 0},  {"quadro-12", 0},
+                                               {"Quadro-3", 0}, {"quadro3", 0}};
+  for (const auto& [nome, id] : casos) {
+    c->exeAtual = nome;
+    EXPECT_EQ(c->pegaId(), id) << nome;
+  }
+}
+
+TEST_F(DragGames, Game10p2AWrongPanelSendsItsWrongTilesBackAndMovesOn) {
+  open("Game13", 3, 2);
+  auto* c = static_cast<lumira::Game10p2_ControlaRodada*>(jogo());
+  lumira::Game10p2* painel = c->quadroVisivel();
+  for (int i = 0; i < 3; ++i) answer(false);
+  eng::GameObject* check = painel->object().child("btCheck");
+  ASSERT_TRUE(eng::ui::isInteractable(*check));
+  audio()->clearPlayed();
+  answer(false);
+  EXPECT_FALSE(eng::ui::isInteractable(*check)) << "one check per panel";
+  EXPECT_EQ(audio()->playedClips(), (std::vector<std::string>{"erro", "erro"}))
+      << "the panel's and the controller's wrong clips together";
+  for (const auto& t : painel->q.sorteiaGOS)
+    EXPECT_TRUE(t->get<lumira::PecaDeLacuna>()->podeArrastar);
+  EXPECT_FALSE(jogo()->aceitaResposta()) << "the feedback holds the board";
+  h.advance(1.1);
+  EXPECT_TRUE(jogo()->aceitaResposta());
+  EXPECT_NE(c->quadroVisivel(), painel) << "the next panel follows";
+  EXPECT_EQ(c->erros, 1);
+}
+
+TEST_F(DragGames, Game10_1RightFillsTheBalloonAndHidesTheOtherPiece) {
+  open("Game16", 6, 2);
+  auto* g = static_cast<lumira::Game10_1*>(jogo());
+  ASSERT_TRUE(waitForTurn());
+  const Resposta r = pick(true);
+  const std::string texto = eng::ui::labelText(*r.controle);
+  eng::GameObject* balao = g->balaoAtual();
+  answer(true);
+  EXPECT_EQ(eng::ui::labelText(*balao), texto);
+  EXPECT_FALSE(eng::ui::isVisible(*g->alternativas[0])) << "the other piece is out of sight";
+  EXPECT_TRUE(eng::ui::isVisible(*r.controle));
+  h.advance(length("acerto") + 0.6);
+  EXPECT_FALSE(jogo()->aceitaResposta());
+  h.advance(0.2);
+  EXPECT_TRUE(jogo()->aceitaResposta());
+  EXPECT_NE(g->balaoAtual(), balao);
+  EXPECT_TRUE(eng::ui::isVisible(*g->alternativas[0])) << "and back for the next turn";
+}
+
+TEST_F(DragGames, Game10_1PointsRoundHalvesToEven) {
+  const int esperado[] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
+  for (int certas = 0; certas <= 8; ++certas)
+    EXPECT_EQ(lumira::Game10_1::pontosDe(float(certas)), esperado[certas]) << certas;
 }
 
 }  // namespace

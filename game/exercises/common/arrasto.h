@@ -78,6 +78,9 @@ class PecaEsquemaB : public eng::Component,
   void onDrag(const eng::ui::PointerEvent& e) override;
   void onEndDrag(const eng::ui::PointerEvent&) override;
   void onTriggerEnter(const eng::physics2d::TriggerEvent& e) override;
+  // Still over a target: it is the one remembered again (after leaving another target the
+  // piece had entered on the way, say).
+  void onTriggerStay(const eng::physics2d::TriggerEvent& e) override { onTriggerEnter(e); }
   void onTriggerExit(const eng::physics2d::TriggerEvent& e) override;
 
   // The target remembered now (nullptr when none).

@@ -73,9 +73,9 @@ void QuadroDeLacunas::reflect(eng::Reflector& r) {
 }
 
 void QuadroDeLacunas::comeca(const eng::GameObject& dono, int blanks) {
-  eng::GameObject* b = achaAbaixo(*const_cast<eng::GameObject&>(dono).root(), "btCheck");
-  if (eng::GameObject* proprio = achaAbaixo(dono, "btCheck")) b = proprio;
-  btCheck = b;
+  // The board's own Check (a panel's), else the scene's.
+  eng::GameObject* b = achaAbaixo(dono, "btCheck");
+  btCheck = b ? b : eng::Engine::current().scene().findAny("btCheck");
   ofereceCheck(false);
   for (int i = 0; i < blanks; ++i) {
     nunsRespAluno.push_back(kNada);
@@ -136,18 +136,18 @@ bool QuadroDeLacunas::confere() {
 
 std::vector<Resposta> QuadroDeLacunas::proximasRespostas(int blanks) const {
   std::vector<Resposta> out;
+  // The free blanks in order; with none left, the Check.
+  std::vector<int> livres;
+  for (int k = 0; k < blanks && size_t(k) < frases.size(); ++k)
+    if (!frases[size_t(k)].bloqueia) livres.push_back(k);
   auto* b = btCheck ? btCheck->get<eng::ui::Button>() : nullptr;
-  if (b && b->interactable && eng::ui::isVisible(*btCheck)) {
+  if (livres.empty() && b && b->interactable && eng::ui::isVisible(*btCheck)) {
     bool todas = true;
     for (int k = 0; k < qtdeRodadas && size_t(k) < nunsRespAluno.size(); ++k)
       todas = todas && nunsRespAluno[size_t(k)] == k;
     out.push_back({btCheck.get(), todas, nullptr});
     return out;
   }
-  // The free blanks in order, and the free tiles.
-  std::vector<int> livres;
-  for (int k = 0; k < blanks && size_t(k) < frases.size(); ++k)
-    if (!frases[size_t(k)].bloqueia) livres.push_back(k);
   if (livres.empty()) return out;
   const int k = livres[0];
   // The blanks lie beside the tiles, in the board's own part of the scene.

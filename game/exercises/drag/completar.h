@@ -68,8 +68,9 @@ struct QuadroDeLacunas {
   // Tile k back to its place, draggable, background shown; with branco its label white.
   void devolve(size_t k, bool branco);
   void ofereceCheck(bool sim);
-  // The next answer scripted play can give: a tile into the first free blank (its own
-  // tile when certa, another when not) or, with every blank filled, the Check button.
+  // The next answers scripted play can give: a tile into the first free blank (its own
+  // tile, right; another, wrong) or, with every blank filled, the Check button (right when
+  // every blank holds its own tile).
   std::vector<Resposta> proximasRespostas(int blanks) const;
   // scene-lint: blanks records and tiles for every judged blank; tile k has itemID k and
   // a trigger area; blank "colisor" + k lies beside the tiles, tagged "completaTexto", with
