@@ -9,6 +9,7 @@
 #include "ui/grid_layout.h"
 #include "ui/image.h"
 #include "ui/input_field.h"
+#include "ui/line.h"
 #include "ui/panel.h"
 #include "ui/particle_burst.h"
 #include "ui/rect_transform.h"
@@ -28,6 +29,7 @@ void registerComponents() {
   r.add<RawImage>("RawImage");
   r.add<Panel>("Panel");
   r.add<ParticleBurst>("ParticleBurst").method("Play", &ParticleBurst::play);
+  r.add<Line>("Line");
   r.add<Text>("Text").method("SetText", &Text::setText);
   r.add<Button>("Button")
       .method("Click", &Button::click)

@@ -10,6 +10,7 @@
 #include "exercises/drag/balao.h"
 #include "exercises/drag/completar.h"
 #include "exercises/drag/game_drag.h"
+#include "exercises/drag/ligar.h"
 #include "platform/input.h"
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
@@ -181,7 +182,24 @@ INSTANTIATE_TEST_SUITE_P(
         // fourth wrong ends it.
         Partida{"Game16", "RRRRRRRR", 10}, Partida{"Game16", "RRRWRRRR", 9},
         Partida{"Game16", "RRWRRWRR", 8}, Partida{"Game16", "RWRWWW", 2},
-        Partida{"Game16", "WWWW", 0}),
+        Partida{"Game16", "WWWW", 0},
+        // Ligar: a letter per line drawn, then one for OK. 10 − wrong checks; the third
+        // wrong check ends it with 0.
+        Partida{"Game3", "RRRRRRR", 10},
+        Partida{"Game3",
+                "WWWWWWW"
+                "RRRRRRR",
+                9},
+        Partida{"Game3",
+                "WWWWWWW"
+                "WWWWWWW"
+                "RRRRRRR",
+                8},
+        Partida{"Game3",
+                "WWWWWWW"
+                "WWWWWWW"
+                "RRRRWWW",
+                0}),
     [](const auto& info) { return std::string(info.param.cena) + "_" + info.param.respostas; });
 
 // The same right answer by the pointer, by click to carry and by the keyboard alone.
@@ -217,14 +235,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Caminho{"Game15", Via::Teclado}, Caminho{"Game11", Via::Clique},
                       Caminho{"Game11", Via::Teclado}, Caminho{"Game13", Via::Clique},
                       Caminho{"Game13", Via::Teclado}, Caminho{"Game16", Via::Clique},
-                      Caminho{"Game16", Via::Teclado}),
+                      Caminho{"Game16", Via::Teclado}, Caminho{"Game3", Via::Clique},
+                      Caminho{"Game3", Via::Teclado}),
     [](const auto& info) {
       return std::string(info.param.cena) + "_" + nomeDaVia(info.param.via);
     });
 
 TEST_F(DragGames, AReleaseOverNoTargetSpringsBackAndJudgesNothing) {
   for (const char* cena : {"Game4", "Practice_Opposites", "Practice_Plurals", "Game15", "Game11",
-                           "Game13", "Game16"}) {
+                           "Game13", "Game16", "Game3"}) {
     SCOPED_TRACE(cena);
     open(cena);
     ASSERT_TRUE(waitForTurn());
@@ -446,6 +465,82 @@ TEST_F(DragGames, Game10_1PointsRoundHalvesToEven) {
   const int esperado[] = {0, 1, 2, 4, 5, 6, 8, 9, 10};
   for (int certas = 0; certas <= 8; ++certas)
     EXPECT_EQ(lumira::Game10_1::pontosDe(float(certas)), esperado[certas]) << certas;
+}
+
+TEST_F(DragGames, LigarLinesFollowTheDragAndOnlyAFreeItemOfTheOtherColumnTakesThem) {
+  open("Game3", 3, 1);
+  ASSERT_TRUE(waitForTurn());
+  auto* g = static_cast<lumira::Ligar*>(jogo());
+  auto item = [&](const char* n) { return h.findAny(std::string("Canvas/Quadro/") + n); };
+  lumira::ItemLigar* f0 = item("Frase0")->get<lumira::ItemLigar>();
+  eng::GameObject* f1 = item("Frase1");
+  // Held: the line runs from the item's anchor to the pointer.
+  const eng::Vec2 from = eng::ui::screenCenter(f0->object());
+  ui()->pointerDown(from);
+  h.step();
+  for (int i = 1; i <= 5; ++i) {
+    ui()->pointerMove(from + eng::Vec2{40.f * i, 10.f * i});
+    h.step();
+  }
+  EXPECT_EQ(g->ativo(), f0);
+  EXPECT_TRUE(f0->linha->hasContent()) << "a line is being drawn";
+  // Released on an item of the same column: withdrawn.
+  const eng::Vec2 to = eng::ui::screenCenter(*f1);
+  ui()->pointerMove(to);
+  h.step();
+  ui()->pointerUp(to);
+  h.step(2);
+  EXPECT_EQ(g->ativo(), nullptr);
+  EXPECT_FALSE(f0->linha->hasContent());
+  EXPECT_EQ(g->contaGrude, 0);
+  // Released on nothing: withdrawn too.
+  drag(f0->object(), nullptr, Via::Ponteiro, {640, 700});
+  EXPECT_EQ(g->contaGrude, 0);
+  // Onto its partner: connected; a second line onto the same partner is no target.
+  drag(f0->object(), f0->Irmao.get(), Via::Ponteiro);
+  EXPECT_EQ(g->contaGrude, 1);
+  EXPECT_TRUE(f0->Grudou);
+  EXPECT_TRUE(f0->linha->hasContent());
+  drag(*f1, f0->Irmao.get(), Via::Ponteiro);
+  EXPECT_EQ(g->contaGrude, 1);
+  EXPECT_FALSE(f1->get<lumira::ItemLigar>()->Grudou);
+  // A connected item starts no line.
+  drag(f0->object(), nullptr, Via::Ponteiro, {640, 700});
+  EXPECT_TRUE(f0->Grudou);
+  EXPECT_EQ(g->ativo(), nullptr);
+}
+
+TEST_F(DragGames, LigarAWrongCheckUndoesTheWrongPairsKeepsTheRightOnesGreen) {
+  open("Game3", 3, 1);
+  ASSERT_TRUE(waitForTurn());
+  auto* g = static_cast<lumira::Ligar*>(jogo());
+  // Two pairs drawn from the right column, crossed; the other four right.
+  auto* l0 = g->ItensLigar[0].Esquerda->get<lumira::ItemLigar>();
+  auto* l1 = g->ItensLigar[1].Esquerda->get<lumira::ItemLigar>();
+  drag(*g->ItensLigar[1].Direita, &l0->object(), Via::Clique);
+  drag(*g->ItensLigar[0].Direita, &l1->object(), Via::Clique);
+  for (size_t i = 2; i < 6; ++i)
+    drag(*g->ItensLigar[i].Esquerda, g->ItensLigar[i].Direita.get(), Via::Clique);
+  ASSERT_EQ(g->contaGrude, 6);
+  eng::GameObject* ok = g->BtnOK.get();
+  ASSERT_TRUE(eng::ui::isInteractable(*ok));
+  ASSERT_TRUE(eng::ui::click(h.engine(), *ok));
+  h.step(2);
+  EXPECT_EQ(g->contaGrude, 4);
+  EXPECT_EQ(g->erro, 1);
+  EXPECT_FALSE(l0->Grudou);
+  EXPECT_FALSE(l1->Grudou);
+  auto* l2 = g->ItensLigar[2].Esquerda->get<lumira::ItemLigar>();
+  EXPECT_TRUE(l2->Grudou);
+  EXPECT_EQ(l2->linha->color.g, 1.f);
+  EXPECT_EQ(l2->linha->color.r, 0.f) << "a right pair's line is green";
+  EXPECT_FALSE(eng::ui::isInteractable(*ok));
+  h.advance(1.1);
+  // Two new lines and OK is offered again.
+  drag(l0->object(), g->ItensLigar[0].Direita.get(), Via::Teclado);
+  EXPECT_FALSE(eng::ui::isInteractable(*ok));
+  drag(l1->object(), g->ItensLigar[1].Direita.get(), Via::Teclado);
+  EXPECT_TRUE(eng::ui::isInteractable(*ok));
 }
 
 }  // namespace

@@ -107,6 +107,8 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"Game10p2_ControlaRodada", {"exercicios", "Orelha", "SonsAcertoErro"}},
     {"GameDragTipo2_Drag", {"scriptPrincipal"}},
     {"Game10p2_Drag", {"scriptPrincipal"}},
+    {"Ligar", {"ItensLigar", "BtnOK", "Orelha", "SonsAcertoErro", "Linhas"}},
+    {"ItemLigar", {"jogo"}},
     {"EscolhaAviao", {"Botoes", "BoxAviao", "InfoTransform", "NomeEdescricao", "TXTAviaoes"}},
 };
 

@@ -4,6 +4,7 @@
 #include "exercises/drag/balao.h"
 #include "exercises/drag/completar.h"
 #include "exercises/drag/game_drag.h"
+#include "exercises/drag/ligar.h"
 
 namespace lumira {
 
@@ -12,6 +13,7 @@ void registerDragGames() {
   registerGameDrag();
   registerBalloonGame();
   registerCompleteGames();
+  registerMatchingLines();
 }
 
 }  // namespace lumira

@@ -328,7 +328,7 @@ def problems(content):
     """The course standard for the boards' and balloon's own turn shapes."""
     where = content.get("_file", content.get("scene", "content"))
     layout, turns, out = content["layout"], content["turns"], []
-    expected = {"blanks": 8, "panels": 8, "balloon": 8}[layout]
+    expected = {"blanks": 8, "panels": 8, "balloon": 8, "match": 6}[layout]
     if len(turns) != expected:
         out.append(f"{where}: {layout} needs {expected} turns")
     sentences = []
@@ -346,10 +346,14 @@ def problems(content):
             out.append(f"{where}: two blanks of one board take the same word {rights}")
     for n, s in enumerate(sentences, start=1):
         text = s.get("sentence", "")
-        if text.count(ui_gap()) != 1:
+        if layout != "match" and text.count(ui_gap()) != 1:
             out.append(f"{where}: sentence {n} needs exactly one gap")
         if not s.get("right"):
             out.append(f"{where}: sentence {n} has no 'right'")
+    if layout == "match":
+        for n, t in enumerate(turns, start=1):
+            if not (t.get("picture") and t.get("sentence")):
+                out.append(f"{where}: pair {n} needs a sentence and a picture")
     if layout == "balloon":
         for n, t in enumerate(turns, start=1):
             if not (t.get("picture") and t.get("sentence") and t.get("right")
@@ -370,3 +374,49 @@ def texts(content):
             out += [s.get("sentence", "").replace(ui_gap(), " "), s.get("right", "")]
             out += list(s.get("wrong", []))
     return [t for t in out if t]
+
+
+# --- Matching lines ---------------------------------------------------------------
+#
+# - "match" (Ligar): six sentences on the left, six pictures on the right (each column
+#   shuffled among itself at the start), the line layer above them, OK and Clear.
+
+def match_scene(ui, content):
+    base = "Canvas/Quadro"
+    rows = []
+    left, right, pairs = [], [], []
+    for i, turn in enumerate(content["turns"]):
+        y = 205 - i * 76
+        left.append({"name": f"Frase{i}", "rect": ui.rect([-250, y], [560, 68]),
+                     "components": [{"type": "Panel", "style": "secondary"},
+                                    {"type": "ItemLigar", "jogo": "Controle",
+                                     "PosFixa": [30, 0, 0]}],
+                     "children": [ui.text("Texto", [0, 0], [530, 64], turn["sentence"], "body",
+                                          align="middle-left", fontSize=26)]})
+        right.append({"name": f"Figura{i}", "rect": ui.rect([330, y], [110, 68]),
+                      "components": [{"type": "Panel", "style": "secondary"},
+                                     {"type": "ItemLigar", "jogo": "Controle",
+                                      "PosFixa": [275, 0, 0], "lado": 1}],
+                      "children": [ui.picture("Imagem", [0, 0], [60, 60], turn["picture"])]})
+        pairs.append({"Esquerda": f"{base}/Frase{i}", "Direita": f"{base}/Figura{i}"})
+    rows = left + right
+    board = {"name": "Quadro", "rect": ui.rect([0, -40], [1180, 560]),
+             "children": [_card(ui), *rows,
+                          {"name": "Linhas", "rect": ui.full()},
+                          {"template": "Ui/Button", "name": "BtnOK",
+                           "rect": ui.rect([450, -240], [200, 60]),
+                           "overrides": [{"path": "Label", "component": "Text",
+                                          "fields": {"text": "OK", "fontSize": 26}},
+                                         ui.on_click("Controle", "Ligar", "TestaAcerto")]},
+                          {"template": "Ui/SecondaryButton", "name": "Clear",
+                           "rect": ui.rect([230, -240], [200, 60]),
+                           "overrides": [{"path": "Label", "component": "Text",
+                                          "fields": {"text": "Clear", "fontSize": 26}},
+                                         ui.on_click("Controle", "Ligar", "Limpa")]}]}
+    controller = {"type": "Ligar", "ItensLigar": pairs, "BtnOK": f"{base}/BtnOK",
+                  "Orelha": "Controle", "SonsAcertoErro": ["acerto", "erro"],
+                  "Linhas": f"{base}/Linhas", "larguraLinha": 6}
+    return [board], controller
+
+
+SCENES["match"] = match_scene
