@@ -532,8 +532,8 @@ TEST_F(DragGames, LigarAWrongCheckUndoesTheWrongPairsKeepsTheRightOnesGreen) {
   EXPECT_FALSE(l1->Grudou);
   auto* l2 = g->ItensLigar[2].Esquerda->get<lumira::ItemLigar>();
   EXPECT_TRUE(l2->Grudou);
-  EXPECT_EQ(l2->linha->color.g, 1.f);
-  EXPECT_EQ(l2->linha->color.r, 0.f) << "a right pair's line is green";
+  EXPECT_GT(l2->linha->color.g, 2 * l2->linha->color.r) << "a right pair's line is green";
+  EXPECT_GT(l2->linha->color.g, 2 * l2->linha->color.b);
   EXPECT_FALSE(eng::ui::isInteractable(*ok));
   h.advance(1.1);
   // Two new lines and OK is offered again.

@@ -13,8 +13,10 @@
 namespace lumira {
 
 namespace {
-const eng::Color kBranco{1, 1, 1, 1};
-const eng::Color kVerde{0, 1, 0, 1};
+// A line being drawn or waiting for the check is the theme's blue (white would not show
+// on the light card); a pair found right turns green.
+const eng::Color kLinha{0.243f, 0.624f, 0.878f, 1};
+const eng::Color kVerde{0.137f, 0.69f, 0.306f, 1};
 
 eng::Vec3 lugar(const eng::GameObject& o) {
   if (auto* r = o.get<eng::ui::RectTransform>()) return {r->anchoredPosition, 0};
@@ -133,7 +135,7 @@ eng::Handle<eng::ui::Line> Ligar::CreateDefaultLineRenderer(eng::GameObject& ond
   rt->stretch();
   auto* l = o->add<eng::ui::Line>();
   l->width = larguraLinha;
-  l->color = kBranco;
+  l->color = kLinha;
   return l;
 }
 

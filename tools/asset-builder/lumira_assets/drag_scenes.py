@@ -415,7 +415,7 @@ def match_scene(ui, content):
                                          ui.on_click("Controle", "Ligar", "Limpa")]}]}
     controller = {"type": "Ligar", "ItensLigar": pairs, "BtnOK": f"{base}/BtnOK",
                   "Orelha": "Controle", "SonsAcertoErro": ["acerto", "erro"],
-                  "Linhas": f"{base}/Linhas", "larguraLinha": 6}
+                  "Linhas": f"{base}/Linhas", "larguraLinha": 7}
     return [board], controller
 
 
