@@ -16,6 +16,9 @@ drag also plays by click (pick up, then the target) and by keyboard (Enter, Ente
 
 SLOTS = [-340, 0, 340]
 PIECE = [300, 84]
+# Every board is 1180 × 560 canvas units; in a window narrower than 16:9 the canvas is
+# narrower than that, so the board scales down evenly to stay whole (never up).
+FIT = {"type": "AspectFit", "maxScale": 1}
 
 
 def _trigger(size):
@@ -87,7 +90,7 @@ def target_turn(ui, content, n, turn):
                 ui.text("Frase", [x, 150], [width, 120], _shown(ui, turn), "heading", fontSize=40),
                 drop, *pieces]
     return {"name": name, "active": False, "rect": ui.rect([0, -40], [1180, 560]),
-            "children": children}
+            "components": [FIT], "children": children}
 
 
 def holes_turn(ui, content, n, turn):
@@ -114,7 +117,7 @@ def holes_turn(ui, content, n, turn):
                 ui.text("Frase", [x, 170], [width, 110], _shown(ui, turn), "heading", fontSize=38),
                 *holes, ball]
     return {"name": f"ex{n}", "active": False, "rect": ui.rect([0, -40], [1180, 560]),
-            "children": children}
+            "components": [FIT], "children": children}
 
 
 def drag_answer_turn(ui, content, n, turn):
@@ -141,7 +144,7 @@ def drag_answer_turn(ui, content, n, turn):
     children = [_card(ui), *_picture(ui, turn), target, *[p["node"] for p in pieces],
                 ui.clip_holder("audio", ui.cc.clip_name(content, n))]
     return {"name": f"ex{n}", "active": False, "rect": ui.rect([0, -40], [1180, 560]),
-            "children": children}
+            "components": [FIT], "children": children}
 
 
 TURNS = {"target": target_turn, "holes": holes_turn, "drag-answer": drag_answer_turn}
@@ -241,7 +244,7 @@ def blanks_scene(ui, content):
         tiles.append(_tile(ui, f"Peca{k}", [-507.5 + k * 145, -160], turn["right"],
                            {"type": "GameDragTipo2_Drag", "itemID": k,
                             "scriptPrincipal": "Controle"}))
-    board = {"name": "Quadro", "rect": ui.rect([0, -40], [1180, 560]),
+    board = {"name": "Quadro", "rect": ui.rect([0, -40], [1180, 560]), "components": [FIT],
              "children": [_card(ui), *rows, *tiles,
                           *_board_buttons(ui, "Controle", "GameDragTipo2", "testarAcerto",
                                           "clicouClear", -235)]}
@@ -268,7 +271,7 @@ def panels_scene(ui, content):
                   **_board_fields(base, [ui.cc.complete_sentence(s) for s in panel["sentences"]],
                                   [f"quadro{k}" for k in range(len(order))])}
         panels.append({"name": name, "active": False, "rect": ui.rect([0, -40], [1180, 560]),
-                       "components": [fields, {"type": "AudioSource", "playOnAwake": False}],
+                       "components": [fields, {"type": "AudioSource", "playOnAwake": False}, FIT],
                        "children": [_card(ui),
                                     ui.text("Numero", [-470, 235], [200, 40],
                                             f"Panel {p + 1} of {len(content['turns'])}",
@@ -304,7 +307,7 @@ def balloon_scene(ui, content):
                                       "fields": {"text": "", "fontSize": 26, "wrap": True}}],
                        "components": [{"type": "Game10_1ArrastarSoltar",
                                        "scriptPrincipal": "Controle"}, _trigger([520, 100])]})
-    scene = {"name": "Cena", "rect": ui.rect([0, -40], [1180, 560]),
+    scene = {"name": "Cena", "rect": ui.rect([0, -40], [1180, 560]), "components": [FIT],
              "children": [_card(ui),
                           {"name": "Moldura", "rect": ui.rect([-400, 90], [300, 300]),
                            "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 24,
@@ -400,7 +403,7 @@ def match_scene(ui, content):
                       "children": [ui.picture("Imagem", [0, 0], [60, 60], turn["picture"])]})
         pairs.append({"Esquerda": f"{base}/Frase{i}", "Direita": f"{base}/Figura{i}"})
     rows = left + right
-    board = {"name": "Quadro", "rect": ui.rect([0, -40], [1180, 560]),
+    board = {"name": "Quadro", "rect": ui.rect([0, -40], [1180, 560]), "components": [FIT],
              "children": [_card(ui), *rows,
                           {"name": "Linhas", "rect": ui.full()},
                           {"template": "Ui/Button", "name": "BtnOK",
