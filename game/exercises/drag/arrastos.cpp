@@ -59,6 +59,18 @@ void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef&
   f->play();
 }
 
+eng::Vec3 lugar(const eng::GameObject& o) {
+  if (auto* r = o.get<eng::ui::RectTransform>()) return {r->anchoredPosition, 0};
+  return o.localPosition;
+}
+
+void poeEm(eng::GameObject& o, eng::Vec3 p) {
+  if (auto* r = o.get<eng::ui::RectTransform>())
+    r->anchoredPosition = {p.x, p.y};
+  else
+    o.localPosition = p;
+}
+
 void trocaLugares(const std::vector<eng::Handle<eng::GameObject>>& objetos) {
   // A turn not shown yet has no layout, so its world positions are unknown; its anchored
   // positions are what the layout will place.

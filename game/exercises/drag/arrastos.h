@@ -27,6 +27,12 @@ void exigeArrastos(VerificacaoDeCena& v, const eng::Component& c, const eng::Gam
 // Plays clip once at volume 1 on fonte; the caller does not wait for it.
 void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef& clip);
 
+// An object's place in the interface: its anchored position (known before any layout, so
+// a turn can be set up before it is first drawn); without a RectTransform, its local
+// position.
+eng::Vec3 lugar(const eng::GameObject& o);
+void poeEm(eng::GameObject& o, eng::Vec3 p);
+
 // The interface places (anchored positions) of objects, exchanged at random among them;
 // objects without a RectTransform exchange world positions.
 void trocaLugares(const std::vector<eng::Handle<eng::GameObject>>& objetos);

@@ -16,17 +16,6 @@ namespace lumira {
 namespace {
 bool terminaEm1(const eng::GameObject& o) { return !o.name().empty() && o.name().back() == '1'; }
 
-// Interface places are anchored positions: the first turn is set up before any layout.
-eng::Vec3 lugar(const eng::GameObject& o) {
-  if (auto* r = o.get<eng::ui::RectTransform>()) return {r->anchoredPosition, 0};
-  return o.position();
-}
-void poeEm(eng::GameObject& o, eng::Vec3 p) {
-  if (auto* r = o.get<eng::ui::RectTransform>())
-    r->anchoredPosition = {p.x, p.y};
-  else
-    o.setPosition(p);
-}
 }  // namespace
 
 void Game10_1::Rodada::reflect(eng::Reflector& r) {

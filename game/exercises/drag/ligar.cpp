@@ -18,16 +18,6 @@ namespace {
 const eng::Color kLinha{0.243f, 0.624f, 0.878f, 1};
 const eng::Color kVerde{0.137f, 0.69f, 0.306f, 1};
 
-eng::Vec3 lugar(const eng::GameObject& o) {
-  if (auto* r = o.get<eng::ui::RectTransform>()) return {r->anchoredPosition, 0};
-  return o.localPosition;
-}
-void poeEm(eng::GameObject& o, eng::Vec3 p) {
-  if (auto* r = o.get<eng::ui::RectTransform>())
-    r->anchoredPosition = {p.x, p.y};
-  else
-    o.localPosition = p;
-}
 }  // namespace
 
 // --- ItemLigar ---
