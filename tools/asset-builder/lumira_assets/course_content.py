@@ -27,7 +27,7 @@ GAP = "___"
 # The drag games' layouts (drag_scenes.py) are gap sentences too; the boards and the
 # balloon have turn shapes of their own, checked there.
 GAP_LAYOUTS = ("gap", "target", "holes", "drag-answer")
-OWN_LAYOUTS = ("blanks", "panels", "balloon", "match")
+OWN_LAYOUTS = ("blanks", "panels", "speech-balloon", "match")
 LAYOUTS = GAP_LAYOUTS + ("listen",) + OWN_LAYOUTS
 WORD_RE = re.compile(r"[^\W\d_]+(?:['\u2019-][^\W\d_]+)*")
 

@@ -190,7 +190,7 @@ def controller_fields(ui, content, turn_nodes):
 #   (tagged "completaTexto"), eight word tiles (tile K belongs in blank K), Check and Clear.
 # - "panels" (Game10p2): eight panels "quadro-0".."quadro-7" of three sentences, each
 #   panel its own board with tiles "quadro0".."quadro2", its own Check and Clear.
-# - "balloon" (Game10_1): a picture, a sentence, a speech balloon per turn (tagged
+# - "speech-balloon" (Game10_1): a picture, a sentence, a speech balloon per turn (tagged
 #   "colisor") and two answer pieces; "Resposta1" shows a record's right answer.
 
 BLANK = [200, 64]
@@ -324,14 +324,14 @@ def balloon_scene(ui, content):
     return [scene], controller
 
 
-SCENES = {"blanks": blanks_scene, "panels": panels_scene, "balloon": balloon_scene}
+SCENES = {"blanks": blanks_scene, "panels": panels_scene, "speech-balloon": balloon_scene}
 
 
 def problems(content):
     """The course standard for the boards' and balloon's own turn shapes."""
     where = content.get("_file", content.get("scene", "content"))
     layout, turns, out = content["layout"], content["turns"], []
-    expected = {"blanks": 8, "panels": 8, "balloon": 8, "match": 6}[layout]
+    expected = {"blanks": 8, "panels": 8, "speech-balloon": 8, "match": 6}[layout]
     if len(turns) != expected:
         out.append(f"{where}: {layout} needs {expected} turns")
     sentences = []
@@ -357,7 +357,7 @@ def problems(content):
         for n, t in enumerate(turns, start=1):
             if not (t.get("picture") and t.get("sentence")):
                 out.append(f"{where}: pair {n} needs a sentence and a picture")
-    if layout == "balloon":
+    if layout == "speech-balloon":
         for n, t in enumerate(turns, start=1):
             if not (t.get("picture") and t.get("sentence") and t.get("right")
                     and len(t.get("wrong", [])) == 1):
