@@ -1,6 +1,7 @@
 #include "ui/image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/log.h"
 #include "ui/choice.h"
@@ -71,6 +72,23 @@ void RawImage::reflect(Reflector& r) {
   field(r, "texture", texture);
   reflectGraphic(r);
   field(r, "uvRect", uvRect);
+}
+
+std::optional<Vec2> RawImage::nativeSize() const {
+  auto size = spriteSize(texture.name);
+  if (!size) return std::nullopt;
+  return Vec2{size->x * std::abs(uvRect.z), size->y * std::abs(uvRect.w)};
+}
+
+void RawImage::setNativeSize() {
+  auto size = nativeSize();
+  auto* rt = objectPtr() ? object().get<RectTransform>() : nullptr;
+  if (!size || !rt) {
+    if (!size) log::warn("RawImage: no size known for texture '" + texture.name + "'");
+    return;
+  }
+  rt->anchorMax = rt->anchorMin;
+  rt->sizeDelta = *size;
 }
 
 void RawImage::draw(DrawContext& ctx) {

@@ -43,6 +43,13 @@ class RawImage : public Graphic {
 
   void reflect(Reflector& r) override;
   void draw(DrawContext& ctx) override;
+
+  // The pixel size of the part of the texture shown (its PNG size times the UV window's),
+  // when known.
+  std::optional<Vec2> nativeSize() const;
+  // Sizes the rectangle to those pixels (one canvas unit per pixel, before the object's
+  // scale): a picture shown at its own size, made smaller or larger by scaling the object.
+  void setNativeSize();
 };
 
 }  // namespace eng::ui

@@ -1,9 +1,13 @@
 #include "core/registry.h"
 #include "course/sala_de_pratica.h"
 #include "exercises/choice/bomba.h"
+#include "exercises/choice/botoes_de_som.h"
 #include "exercises/choice/cartas_de_memoria.h"
+#include "exercises/choice/frase_montada.h"
 #include "exercises/choice/investigacao.h"
 #include "exercises/choice/jogos_de_clique.h"
+#include "exercises/choice/jogos_de_figura.h"
+#include "exercises/choice/quadros_de_resposta.h"
 #include "exercises/choice/sons_de_animais.h"
 #include "exercises/common/barra_fixa.h"
 #include "exercises/common/verificacao.h"
@@ -25,6 +29,10 @@ void registerExerciseComponents() {
   registerCrimeInvestigation();
   registerBomb();
   registerDragGames();
+  registerAnswerBoards();
+  registerSentenceBuilder();
+  registerPictureGames();
+  registerSoundButtons();
   registraVerificacaoDeExercicios();
   registerFallGames();
 }

@@ -51,8 +51,8 @@ def load_folder(folder):
 
 def family(content):
     """The module that owns content's layout when it is none of LAYOUTS, else None."""
-    from lumira_assets import fall_content, puzzle_games  # noqa: PLC0415 (only for theirs)
-    for module in (fall_content, puzzle_games):
+    from lumira_assets import content_lists, fall_content, puzzle_games  # noqa: PLC0415
+    for module in (fall_content, puzzle_games, content_lists):
         if content.get("layout") in module.LAYOUTS:
             return module
     return None
