@@ -148,6 +148,28 @@ const Spoiled kCases[] = {
     {"Practice_Memory", "a card out of its place",
      [](Json& s) { node(s, "Canvas/Cartas/Carta3")["components"][2]["goID"] = 5; },
      "card Canvas/Cartas/Carta3 says goID 5, parID 1; its place makes it 2, 1"},
+    // The content-list boards and the picture games.
+    {"Practice_Jobs", "a button without its entrance",
+     [](Json& s) { node(s, "Canvas/Resposta1").erase("components"); },
+     "answer button Canvas/Resposta1 has no entrance (a KroTween slide from a set start when it "
+     "is shown); the buttons leave to x = -2000 and would never come back"},
+    {"Game12", "a right answer missing from its record",
+     [](Json& s) { controller(s)["PreencheLista"][1]["RespCorreta"] = "a lion"; },
+     "record 1 (bees) lists its right answer 'a lion' 0 times among its answers; exactly once"},
+    {"Game12", "a button answering for another",
+     [](Json& s) { clicks(node(s, "Canvas/Resposta2"))[0]["int"] = 0; },
+     "answer button Canvas/Resposta2 does not call VerificaAcerto(1)"},
+    {"Game7", "one record short", [](Json& s) { controller(s)["PreencheLista"].erase(8); },
+     "the scene gives 8 records; the game plays 9"},
+    {"Practice_Routines", "pieces that do not make the sentence",
+     [](Json& s) { controller(s)["PreencheLista"][0]["RespEmbaralhada"][0] = "You"; },
+     "record 0 (get up): the words of RespCorreta are not those of RespEmbaralhada"},
+    {"Game5", "a turn no picture answers",
+     [](Json& s) { node(s, kTurn + "/rodadaId")["components"][0]["idDaRodada"] = 9; },
+     "turn " + kTurn + " is answered by 0 pictures numbered 9; a turn has exactly one"},
+    {"Practice_Weather", "two right pictures",
+     [](Json& s) { clicks(node(s, kTurn + "/Resposta2"))[0]["method"] = "acertou"; },
+     "turn " + kTurn + " has 2 \"acerto\" answers; a turn has exactly one"},
 };
 
 class ExerciseLint : public ::testing::TestWithParam<Spoiled> {
@@ -199,7 +221,8 @@ TEST_F(ExerciseLint, TheExerciseScenesAreClean) {
   for (const char* scene :
        {"Game1", "Game14", "Game6", "Practice_Clothes", "Practice_Feelings", "Practice_Family",
         "Practice_Home", "Practice_School", "Practice_Listening", "Game20", "Game2", "Game19",
-        "Practice_Memory", "Practice_Bomb"}) {
+        "Practice_Memory", "Practice_Bomb", "Game12", "Game5", "Game7", "Practice_Jobs",
+        "Practice_Routines", "Practice_Weather"}) {
     EXPECT_EQ(check(scene, nullptr), std::vector<std::string>{}) << scene;
   }
 }

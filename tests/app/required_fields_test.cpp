@@ -88,6 +88,16 @@ const std::map<std::string, std::set<std::string>> kRequired = {
      {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera", "Audios", "Sentencas"}},
     {"Game11", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera", "AudiosRodada"}},
     {"Game12", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
+    {"Game3_1_Principal",
+     {"GuardaBotao", "BtnRepete", "SomAcerto", "SomErro", "PreencheLista", "ImagemResp"}},
+    {"Game8_1_Principal", {"GuardaBotao", "BtnRepete", "SomAcerto", "SomErro", "PreencheLista"}},
+    {"Game9_2_Principal",
+     {"GuardaBotao", "SomAcerto", "SomErro", "PreencheLista", "Imagem", "Titulo"}},
+    {"Game9_1_Principal",
+     {"BtnRepeteAudio", "SomAcerto", "SomErro", "PreencheLista", "PecaArrasta", "ColisorPeca"}},
+    {"Game9Lum1", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera", "ex1", "acPerg"}},
+    {"Game1Lum1", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera"}},
+    {"tocarSom_game6_1", {"botoesAudio", "fundoEspera", "itensLiga", "audios", "tocarSom"}},
     {"BarraFixa", {"TituloPrefab"}},
     {"SalaDePratica", {"Entradas"}},
     {"Game5", {"exercicios", "tocador", "acAcerto", "acErro", "fundoEspera", "Audios"}},
@@ -111,6 +121,10 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"ItemLigar", {"jogo"}},
     {"EscolhaAviao", {"Botoes", "BoxAviao", "InfoTransform", "NomeEdescricao", "TXTAviaoes"}},
 };
+
+// Controllers built ahead of the scene that will use them: their table row is checked, but
+// no file sets their fields yet (tocarSom_game6_1 goes beside lesson 3's matching board).
+const std::set<std::string> kNoSceneYet = {"tocarSom_game6_1"};
 
 // The names a component passes to required(), whatever they hold.
 class RequiredNames : public eng::Reflector {
@@ -229,6 +243,7 @@ TEST_F(RequiredFields, EachLeftOutIsReportedWithTheFileAndTheObject) {
   auto& registry = eng::ComponentRegistry::instance();
   const fs::path assets = copyAssets();
   for (const auto& [type, keys] : kRequired) {
+    if (kNoSceneYet.count(type)) continue;
     const auto blank = eng::missingRequired(*registry.find(type)->create());
     for (const std::string& key : keys) {
       SCOPED_TRACE(type + "." + key);

@@ -1,9 +1,11 @@
 #include "exercises/choice/frase_montada.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include "core/engine.h"
 #include "core/registry.h"
+#include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
 #include "ui/button.h"
 #include "ui/grid_layout.h"
@@ -52,6 +54,27 @@ void Game9_1_Principal::reflect(eng::Reflector& r) {
   field(r, "GuardaResp", GuardaResp);
   field(r, "AcertoRod", AcertoRod);
   field(r, "ErroRod", ErroRod);
+}
+
+void Game9_1_Principal::verifica(VerificacaoDeCena& v) const {
+  QuadroDeConteudo::verifica(v);
+  for (int r = 0; r < int(PreencheLista.size()); ++r) {
+    const GameInfo9_1& info = registro(r);
+    std::vector<std::string> frase = separa(info.RespCorreta), pecas = info.RespEmbaralhada;
+    std::sort(frase.begin(), frase.end());
+    std::sort(pecas.begin(), pecas.end());
+    if (frase != pecas)
+      v.problema(*this, "record " + std::to_string(r) + " (" + info.NomeRodada +
+                            "): the words of RespCorreta are not those of RespEmbaralhada");
+  }
+  bool grade = false, encaixes = false;
+  for (const auto& raiz : v.raizes()) {
+    for (auto* o : VerificacaoDeCena::comNome(*raiz, "Pecas"))
+      grade = grade || o->get<eng::ui::GridLayoutGroup>();
+    encaixes = encaixes || !VerificacaoDeCena::comNome(*raiz, "PecasEncaixa").empty();
+  }
+  if (!grade) v.problema(*this, "no object \"Pecas\" with a grid layout holds the pieces");
+  if (!encaixes) v.problema(*this, "no object \"PecasEncaixa\" holds the slots");
 }
 
 eng::GameObject* Game9_1_Principal::pecas() const { return engine().find("Pecas"); }

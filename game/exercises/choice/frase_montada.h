@@ -65,6 +65,8 @@ class Game9_1_Principal : public QuadroDeConteudo<GameInfo9_1> {
   void VerificaAcerto(eng::GameObject& Colisor, eng::GameObject& Peca);
 
   bool aceitaResposta() const override;
+  // scene-lint, beside the base's: each record's words, the pieces' grid and the slots.
+  void verifica(VerificacaoDeCena& v) const override;
   // Each piece with the slot it fits (right) or a slot it does not fit (wrong).
   std::vector<Resposta> respostas() const override;
 

@@ -1,33 +1,61 @@
 #include "exercises/choice/jogos_de_figura.h"
 
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "core/engine.h"
 #include "core/registry.h"
+#include "exercises/common/verificacao.h"
 #include "ui/button.h"
 #include "ui/query.h"
 
 namespace lumira {
 
 namespace {
-// The visible buttons whose click calls this controller, judged by julga from the call
-// (nullopt: not an answer).
+// The buttons under raiz (inactive ones too) whose click calls controller c, with the call.
+struct Ligacao {
+  eng::ui::Button* botao;
+  const eng::EventBinding* chamada;
+};
+std::vector<Ligacao> ligacoes(const eng::GameObject& raiz, const eng::Component& c) {
+  std::vector<eng::ui::Button*> botoes;
+  raiz.collectInChildren(botoes, true);
+  std::vector<Ligacao> out;
+  for (auto* b : botoes)
+    for (const auto& l : b->onClick.bindings)
+      if (l.target.lock().get() == c.objectPtr()) out.push_back({b, &l});
+  return out;
+}
+
+// The answers among those buttons, judged by julga from the call (nullopt: not an answer);
+// visiveis: only those shown now.
 using Juiz = std::function<std::optional<bool>(const eng::EventBinding&)>;
-std::vector<Resposta> respostasPorLigacao(const eng::Component& c, const Juiz& julga) {
+std::vector<Resposta> respostasPorLigacao(const eng::Component& c, const eng::GameObject& raiz,
+                                          const Juiz& julga, bool visiveis) {
   std::vector<Resposta> out;
-  for (auto* b : c.engine().scene().findAll<eng::ui::Button>()) {
-    if (!eng::ui::isVisible(b->object())) continue;
-    for (const auto& l : b->onClick.bindings) {
-      auto alvo = l.target.lock();
-      if (alvo.get() != c.objectPtr()) continue;
-      if (auto certa = julga(l)) {
-        out.push_back({&b->object(), *certa, nullptr});
-        break;
-      }
-    }
+  for (const Ligacao& l : ligacoes(raiz, c)) {
+    if (visiveis && !eng::ui::isVisible(l.botao->object())) continue;
+    if (auto certa = julga(*l.chamada))
+      if (out.empty() || out.back().controle.get() != &l.botao->object())
+        out.push_back({&l.botao->object(), *certa, {}});
   }
   return out;
+}
+
+std::vector<Resposta> respostasVisiveis(const eng::Component& c, const Juiz& julga) {
+  std::vector<Resposta> out;
+  for (auto& raiz : c.engine().scene().roots()) {
+    auto parte = respostasPorLigacao(c, *raiz, julga, true);
+    out.insert(out.end(), parte.begin(), parte.end());
+  }
+  return out;
+}
+
+std::optional<bool> julgaLum1(const eng::EventBinding& l) {
+  if (l.method == "acertou") return true;
+  if (l.method == "errou") return false;
+  return std::nullopt;
 }
 }  // namespace
 
@@ -101,10 +129,53 @@ eng::Routine Game9Lum1::tocaSom(bool certo) {
 }
 
 std::vector<Resposta> Game9Lum1::respostas() const {
-  return respostasPorLigacao(*this, [this](const eng::EventBinding& l) -> std::optional<bool> {
+  return respostasVisiveis(*this, [this](const eng::EventBinding& l) -> std::optional<bool> {
     if (l.method != "setaIdImg") return std::nullopt;
     return l.arg.i == idRodadas;
   });
+}
+
+void Game9Lum1::verifica(VerificacaoDeCena& v) const {
+  v.exigeTurnos(*this, exercicios.size(), linha().turnos);
+  std::map<int, int> figuras;  // number → pictures carrying it
+  for (const auto& f : ex1) {
+    if (!f) continue;
+    if (f->tag() != "randomizar")
+      v.problema(*this, "picture " + f->path() +
+                            " is not tagged \"randomizar\", so it never "
+                            "changes place");
+    int numero = -1;
+    bool testa = false;
+    for (const Ligacao& l : ligacoes(*f, *this)) {
+      if (l.chamada->method == "setaIdImg") numero = l.chamada->arg.i;
+      if (l.chamada->method == "testarAcerto") testa = numero >= 0;
+    }
+    if (!testa)
+      v.problema(*this, "picture " + f->path() +
+                            " must call setaIdImg(its number), then "
+                            "testarAcerto");
+    else
+      ++figuras[numero];
+  }
+  for (const auto& h : exercicios) {
+    const eng::GameObject* t = h.get();
+    if (!t) continue;
+    v.exigeUmNoTurno(*this, *t, "rodadaId", false);
+    const auto ids = VerificacaoDeCena::comNome(*t, "rodadaId");
+    const auto* id = ids.size() == 1 ? ids[0]->get<Game9_SetaID>() : nullptr;
+    if (!id) {
+      v.problema(*this, "turn " + t->path() + " has no Game9_SetaID on its \"rodadaId\"");
+      continue;
+    }
+    const int d = id->idDaRodada;
+    if (d < 0 || size_t(d) >= acPerg.size())
+      v.problema(*this, "turn " + t->path() + " asks question " + std::to_string(d) +
+                            "; acPerg holds " + std::to_string(acPerg.size()));
+    if (figuras[d] != 1)
+      v.problema(*this, "turn " + t->path() + " is answered by " + std::to_string(figuras[d]) +
+                            " pictures numbered " + std::to_string(d) + "; a turn has exactly one");
+  }
+  v.exigeBotaoQueChama(*this, "tocarPergunta");
 }
 
 // Game1Lum1.
@@ -125,12 +196,14 @@ eng::Routine Game1Lum1::tocaSom(bool certo) {
   trocaRodada();
 }
 
-std::vector<Resposta> Game1Lum1::respostas() const {
-  return respostasPorLigacao(*this, [](const eng::EventBinding& l) -> std::optional<bool> {
-    if (l.method == "acertou") return true;
-    if (l.method == "errou") return false;
-    return std::nullopt;
-  });
+std::vector<Resposta> Game1Lum1::respostas() const { return respostasVisiveis(*this, julgaLum1); }
+
+void Game1Lum1::verifica(VerificacaoDeCena& v) const {
+  v.exigeTurnos(*this, exercicios.size(), linha().turnos);
+  for (const auto& h : exercicios)
+    if (const eng::GameObject* t = h.get())
+      v.exigeRespostas(*this, *t, respostasPorLigacao(*this, *t, julgaLum1, false));
+  v.exigeTagSoNosTurnos(*this, "randomizar", exercicios);
 }
 
 void registerPictureGames() {

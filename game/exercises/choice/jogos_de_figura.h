@@ -51,6 +51,8 @@ class Game9Lum1 : public ListaDeExercicios {
   void tocarPergunta();
 
   std::vector<Resposta> respostas() const override;
+  // scene-lint: the turns, each with its "rodadaId", and one picture of each turn's number.
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   void comeca() override;
@@ -74,6 +76,8 @@ class Game1Lum1 : public ListaDeExercicios {
   void errou() { testaAcerto("errou"); }
 
   std::vector<Resposta> respostas() const override;
+  // scene-lint: the turns, each with one acertou picture and errou ones, tagged "randomizar".
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   eng::Routine tocaSom(bool certo) override;

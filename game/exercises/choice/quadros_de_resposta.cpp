@@ -2,7 +2,9 @@
 
 #include "core/engine.h"
 #include "core/registry.h"
+#include "exercises/common/verificacao.h"
 #include "shell/animacoes.h"
+#include "shell/kro_tween.h"
 #include "ui/rect_transform.h"
 #include "ui/text.h"
 
@@ -38,6 +40,21 @@ void Game3_1_Principal::reflect(eng::Reflector& r) {
 void Game3_1_Principal::mostraRegistro(int r) {
   ImagemResp->texture = registro(r).Imagem;
   ImagemResp->setNativeSize();
+}
+
+void Game3_1_Principal::verifica(VerificacaoDeCena& v) const {
+  QuadroDeConteudo::verifica(v);
+  bool gc = false;
+  for (const auto& r : v.raizes())
+    for (eng::GameObject* o : VerificacaoDeCena::comNome(*r, "GC")) gc = gc || o->get<Animacoes>();
+  if (!gc) v.problema(*this, "no object \"GC\" with Animacoes slides the answer buttons out");
+  for (const auto& b : GuardaBotao) {
+    const KroTween* entrada = b ? b->get<KroTween>() : nullptr;
+    if (!entrada || !entrada->posicao.ativo || entrada->posicao.doEstadoAtual)
+      v.problema(*this, "answer button " + (b ? b->path() : std::string("?")) +
+                            " has no entrance (a KroTween slide from a set start when it is "
+                            "shown); the buttons leave to x = -2000 and would never come back");
+  }
 }
 
 eng::Routine Game3_1_Principal::aposFeedback() {

@@ -67,6 +67,8 @@ class Game3_1_Principal : public QuadroDeConteudo<GameInfo3_1> {
   eng::Handle<eng::ui::RawImage> ImagemResp;
 
   void reflect(eng::Reflector& r) override;
+  // scene-lint, beside the base's: "GC" and every answer button's entrance.
+  void verifica(VerificacaoDeCena& v) const override;
 
  protected:
   std::vector<std::string> respostasDe(int r) const override { return registro(r).Resposta; }

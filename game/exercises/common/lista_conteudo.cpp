@@ -1,8 +1,11 @@
 #include "exercises/common/lista_conteudo.h"
 
+#include <algorithm>
 #include <numeric>
+#include <set>
 
 #include "core/object.h"
+#include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
 #include "ui/button.h"
 #include "ui/layout.h"
@@ -171,6 +174,50 @@ std::string ListaDeConteudo::turno() const {
   if (r >= 0)
     s += " (record " + std::to_string(r) + (nomeDe(r).empty() ? "" : ": " + nomeDe(r)) + ")";
   return s;
+}
+
+void ListaDeConteudo::verifica(VerificacaoDeCena& v) const {
+  v.exigeTurnos(*this, registros(), linha_.turnos, "records");
+  if (linha_.botoes > 0) {
+    for (int r = 0; r < int(registros()); ++r) verificaRegistro(v, r);
+    if (GuardaBotao.size() != size_t(linha_.botoes))
+      v.problema(*this, "GuardaBotao holds " + std::to_string(GuardaBotao.size()) +
+                            " buttons; the game shows " + std::to_string(linha_.botoes));
+  }
+  for (size_t i = 0; i < GuardaBotao.size(); ++i) verificaBotao(v, i);
+  if (linha_.botaoRepete) v.exigeBotaoQueChama(*this, "RepeteSom");
+  if (!object().get<eng::audio::AudioSource>())
+    v.problema(*this, "its object has no sound source; every clip of the game plays on it");
+}
+
+void ListaDeConteudo::verificaRegistro(VerificacaoDeCena& v, int r) const {
+  const std::string nome = "record " + std::to_string(r) + " (" + nomeDe(r) + ")";
+  const std::vector<std::string> textos = respostasDe(r);
+  const std::string certa = corretaDe(r);
+  if (textos.size() < size_t(linha_.botoes))
+    v.problema(*this, nome + " has " + std::to_string(textos.size()) + " answers; the game shows " +
+                          std::to_string(linha_.botoes));
+  const auto vezes = std::count(textos.begin(), textos.end(), certa);
+  if (vezes != 1)
+    v.problema(*this, nome + " lists its right answer '" + certa + "' " + std::to_string(vezes) +
+                          " times among its answers; exactly once");
+  if (std::set<std::string>(textos.begin(), textos.end()).size() != textos.size())
+    v.problema(*this, nome + " lists an answer twice");
+}
+
+void ListaDeConteudo::verificaBotao(VerificacaoDeCena& v, size_t i) const {
+  const eng::GameObject* b = GuardaBotao[i].get();
+  if (!b) return;
+  bool chama = false;
+  if (auto* botao = b->get<eng::ui::Button>())
+    for (const auto& l : botao->onClick.bindings)
+      chama = chama || (l.target.lock().get() == objectPtr() && l.method == "VerificaAcerto" &&
+                        l.arg.i == int(i));
+  if (!chama)
+    v.problema(*this, "answer button " + b->path() + " does not call VerificaAcerto(" +
+                          std::to_string(i) + ")");
+  if (!b->getInChildren<eng::ui::Text>(true))
+    v.problema(*this, "answer button " + b->path() + " has no text label");
 }
 
 }  // namespace lumira

@@ -34,6 +34,8 @@
 //
 // Every clip plays on the sound player (AudioSource) of the controller's own object.
 //
+// scene-lint (verifica): see below; a game adds what its own records and layout need.
+//
 // Timing contract: a clip is waited for exactly its length in game seconds; input is
 // locked from an answer until the next turn's question has been heard.
 #include <string>
@@ -87,6 +89,10 @@ class ListaDeConteudo : public Exercicio {
   std::vector<Resposta> respostas() const override;
   std::string turno() const override;
   int turnosJogados() const override { return linha_.turnos; }
+  // scene-lint: enough records, each with its right answer once among as many answers as
+  // buttons; button i calls VerificaAcerto(i) and has a label; the replay button; the
+  // controller's sound player.
+  void verifica(VerificacaoDeCena& v) const override;
   const LinhaDeConteudo& linha() const { return linha_; }
   bool travado() const { return travado_; }
   // The record shown in the current turn (-1 when none).
@@ -126,6 +132,8 @@ class ListaDeConteudo : public Exercicio {
   // The sound player of the controller's object (nullptr when it has none).
   eng::audio::AudioSource* fonte() const;
   bool fimDosRegistros() const;
+  void verificaRegistro(VerificacaoDeCena& v, int r) const;
+  void verificaBotao(VerificacaoDeCena& v, size_t i) const;
   // Every shown answer button stands in the window (none is still sliding in or out).
   bool botoesEmVista() const;
 
