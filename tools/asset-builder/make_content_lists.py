@@ -202,11 +202,11 @@ def call(method, **arg):
 def listen_pictures_scene(content):
     """Game9Lum1: one row of pictures for every turn; turn d asks for picture d."""
     turns = content["turns"]
-    places = [[x, y] for y in (75, -165) for x in (-360, 0, 360)]
+    places = [[x, y] for y in (20, -200) for x in (-360, 0, 360)]
     pictures = []
     for d, turn in enumerate(turns):
         caption, sprite, _ = cl.answers(turn)[0]
-        pictures.append(picture_button(f"Figura{d + 1}", places[d % len(places)], [300, 220],
+        pictures.append(picture_button(f"Figura{d + 1}", places[d % len(places)], [300, 200],
                                        sprite, caption,
                                        [call("setaIdImg", int=d), call("testarAcerto")]))
     rounds = [{"name": f"ex{d + 1}", "active": False, "children": [
