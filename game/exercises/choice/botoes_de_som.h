@@ -17,10 +17,12 @@
 #include "core/handle.h"
 #include "core/reflect.h"
 #include "core/routine.h"
+#include "shell/clique.h"
 
 namespace lumira {
 
-class tocarSom_game6_1 : public eng::Component {
+// Its buttons make no click sound of their own: each plays its clip.
+class tocarSom_game6_1 : public eng::Component, public SoaPorSi {
  public:
   std::vector<eng::Handle<eng::GameObject>> botoesAudio;  // the sound buttons
   eng::Handle<eng::GameObject> fundoEspera;               // the input blocker
