@@ -1,4 +1,4 @@
-// Scripted play of exercises: "answer right|wrong [all]".
+// Scripted play of exercises: "answer right|wrong [all] [clicks]".
 //
 // Each answer waits (game time, up to kAcceptWait) until the exercise's visible turn takes
 // an answer, asks the controller for the turn's right (or a wrong) answer and gives it
@@ -6,7 +6,9 @@
 // target in kDragSteps frames. It then waits until the controller has judged it; an answer
 // of several steps (words into a balloon, then Check) goes on with its next step each time
 // the controller counts one (Exercicio::passosDados). With
-// "all" it goes on until the exercise has reported its points.
+// "all" it goes on until the exercise has reported its points. With "clicks" a piece is
+// never dragged: a click picks it up and a click on its target drops it (the drag layer's
+// click and keyboard way), so a whole game can be played without a single drag.
 #include <memory>
 
 #include "exercises/common/exercicio.h"
@@ -22,7 +24,9 @@ constexpr double kJudgeWait = 5.0;
 constexpr int kDragSteps = 10;
 
 struct Jogada {
-  enum class Fase { Espera, Arrasta, Julgamento, Passo } fase = Fase::Espera;
+  enum class Fase { Espera, Arrasta, Carrega, Julgamento, Passo } fase = Fase::Espera;
+  bool porCliques = false;  // "clicks": a piece is carried by two clicks, never dragged
+  eng::Handle<eng::GameObject> alvo;
   double desde = 0;  // game time the phase began
   int julgadasAntes = 0;
   int passosAntes = 0;
@@ -49,6 +53,15 @@ Step daResposta(ScriptRunner::Context& c, Exercicio& ex, const Resposta& r, Joga
     if (!eng::ui::click(c.engine, *r.controle))
       return falha(c, &ex, r.controle->path() + " can't be clicked (covered or not visible)");
     j.fase = Jogada::Fase::Julgamento;
+    return Step::Continue;
+  }
+  if (j.porCliques && r.alvo) {
+    // The drag layer's other way: a click picks the piece up, a click on the target drops it.
+    if (!eng::ui::click(c.engine, *r.controle))
+      return falha(c, &ex, r.controle->path() + " can't be picked up (covered or not visible)");
+    j.alvo = r.alvo;
+    j.passo = 0;
+    j.fase = Jogada::Fase::Carrega;
     return Step::Continue;
   }
   auto* ui = c.engine.system<eng::ui::UiSystem>();
@@ -81,12 +94,23 @@ Step julgada(const Exercicio& ex, Jogada& j, bool todas, double agora) {
   return Step::Continue;
 }
 
+// Drops the carried piece on its target once it is up (a frame after the pick-up click).
+Step carrega(ScriptRunner::Context& c, Exercicio& ex, Jogada& j) {
+  if (++j.passo < 2) return Step::Continue;
+  eng::GameObject* alvo = j.alvo.get();
+  if (!alvo || !eng::ui::click(c.engine, *alvo))
+    return falha(c, &ex, "the carried piece can't be dropped on its target");
+  j.fase = Jogada::Fase::Julgamento;
+  return Step::Continue;
+}
+
 Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
   auto* ex = c.engine.scene().findFirst<Exercicio>();
   if (!ex) return falha(c, nullptr, "no exercise is running");
   const double agora = c.engine.clock().time;
   switch (j.fase) {
     case Jogada::Fase::Arrasta: return arrasta(c, j);
+    case Jogada::Fase::Carrega: return carrega(c, *ex, j);
     case Jogada::Fase::Julgamento:
       if (ex->respostasJulgadas() != j.julgadasAntes) return julgada(*ex, j, todas, agora);
       if (ex->passosDados() != j.passosAntes) {  // one step of a longer answer
@@ -121,14 +145,20 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
 void ScriptRunner::addAnswerCommands() {
   addCommand("answer", 1, [j = std::make_shared<Jogada>()](Context& c) {
     const auto& a = c.line.args;
-    const bool todas = a.size() > 2 && a[2] == "all";
-    if ((a[1] != "right" && a[1] != "wrong") || (a.size() > 2 && !todas) || a.size() > 3) {
-      c.failure = "answer takes right or wrong, and optionally all";
+    bool todas = false, cliques = false, bem = a[1] == "right" || a[1] == "wrong";
+    for (size_t i = 2; i < a.size(); ++i) {
+      bool& opcao = a[i] == "all" ? todas : cliques;
+      bem = bem && (a[i] == "all" || a[i] == "clicks") && !opcao;
+      opcao = true;
+    }
+    if (!bem) {
+      c.failure = "answer takes right or wrong, and optionally all and clicks";
       return Step::Failed;
     }
     if (c.frames == 0) {
       *j = Jogada{};
       j->desde = c.engine.clock().time;
+      j->porCliques = cliques;
     }
     return joga(c, *j, a[1] == "right", todas);
   });
