@@ -15,7 +15,7 @@
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
-#include "support/app_harness.h"
+#include "support/exercise_play.h"
 #include "ui/ui.h"
 
 namespace {
@@ -25,53 +25,16 @@ using lumira::ListaDeConteudo;
 using lumira::NomesPlayerPrefs;
 using lumira::Resposta;
 using lumira::Resultado;
-using lumira::test::AppHarness;
 
-class Boards : public ::testing::Test {
+class Boards : public lumira::test::ExercisePlay {
  protected:
   void open(const std::string& scene, int lesson, int task,
             Resultado::Destino d = Resultado::Destino::Curso) {
-    Estaticos::USUARIOEMJOGO = "Ana";
-    Estaticos::LESSON_ESCOLHIDA = lesson;
-    Estaticos::GAME_ATUAL = task;
-    Resultado::defineDestino(d);
-    ASSERT_TRUE(h.loadScene(scene)) << scene;
-    h.step();
+    openScene(scene, lesson, task, d);
     ASSERT_NE(board(), nullptr) << scene << " has no content-list controller";
   }
   ListaDeConteudo* board() { return h.engine().scene().findFirst<ListaDeConteudo>(); }
-  bool accepts() { return board()->aceitaResposta(); }
-  bool waitForTurn() {
-    return h.runUntil([&] { return accepts() || board()->encerrado(); }, 30);
-  }
-  Resposta pick(bool right) {
-    for (const Resposta& r : board()->respostas())
-      if (r.certa == right) return r;
-    ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << board()->turno();
-    return {};
-  }
-  void answer(bool right) {
-    ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
-    ASSERT_FALSE(board()->encerrado()) << "the game ended early";
-    const Resposta r = pick(right);
-    ASSERT_TRUE(r.controle);
-    ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle)) << r.controle->path();
-  }
   int judged() { return board()->acerto + board()->erro; }
-  int resultPanels() {
-    int n = 0;
-    for (auto& o : h.engine().scene().roots()) n += o->name() == "Score";
-    return n;
-  }
-  std::string shownPoints() {
-    eng::GameObject* p = h.findAny("Score/Cartao/Placar/Pontos");
-    return p ? eng::ui::labelText(*p) : "(no result panel)";
-  }
-  eng::audio::AudioSystem* audio() { return eng::audio::AudioSystem::of(h.engine()); }
-  double length(const std::string& clip) {
-    auto c = audio()->clips().get(clip);
-    return c ? c->length() : 0;
-  }
   bool replayable() { return eng::ui::isInteractable(*h.find("Canvas/BtnRepete")); }
   void replay() {
     ASSERT_TRUE(eng::ui::click(h.engine(), *h.find("Canvas/BtnRepete")));
@@ -81,8 +44,6 @@ class Boards : public ::testing::Test {
     return "Practice_Jobs-ex" + std::to_string(board()->registroAtual() + 1) + "-prompt";
   }
   int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }
-
-  AppHarness h{{.loadFirstScene = false}};
 };
 
 // A game as a string of answers ('R' right, 'W' wrong): it ends with the last answer,

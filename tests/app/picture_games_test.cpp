@@ -15,6 +15,7 @@
 #include "exercises/choice/jogos_de_figura.h"
 #include "shell/estaticos.h"
 #include "support/app_harness.h"
+#include "support/exercise_play.h"
 #include "support/temp_assets.h"
 #include "ui/ui.h"
 
@@ -24,66 +25,13 @@ using lumira::Estaticos;
 using lumira::Exercicio;
 using lumira::Resposta;
 using lumira::Resultado;
-using lumira::test::AppHarness;
 
-class Exercises : public ::testing::Test {
+class Exercises : public lumira::test::ExercisePlay {
  protected:
-  void open(const std::string& scene) {
-    Estaticos::USUARIOEMJOGO = "Ana";
-    Estaticos::LESSON_ESCOLHIDA = 5;
-    Estaticos::GAME_ATUAL = 1;
-    Resultado::defineDestino(Resultado::Destino::Pratica);
-    ASSERT_TRUE(h.loadScene(scene)) << scene;
-    h.step();
-    ASSERT_NE(game(), nullptr);
-  }
-  Exercicio* game() { return h.engine().scene().findFirst<Exercicio>(); }
-  bool accepts() { return game()->aceitaResposta(); }
-  bool waitForTurn() {
-    return h.runUntil([&] { return accepts() || game()->encerrado(); }, 30);
-  }
-  Resposta pick(bool right) {
-    for (const Resposta& r : game()->respostas())
-      if (r.certa == right) return r;
-    ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << game()->turno();
-    return {};
-  }
-  // A click, or a drag of the piece onto its slot through the pointer.
-  void give(const Resposta& r) {
-    ASSERT_TRUE(r.controle);
-    if (!r.alvo) {
-      ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle)) << r.controle->path();
-      return;
-    }
-    auto* ui = h.engine().system<eng::ui::UiSystem>();
-    const eng::Vec2 de = eng::ui::screenCenter(*r.controle), para = eng::ui::screenCenter(*r.alvo);
-    ui->pointerDown(de);
-    for (int i = 1; i <= 8; ++i) {
-      ui->pointerMove(de + (para - de) * (float(i) / 8));
-      h.step();
-    }
-    ui->pointerUp(para);
-    h.step(3);
-  }
-  void answer(bool right) {
-    ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
-    ASSERT_FALSE(game()->encerrado()) << "the game ended early";
-    give(pick(right));
-  }
-  int resultPanels() {
-    int n = 0;
-    for (auto& o : h.engine().scene().roots()) n += o->name() == "Score";
-    return n;
-  }
+  void open(const std::string& scene) { openScene(scene, 5, 1, Resultado::Destino::Pratica); }
+  Exercicio* game() { return exercise(); }
   int points() { return Estaticos::PontosAtual; }
-  eng::audio::AudioSystem* audio() { return eng::audio::AudioSystem::of(h.engine()); }
-  double length(const std::string& clip) {
-    auto c = audio()->clips().get(clip);
-    return c ? c->length() : 0;
-  }
   bool blocked() { return h.find("Canvas/fundoEspera") != nullptr; }
-
-  AppHarness h{{.loadFirstScene = false}};
 };
 
 struct Partida {
