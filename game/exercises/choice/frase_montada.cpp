@@ -132,9 +132,16 @@ void Game9_1_Principal::VerificaAcerto(eng::GameObject& Colisor, eng::GameObject
   if (encerrado() || decidido_) return;
   const int index = numeroDe(Colisor);
   if (index < 0 || size_t(index) >= GuardaResp.size()) return;
-  contaJulgamento();
   const std::string palavra = textoDe(Peca);
-  if (eng::GameObject* slot = encaixeLivre(Colisor, palavra)) {
+  eng::GameObject* slot = encaixeLivre(Colisor, palavra);
+  // Counted for scripted play; the kit's judging may take the verdict too (its mark).
+  [](auto& self, bool c) {
+    if constexpr (requires { self.contaJulgamento(c); })
+      self.contaJulgamento(c);
+    else
+      self.contaJulgamento();
+  }(*this, slot != nullptr);
+  if (slot) {
     if (auto* t = rotuloDe(*slot)) t->text = palavra;
     engine().destroy(&Peca);
     ++AcertoRod;
