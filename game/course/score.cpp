@@ -75,6 +75,16 @@ void Score::celebra(bool tarefaPassada) {
   }
 }
 
+namespace {
+// Shows the "TextoPratica" label of a notice instead of its course "Texto", if it has one.
+void mostraTextoDePratica(eng::GameObject& aviso) {
+  eng::GameObject* pratica = aviso.child("TextoPratica");
+  if (!pratica) return;
+  if (eng::GameObject* curso = aviso.child("Texto")) curso->setActive(false);
+  pratica->setActive(true);
+}
+}  // namespace
+
 void Score::onStart() {
   const int L = Estaticos::LESSON_ESCOLHIDA;
   const int t = Estaticos::GAME_ATUAL;
@@ -104,6 +114,11 @@ void Score::onStart() {
   auto* texto = Parabens->getInChildren<eng::ui::Text>(true);
   if (texto && voa && !medalha) texto->setText(VOE_PELA_MEDALHA);
   NaoGravou->setActive(!ResultadoGravado);
+  if (pratica()) {
+    // Practice has no task to pass: its own words, where the panel has them.
+    mostraTextoDePratica(*TryAgain);
+    mostraTextoDePratica(*Parabens);
+  }
   celebra(passou);
 }
 

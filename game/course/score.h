@@ -7,7 +7,9 @@
 //   player under NomesPlayerPrefs::pontos(player, n) and only ever grows; the result panel
 //   shows the attempt, the medal and the fly button; OK returns to the map;
 // - the practice room: nothing is stored; the same panel shows the attempt, without medal
-//   or flight; OK returns to the practice room.
+//   or flight, and its notices speak of practice, not of a task passed ("TextoPratica"
+//   labels of TryAgain and Parabens, passed meaning 7 or more in this attempt); OK returns
+//   to the practice room.
 #include <string>
 #include <vector>
 

@@ -10,6 +10,7 @@
 #include "exercises/choice/quadros_de_resposta.h"
 #include "exercises/choice/sons_de_animais.h"
 #include "exercises/common/barra_fixa.h"
+#include "exercises/common/marca.h"
 #include "exercises/common/verificacao.h"
 #include "exercises/fall/registro.h"
 #include "exercises/drag/registro.h"
@@ -20,6 +21,7 @@ namespace lumira {
 void registerExerciseComponents() {
   auto& r = eng::ComponentRegistry::instance();
   r.add<BarraFixa>("BarraFixa").method("Clicou", &BarraFixa::Clicou);
+  r.add<MarcaDeResposta>("MarcaDeResposta");
   r.add<SalaDePratica>("SalaDePratica")
       .method("Abre", &SalaDePratica::Abre)
       .method("Volta", &SalaDePratica::Volta);

@@ -10,6 +10,7 @@
 #include "audio/audio_system.h"
 #include "course/score.h"
 #include "exercises/choice/jogos_de_clique.h"
+#include "exercises/common/marca.h"
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
@@ -146,8 +147,45 @@ TEST_F(ClickGames, APracticeResultStoresNothingAndOkReturnsToTheRoom) {
   ASSERT_TRUE(h.runUntil([&] { return resultPanels() == 1; }, 10));
   EXPECT_EQ(stored(14), 0);
   EXPECT_FALSE(eng::ui::isVisible(*h.findAny("Score/Cartao/Botoes/BVoo")));
+  // No task is passed in practice: the panel speaks of the attempt.
+  h.advance(1);
+  EXPECT_TRUE(eng::ui::isVisible(*h.findAny("Score/Cartao/Parabens/TextoPratica")));
+  EXPECT_FALSE(eng::ui::isVisible(*h.findAny("Score/Cartao/Parabens/Texto")));
   ASSERT_TRUE(eng::ui::click(h.engine(), *h.findAny("Score/Cartao/Botoes/BOk")));
   ASSERT_TRUE(h.runUntil([&] { return h.sceneName() == "PracticeRoom"; }, 10));
+}
+
+TEST_F(ClickGames, AWeakPracticeResultAsksForAnotherGoNotForAPass) {
+  open("Practice_Clothes", 4, 2, Resultado::Destino::Pratica);
+  for (int i = 0; i < 4; ++i) answer(false);
+  ASSERT_TRUE(h.runUntil([&] { return resultPanels() == 1; }, 10));
+  h.advance(1);
+  EXPECT_TRUE(eng::ui::isVisible(*h.findAny("Score/Cartao/TryAgain/TextoPratica")));
+  EXPECT_FALSE(eng::ui::isVisible(*h.findAny("Score/Cartao/TryAgain/Texto")));
+}
+
+// Every judged answer shows its mark at once, by click or by drag, and the mark goes
+// before the next turn is due.
+TEST_F(ClickGames, EveryJudgedAnswerShowsItsMarkForAMoment) {
+  auto shownMark = [&]() -> std::string {
+    for (const char* m : {"Certo", "Errado"})
+      if (eng::GameObject* o = h.findAny(std::string("Marca/") + m); o && eng::ui::isVisible(*o))
+        return m;
+    return "";
+  };
+  for (const char* cena : {"Game14", "Game1", "Practice_Home"}) {
+    SCOPED_TRACE(cena);
+    open(cena, 4, 2, Resultado::Destino::Pratica);
+    EXPECT_EQ(shownMark(), "");
+    answer(true);
+    h.step();
+    EXPECT_EQ(shownMark(), "Certo");
+    h.advance(lumira::MarcaDeResposta::VISIVEL + lumira::MarcaDeResposta::DESCIDA + 0.1);
+    EXPECT_EQ(h.findAny("Marca"), nullptr) << "the mark has gone";
+    answer(false);
+    h.step();
+    EXPECT_EQ(shownMark(), "Errado");
+  }
 }
 
 TEST_F(ClickGames, OnlyTheExactAcertoIsRight) {
@@ -331,8 +369,13 @@ TEST_F(ClickGames, TheBarAsksBeforeQuittingAndShowsTheInstruction) {
   h.step();
   ASSERT_TRUE(eng::ui::click(h.engine(), *h.findAny("BarraFixa/BtnInstrucoes")));
   h.step();
-  EXPECT_NE(h.find("Titulo"), nullptr);
-  ASSERT_TRUE(h.call("BarraFixa", "BarraFixa", "Clicou", eng::EventArg::ofInt(1)));
+  ASSERT_NE(h.find("Titulo"), nullptr);
+  h.engine().destroy(h.find("Titulo"));
+  // Quitting is open at any time, also while an answer's feedback holds the blocker up.
+  answer(true);
+  h.step();
+  ASSERT_FALSE(accepts());
+  ASSERT_TRUE(eng::ui::click(h.engine(), *h.findAny("BarraFixa/BtnSair")));
   h.step(2);
   ASSERT_NE(h.find("Dialogo"), nullptr);
   ASSERT_TRUE(eng::ui::click(h.engine(), *h.findAny("Dialogo/Cartao/Botoes/BYes")));
@@ -373,6 +416,7 @@ TEST_F(Game12Drags, TheRightWordDroppedOnTheGapFillsIt) {
   EXPECT_FALSE(accepts()) << "the feedback runs";
   EXPECT_NEAR(right.controle->position().x, start.x, 0.5f) << "the piece springs back";
   EXPECT_TRUE(eng::ui::isVisible(*gap()->child("Preenchida"))) << "the gap shows the word";
+  EXPECT_TRUE(eng::ui::isVisible(*h.findAny("Marca/Certo"))) << "a drop gets its mark too";
   h.advance(length("acerto") + 0.1);
   EXPECT_EQ(lista()->acertos, 0) << "Game12 counts a right answer after its clips";
   ASSERT_TRUE(waitForTurn());

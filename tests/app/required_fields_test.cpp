@@ -119,6 +119,7 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"Game10p2_Drag", {"scriptPrincipal"}},
     {"Ligar", {"ItensLigar", "BtnOK", "Orelha", "SonsAcertoErro", "Linhas"}},
     {"ItemLigar", {"jogo"}},
+    {"MarcaDeResposta", {"Certo", "Errado"}},
     {"EscolhaAviao", {"Botoes", "BoxAviao", "InfoTransform", "NomeEdescricao", "TXTAviaoes"}},
 };
 

@@ -236,15 +236,16 @@ def exercise_scene(content):
     canvas = [
         {"name": "Fundo", "rect": full(),
          "components": [{"type": "Panel", "color": SKY, "radius": 0, "raycastTarget": False}]},
-        {"template": "BarraFixa",
-         "overrides": [{"path": "Tema", "component": "Text",
-                        "fields": {"text": content["theme"]}}]},
         *nodes,
     ]
     if content["layout"] == "listen":
         canvas.append(replay_button(content["controller"]))
     canvas.append({"template": "Ui/Blocker", "name": "fundoEspera", "active": False,
                    "overrides": [{"component": "Panel", "fields": {"color": "#FFFFFF00"}}]})
+    # Over the blocker: the student can read the instruction or quit at any time.
+    canvas.append({"template": "BarraFixa",
+                   "overrides": [{"path": "Tema", "component": "Text",
+                                  "fields": {"text": content["theme"]}}]})
     return {
         "name": content["scene"],
         "objects": [

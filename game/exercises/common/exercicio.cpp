@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/registry.h"
+#include "exercises/common/marca.h"
 #include "shell/uteis.h"
 #include "ui/button.h"
 #include "ui/query.h"
@@ -12,6 +13,13 @@ void Exercicio::encerra(int pontosFinais) {
   if (encerrado_) return;  // one report per exercise, whatever reaches the end twice
   encerrado_ = true;
   Uteis::ChamaScore(pontosFinais);
+}
+
+void Exercicio::contaJulgamento(bool certo) {
+  ++respostasJulgadas_;
+  if (auto* velha = marca_.get()) engine().destroy(velha);
+  marca_ = engine().instantiate("Marca", {0, 0, 0});
+  if (auto* m = marca_.get() ? marca_->get<MarcaDeResposta>() : nullptr) m->mostra(certo);
 }
 
 bool Exercicio::aceitaResposta() const {

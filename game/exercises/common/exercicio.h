@@ -7,7 +7,8 @@
 // - Exercicio (this file): any exercise controller. The end and its single report
 //   (encerra), the input blocker (bloqueia), a clip played and waited for (tocaEEspera),
 //   a pause with or without the blocker (pausa), what scripted play asks of an exercise
-//   (aceitaResposta, respostas, turno) and what scene-lint asks of its scene (verifica).
+//   (aceitaResposta, respostas, turno), what scene-lint asks of its scene (verifica) and
+//   the right/wrong mark shown at every judged answer (contaJulgamento, marca.h).
 // - ListaDeExercicios (lista_exercicios.h): the exercise-list controllers (Game1, Game8,
 //   ...): the field set exercicios/objetos/acertos/erros/rodadas/pontos/tocador/acAcerto/
 //   acErro/fundoEspera, the shuffled start, judging of "acerto", the feedback routine, the
@@ -91,7 +92,10 @@ class Exercicio : public eng::Component, public SoaPorSi {
  protected:
   // The scene's input blocker, for aceitaResposta and bloqueia.
   virtual eng::GameObject* bloqueador() const { return nullptr; }
-  // Counted by every judging, right or wrong.
+  // Counted by every judging, right or wrong, which shows the right/wrong mark
+  // (marca.h) over the exercise: every controller that judges through here gets it.
+  void contaJulgamento(bool certo);
+  // The same without a verdict: counted, no mark shown (pass the verdict to get it).
   void contaJulgamento() { ++respostasJulgadas_; }
   // Counted by every step of an answer that takes several.
   void contaPasso() { ++passosDados_; }
@@ -109,6 +113,7 @@ class Exercicio : public eng::Component, public SoaPorSi {
   bool encerrado_ = false;
   int respostasJulgadas_ = 0;
   int passosDados_ = 0;
+  eng::Handle<eng::GameObject> marca_;  // the mark shown last
 };
 
 }  // namespace lumira

@@ -54,7 +54,7 @@ void ListaDeExercicios::comeca() {
 void ListaDeExercicios::testaAcerto(const std::string& teste) {
   if (encerrado()) return;
   const bool certo = teste == "acerto";
-  contaJulgamento();
+  contaJulgamento(certo);
   julga(certo);
   startRoutine(tocaSom(certo));
 }
