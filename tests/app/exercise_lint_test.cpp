@@ -91,11 +91,12 @@ const Spoiled kCases[] = {
     {"Game6", "more turns than prompts", [](Json& s) { controller(s)["AudiosRodada"].erase(9); },
      "turn Canvas/Exercicios/ex10 has no entry in AudiosRodada (it holds 9)"},
     {"Game6", "no replay button",
-     [](Json& s) { clicks(node(s, "Canvas/BtnRepete"))[0]["method"] = "acabaJogo"; },
+     [](Json& s) { clicks(node(s, "Canvas/Exercicios/BtnRepete"))[0]["method"] = "acabaJogo"; },
      "no button calls CliqueAudio"},
     {"Practice_Home", "a tagged object outside the turns",
-     [](Json& s) { node(s, "Canvas/BtnRepete")["tag"] = "randomizar"; },
-     "Canvas/BtnRepete is tagged \"randomizar\" outside every turn object, so it would change "
+     [](Json& s) { node(s, "Canvas/Exercicios/BtnRepete")["tag"] = "randomizar"; },
+     "Canvas/Exercicios/BtnRepete is tagged \"randomizar\" outside every turn object, so it would "
+     "change "
      "places with the answers"},
     {"Practice_Home", "a sentence in another turn",
      [](Json& s) { controller(s)["Sentencas"][1] = "Canvas/Exercicios/ex3/Frase"; },

@@ -231,15 +231,18 @@ def exercise_scene(content):
     else:
         make = gap_turn if content["layout"] == "gap" else listen_turn
         turns = [make(content, n, t) for n, t in enumerate(content["turns"], start=1)]
-        nodes = [{"name": "Exercicios", "rect": full(), "children": turns}]
+        # The turns' stage: laid out for 1280x720 and scaled down evenly (never up) to fit
+        # a narrower window whole, with the replay button on the card.
+        nodes = [{"name": "Exercicios", "rect": rect([0, 0], [1240, 660]),
+                  "components": [{"type": "AspectFit", "maxScale": 1}],
+                  "children": turns + ([replay_button(content["controller"])]
+                                       if content["layout"] == "listen" else [])}]
         fields = controller_fields(content, turns)
     canvas = [
         {"name": "Fundo", "rect": full(),
          "components": [{"type": "Panel", "color": SKY, "radius": 0, "raycastTarget": False}]},
         *nodes,
     ]
-    if content["layout"] == "listen":
-        canvas.append(replay_button(content["controller"]))
     canvas.append({"template": "Ui/Blocker", "name": "fundoEspera", "active": False,
                    "overrides": [{"component": "Panel", "fields": {"color": "#FFFFFF00"}}]})
     # Over the blocker: the student can read the instruction or quit at any time.
@@ -297,11 +300,13 @@ def practice_room():
                                  "text": "Play any game as often as you like. "
                                          "Points here are not saved.",
                                  "alignment": "middle-center", "wrap": False}]},
-                {"name": "Entradas", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                # Laid out for 1280x720; a narrower window scales the grid down whole.
+                {"name": "Entradas", "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
                                               "pivot": [0.5, 1],
                                               "anchoredPosition": [0, -140],
-                                              "sizeDelta": [-80, -160]},
-                 "components": [{"type": "GridLayoutGroup", "cellSize": [190, 150],
+                                              "sizeDelta": [1240, 560]},
+                 "components": [{"type": "AspectFit", "maxScale": 1},
+                                {"type": "GridLayoutGroup", "cellSize": [190, 150],
                                  "spacing": [16, 16], "constraint": "fixedColumnCount",
                                  "constraintCount": 6, "childAlignment": "top-center"}],
                  "children": entries},

@@ -35,7 +35,7 @@ std::shared_ptr<eng::tween::Tween> desliza(eng::Engine& e, eng::GameObject& selo
 }  // namespace
 
 eng::Routine MarcaDeResposta::anima(eng::Handle<eng::GameObject> selo) {
-  constexpr float kFora = -110, kDentro = 20;
+  constexpr float kFora = -80, kDentro = 6;
   if (auto* s = selo.get())
     desliza(engine(), *s, kFora, kDentro, SUBIDA, eng::tween::Ease::OutBack);
   co_await eng::WaitSeconds{VISIVEL};
