@@ -43,7 +43,9 @@ const char* kUsage =
     "  --script FILE        run the commands in FILE, exit 0 when all hold\n"
     "  --fast               with a window, step game time at full speed (scripts)\n"
     "  --assets DIR         scene and template folder (default: the built-in one)\n"
-    "  --seed N             seed every random generator (repeatable runs)\n";
+    "  --seed N             seed every random generator (repeatable runs)\n"
+    "  --step SECONDS       with --headless or --fast, game time a frame (default 1/60; up to\n"
+    "                       0.1 for long scripted runs)\n";
 
 struct Args {
   lumira::AppOptions app;
@@ -51,6 +53,7 @@ struct Args {
   std::string script;
   uint64_t seed = 0;
   bool help = false, version = false, fast = false;
+  float step = 1.f / 60.f;     // game time a fixed frame, headless or --fast
   bool reportStartup = false;  // print the time to the first presented frame and exit
 };
 
@@ -116,6 +119,15 @@ bool parse(int argc, char** argv, Args& a, std::string& error) {
       a.seed = std::strtoull(v, &end, 10);
       if (!end || *end) {
         error = "--seed needs a number";
+        return false;
+      }
+    } else if (opt == "--step") {
+      if (!(v = value(i, "--step"))) return false;
+      char* end = nullptr;
+      a.step = std::strtof(v, &end);
+      // Longer frames would let routines skip past the moments scripts look at.
+      if (!end || *end || !(a.step >= 0.001f && a.step <= 0.1f)) {
+        error = "--step needs seconds from 0.001 to 0.1";
         return false;
       }
     } else {
@@ -243,7 +255,7 @@ int main(int argc, char** argv) {
       if (script.finished()) break;
     }
     if (!window) {
-      engine.frame(kStep);
+      engine.frame(args.step);
       continue;
     }
     window->followKeys(*input);
@@ -252,7 +264,7 @@ int main(int argc, char** argv) {
     // A long stall (a dragged window, a debugger) must not become one huge step; a wait
     // the loop chose is time that passed.
     const float dt = args.fast
-                         ? kStep
+                         ? args.step
                          : float(std::min(std::chrono::duration<double>(frameStart - last).count(),
                                           0.1 + slept));
     last = frameStart;

@@ -57,6 +57,7 @@ TEST_F(Binary, BadScriptsAndOptionsAreRefusedBeforeRunning) {
   EXPECT_EQ(run("wiat 1\n").code, 2);
   EXPECT_EQ(run("wait\n").code, 2);
   EXPECT_EQ(run("log ok\n", "--frobnicate").code, 2);
+  EXPECT_EQ(run("log ok\n", "--step 0.5").code, 2) << "frames longer than a script can follow";
   const Outcome r = run("expect-pref-int priAcesso one\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.output.find("integer"), std::string::npos);
