@@ -138,6 +138,8 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
   }
   for (const Resposta& r : ex->respostas())
     if (r.certa == certa && r.controle.get()) return daResposta(c, *ex, r, j);
+  // A turn shown this very frame has not been laid out yet: its answers show next frame.
+  if (agora - j.desde <= kAcceptWait) return Step::Continue;
   return falha(c, ex, std::string("no ") + (certa ? "right" : "wrong") + " answer to give");
 }
 }  // namespace

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""The exercise scenes in the real app under Xvfb, against a bare SDL2 + OpenGL window.
+
+    bench/perf/exercises.py BUILD_DIR [--rounds N]
+
+Each round signs a player without flights in, then opens every exercise scene as a student
+does (course scenes from the map, practice scenes from the practice room) and plays a few
+turns in it. Per scene it reports:
+- open: from the press that opens the scene to the exercise's first frame; wall time, and
+  the main thread's CPU in it (the loading panel only waits meanwhile, so the CPU is the
+  work of opening beyond the panel);
+- play: CPU per presented frame (every thread, and the main thread) while turns are
+  answered: feedback, the right/wrong mark rising and sinking, turns switching;
+- peak RSS on the scene, and its difference from the bare window's of the same round.
+Use a Release build; without a DISPLAY the script runs itself under xvfb-run.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from run import SCREEN, app_run, machine, reports, run, signed_in_store  # noqa: E402
+
+COURSE = [("Game1", 1, 1), ("Game14", 4, 2), ("Game6", 6, 1)]
+PRACTICE = ["Practice_Clothes", "Practice_Feelings", "Practice_Family", "Practice_Home",
+            "Practice_School"]
+TURNS = 3  # right answers played on each scene
+
+
+def to_the_map():
+    return ["wait 1.5", "expect-scene Inicio", "wait 15", "expect-scene Menu", "wait 3",
+            "click ClicouPlayNew", "click Botao3D", "type Usuario bench", "click ClicouNew",
+            "wait 3", "expect-scene Principal", "wait 1"]
+
+
+def on_scene(scene, press, back):
+    """Opens scene with press, plays TURNS answers, quits through the bar to back."""
+    return [f"report {scene}-open-start", press, f"expect-scene {scene}", f"report {scene}-open-end",
+            f"report {scene}-play-start", *["answer right"] * TURNS, f"report {scene}-play-end",
+            "click BarraFixa/BtnSair", "wait 0.5", "click Dialogo/Cartao/Botoes/BYes", "wait 1.5",
+            f"expect-scene {back}", "wait 0.5"]
+
+
+def script():
+    lines = to_the_map()
+    for scene, lesson, task in COURSE:
+        lines += [f"click Cidade{lesson}", f"click EscolhaGame/Cartao/Acoes/Task{task}", "wait 1"]
+        lines += on_scene(scene, "click Titulo/Cartao/Botoes/ClicouVai", "Principal")
+    lines += ["click BtnPractice", "wait 2", "expect-scene PracticeRoom", "wait 1"]
+    for scene in PRACTICE:
+        lines += on_scene(scene, f"click {scene}", "PracticeRoom")
+    return lines + ["quit"]
+
+
+def one_round(build, work):
+    bare = reports(run([build / "bench/bare_window", "--idle", "2"]))
+    data = work / "signed"
+    subprocess.run(["rm", "-rf", data])
+    signed_in_store(data)
+    r = app_run(build, data, script(), work)
+    f = {}
+    for scene in [c[0] for c in COURSE] + PRACTICE:
+        a, b = r[f"{scene}-open-start"], r[f"{scene}-open-end"]
+        f[scene] = {"open_ms": 1000 * (b["wall"] - a["wall"]),
+                    "open_main_ms": 1000 * (b["main"] - a["main"])}
+        a, b = r[f"{scene}-play-start"], r[f"{scene}-play-end"]
+        n = max(b["frames"] - a["frames"], 1)
+        f[scene]["cpu_ms"] = 1000 * (b["cpu"] - a["cpu"]) / n
+        f[scene]["main_ms"] = 1000 * (b["main"] - a["main"]) / n
+        f[scene]["peak_mib"] = b["peak_rss_kib"] / 1024
+        f[scene]["over_bare_mib"] = f[scene]["peak_mib"] - bare["idle-end"]["peak_rss_kib"] / 1024
+    return f
+
+
+COLUMNS = [("open_ms", "open wall (ms)"), ("open_main_ms", "open main CPU (ms)"),
+           ("cpu_ms", "frame CPU (ms)"), ("main_ms", "frame main (ms)"),
+           ("peak_mib", "peak RSS (MiB)"), ("over_bare_mib", "over bare (MiB)")]
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("build", type=Path)
+    ap.add_argument("--rounds", type=int, default=3)
+    a = ap.parse_args()
+    if not os.environ.get("DISPLAY"):
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", sys.executable,
+                               *sys.argv])
+    build = a.build.resolve()
+    print(machine())
+    rounds = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for i in range(a.rounds):
+            rounds.append(one_round(build, Path(tmp)))
+            print(f"round {i + 1} of {a.rounds} done", file=sys.stderr)
+    print(f"medians of {a.rounds} rounds")
+    print(f"{'scene':20}" + "".join(f"{title:>20}" for _, title in COLUMNS))
+    for scene in rounds[0]:
+        cells = [statistics.median(r[scene][k] for r in rounds) for k, _ in COLUMNS]
+        print(f"{scene:20}" + "".join(f"{v:20.2f}" for v in cells))
+
+
+if __name__ == "__main__":
+    main()
