@@ -1,8 +1,9 @@
 // Every exercise scene played through the real binary, scripted, as a student meets it: a
 // signed-in account, a new player without flights (every task open), course scenes opened
 // from the map and practice scenes from the practice room, answered through the real input
-// path ("answer right|wrong"). One app run plays every row of a table, so the suite pays
-// for one start per table.
+// path ("answer right|wrong"; in the practice runs the first answer comes as soon as the scene
+// is there, so answering waits for the turn by itself). One app run plays every row of a
+// table, so the suite pays for one start per table.
 //
 // Adding a scene is adding a row: to kCourse (opened from the map by lesson and task: a run
 // to its error limit, then a run with every answer right) or to kPractice (opened from the
@@ -110,8 +111,8 @@ std::string courseScript() {
 std::string practiceScript() {
   std::string s = toTheMap() + "click BtnPractice\nwait 2\nexpect-scene PracticeRoom\nwait 1\n";
   for (const Row& r : kPractice) {
-    s += "log row " + std::string(r.scene) + "\nclick " + r.scene + "\nwait 2\nexpect-scene " +
-         r.scene + "\n" + play(r.answers) + result(r.points, r.points >= 7, true, "PracticeRoom");
+    s += "log row " + std::string(r.scene) + "\nclick " + r.scene + "\nexpect-scene " + r.scene +
+         "\n" + play(r.answers) + result(r.points, r.points >= 7, true, "PracticeRoom");
     for (int task = 1; task <= 20; ++task) s += "expect-pref-int " + key(task) + " 0\n";
   }
   return s + "log all rows played\n";
