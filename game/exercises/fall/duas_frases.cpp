@@ -91,8 +91,8 @@ void Script::ChamaTocaSom() {
 
 void Script::Checa(int id) {
   if (!aceitaResposta() || (id != 0 && id != 1)) return;
-  contaJulgamento();
   const bool certo = frases_[size_t(id)] == corretas[size_t(sortRodada[size_t(idex)])];
+  contaJulgamento(certo);
   if (certo)
     ++acertos;
   else

@@ -99,9 +99,9 @@ void principal20::JogaNoTexto() {
 void principal20::Checa(Apoio20& botao) {
   if (!aceitaResposta()) return;
   julgando_ = true;
-  contaJulgamento();
-  bloqueia(true);
   const bool acerto = botao.palavra() == corretas[size_t(certo())];
+  contaJulgamento(acerto);
+  bloqueia(true);
   startRoutine(qualSom(acerto, &botao));
 }
 
