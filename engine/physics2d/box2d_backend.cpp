@@ -3,6 +3,7 @@
 // reports them (during a step, or at once when a body or fixture is destroyed).
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -12,7 +13,10 @@
 namespace eng::physics2d {
 namespace {
 
-b2Vec2 b2(Vec2 v) { return {v.x, v.y}; }
+// Box2D asserts on a non-finite number (and so would end the app), so a value that
+// cannot be (a scene's broken number, a division by zero upstream) goes in as 0.
+float finito(float f) { return std::isfinite(f) ? f : 0.f; }
+b2Vec2 b2(Vec2 v) { return {finito(v.x), finito(v.y)}; }
 Vec2 vec(const b2Vec2& v) { return {v.x, v.y}; }
 
 b2BodyType b2Kind(BodyKind k) {
@@ -50,9 +54,9 @@ class Box2DBackend : public Backend {
     b2BodyDef d;
     d.type = b2Kind(s.kind);
     d.position = b2(s.position);
-    d.angle = s.angle;
+    d.angle = finito(s.angle);
     d.linearVelocity = b2(s.velocity);
-    d.gravityScale = s.gravityScale;
+    d.gravityScale = finito(s.gravityScale);
     d.fixedRotation = s.fixedRotation;
     d.enabled = s.enabled;
     d.allowSleep = s.canSleep;
@@ -76,10 +80,10 @@ class Box2DBackend : public Backend {
     b2CircleShape circle;
     b2FixtureDef d;
     if (s.kind == ShapeSpec::Kind::Box) {
-      box.SetAsBox(s.halfSize.x, s.halfSize.y, b2(s.offset), 0);
+      box.SetAsBox(finito(s.halfSize.x), finito(s.halfSize.y), b2(s.offset), 0);
       d.shape = &box;
     } else {
-      circle.m_radius = s.radius;
+      circle.m_radius = finito(s.radius);
       circle.m_p = b2(s.offset);
       d.shape = &circle;
     }
@@ -102,7 +106,7 @@ class Box2DBackend : public Backend {
 
   void setTransform(BodyId id, Vec2 p, float angle) override {
     if (b2Body* b = find(id)) {
-      b->SetTransform(b2(p), angle);
+      b->SetTransform(b2(p), finito(angle));
       b->SetAwake(true);  // or its new overlaps would wait for something to bump it
     }
   }

@@ -2,6 +2,8 @@
 // piece falling through it, a stone and a feather falling onto a floor, a parked body.
 #include "physics2d/physics2d.h"
 
+#include <limits>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -215,6 +217,17 @@ TEST_F(Physics2DTest, AMovedObjectCarriesItsShapesAndABodyFallsOnFromWhereItWasP
 
 // The steps follow the engine's clock: the same game time gives the same world, whatever
 // the frame length, and a stopped clock stops physics.
+TEST_F(Physics2DTest, ABrokenNumberPutsNoBodyOutOfTheWorld) {
+  // A scene's broken number (a NaN position, an infinite speed) must not end the app.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  GameObject& stone = at("Stone");
+  stone.localPosition = {nan, nan, 0};
+  body("Stone").setVelocity({std::numeric_limits<float>::infinity(), 0});
+  harness->step(3);
+  EXPECT_TRUE(std::isfinite(body("Stone").velocity().x));
+  EXPECT_TRUE(std::isfinite(y("Word"))) << "the rest of the world goes on";
+}
+
 TEST_F(Physics2DTest, StepsFollowTheSteppedClockSoRunsRepeat) {
   harness->advance(1.5);
   const float stone = y("Stone"), word = y("Word");
