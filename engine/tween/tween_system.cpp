@@ -101,6 +101,14 @@ size_t TweenSystem::running(const GameObject* obj) const {
   return n;
 }
 
+void TweenSystem::pauseAll() {
+  for (auto& e : tweens_) e.tween->pause();
+}
+
+void TweenSystem::resumeAll() {
+  for (auto& e : tweens_) e.tween->resume();
+}
+
 void TweenSystem::killAll() {
   auto list = std::move(tweens_);
   tweens_.clear();

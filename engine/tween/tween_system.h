@@ -58,6 +58,11 @@ class TweenSystem : public System {
   // Tweens still running (not done) for obj; nullptr: all of them.
   size_t running(const GameObject* obj = nullptr) const;
   void killAll();
+  // Every tween of the scene at once, whatever it moves: a game whose time runs out
+  // freezes everything where it is. Tweens made after pauseAll run as usual; resumeAll
+  // lets the paused ones go on from where they stopped (kill first what must not).
+  void pauseAll();
+  void resumeAll();
 
   void beginFrame(Engine& engine) override;
   // 0 while a tween runs, the end of the shortest delay while they all wait.

@@ -1,5 +1,6 @@
 #include "core/registry.h"
 #include "course/sala_de_pratica.h"
+#include "exercises/boards/register_boards.h"
 #include "exercises/choice/bomba.h"
 #include "exercises/choice/botoes_de_som.h"
 #include "exercises/choice/cartas_de_memoria.h"
@@ -35,6 +36,7 @@ void registerExerciseComponents() {
   registerSentenceBuilder();
   registerPictureGames();
   registerSoundButtons();
+  registerBoards();
   registraVerificacaoDeExercicios();
   registerFallGames();
 }

@@ -171,6 +171,22 @@ const Spoiled kCases[] = {
     {"Practice_Weather", "two right pictures",
      [](Json& s) { clicks(node(s, kTurn + "/Resposta2"))[0]["method"] = "acertou"; },
      "turn " + kTurn + " has 2 \"acerto\" answers; a turn has exactly one"},
+    {"Practice_Transport", "a question short", [](Json& s) { controller(s)["questoes"].erase(9); },
+     "the scene gives 9 questions; the game plays 10"},
+    {"Practice_Transport", "no wrong chime", [](Json& s) { controller(s)["sons"].erase(1); },
+     "sons holds 1 clips; the board plays [0] right and [1] wrong"},
+    {"Game17", "False wired as True",
+     [](Json& s) { clicks(node(s, "Canvas/Botoes/BtnFalse"))[0]["int"] = 0; },
+     "Canvas/Botoes/BtnFalse must call ChamaCheck(1)"},
+    {"Game9", "no right answer wired",
+     [](Json& s) { clicks(node(s, "Canvas/Respostas/Resposta1/Escolhe"))[0]["int"] = 2; },
+     "no answer's \"Escolhe\" calls ChamaCheck(1), the right one"},
+    {"Game9", "a listen control playing another answer",
+     [](Json& s) { clicks(node(s, "Canvas/Respostas/Resposta2/Ouve"))[0]["int"] = 3; },
+     "Canvas/Respostas/Resposta2/Ouve must call ChamaTocaSom(2)"},
+    {"Game10", "a tile missing",
+     [](Json& s) { node(s, "Canvas/Paineis/ex2/Letras")["children"].erase(0); },
+     "question 2 (\"path\") has 3 tiles for 4 letters"},
 };
 
 class ExerciseLint : public ::testing::TestWithParam<Spoiled> {
@@ -219,11 +235,31 @@ INSTANTIATE_TEST_SUITE_P(EveryRule, ExerciseLint, ::testing::ValuesIn(kCases),
                          });
 
 TEST_F(ExerciseLint, TheExerciseScenesAreClean) {
-  for (const char* scene :
-       {"Game1", "Game14", "Game6", "Practice_Clothes", "Practice_Feelings", "Practice_Family",
-        "Practice_Home", "Practice_School", "Practice_Listening", "Game20", "Game2", "Game19",
-        "Practice_Memory", "Practice_Bomb", "Game12", "Game5", "Game7", "Practice_Jobs",
-        "Practice_Routines", "Practice_Weather"}) {
+  for (const char* scene : {"Game1",
+                            "Game14",
+                            "Game6",
+                            "Practice_Clothes",
+                            "Practice_Feelings",
+                            "Practice_Family",
+                            "Practice_Home",
+                            "Practice_School",
+                            "Practice_Listening",
+                            "Game20",
+                            "Game2",
+                            "Game19",
+                            "Practice_Memory",
+                            "Practice_Bomb",
+                            "Game12",
+                            "Game5",
+                            "Game7",
+                            "Practice_Jobs",
+                            "Practice_Routines",
+                            "Practice_Weather",
+                            "Practice_Transport",
+                            "Game17",
+                            "Game9",
+                            "Game8",
+                            "Game10"}) {
     EXPECT_EQ(check(scene, nullptr), std::vector<std::string>{}) << scene;
   }
 }

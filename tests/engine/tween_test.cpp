@@ -223,6 +223,30 @@ TEST_F(Tweens, PauseHoldsResumeGoesOnKillStopsOrCompletes) {
   EXPECT_FALSE(other->done()) << "tweens of other targets go on";
 }
 
+TEST_F(Tweens, PauseAllFreezesEveryTweenAndResumeAllLetsThemGoOn) {
+  float a = 0, b = 0, c = 0;
+  auto ta = tweens->value(obj, 0, 1, 1.f, [&](float x) { a = x; });
+  auto tb = tweens->value(nullptr, 0, 1, 1.f, [&](float x) { b = x; });
+  auto waiting = tweens->value(obj, 0, 1, 1.f, [&](float x) { c = x; });
+  waiting->setDelay(0.5f);
+  frames(3);
+  tweens->pauseAll();
+  auto later = tweens->value(nullptr, 0, 1, 0.2f, [](float) {});
+  frames(5);
+  EXPECT_NEAR(a, 0.3, 1e-5) << "a tween of an object holds";
+  EXPECT_NEAR(b, 0.3, 1e-5) << "a free tween holds";
+  EXPECT_EQ(c, 0) << "a delayed tween holds in its delay";
+  EXPECT_TRUE(later->done()) << "a tween made after the pause runs";
+  EXPECT_EQ(tweens->nextWakeUp(engine), std::nullopt) << "nothing paused wakes a frame";
+  tweens->resumeAll();
+  frames(2);
+  EXPECT_NEAR(a, 0.5, 1e-5);
+  EXPECT_NEAR(b, 0.5, 1e-5);
+  frames(10);
+  EXPECT_TRUE(ta->done() && tb->done() && waiting->done());
+  EXPECT_EQ(c, 1);
+}
+
 TEST_F(Tweens, ADestroyedTargetStopsItsTweensQuietly) {
   bool completed = false;
   bool setAfterDestroy = false;

@@ -97,6 +97,42 @@ TEST_F(WidgetsTest, GridPlacesCellsFromItsStartCorner) {
   EXPECT_EQ(topLeft("C3"), Vec2(left, 320 + 70));
 }
 
+TEST_F(WidgetsTest, AGridSwitchedOffLeavesItsCellsFreeAndSwitchedOnPlacesThemAgain) {
+  loadScene(canvasWith(R"([
+    { "name": "Grid", "rect": { "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+        "anchoredPosition": [100, 100], "sizeDelta": [400, 300] },
+      "components": [ { "type": "GridLayoutGroup", "cellSize": [100, 50] } ],
+      "children": [ { "name": "C0", "rect": {} }, { "name": "C1", "rect": {} } ] }
+  ])"));
+  auto topLeft = [&](const char* name) {
+    return eng::ui::rectOnScreen(obj(std::string("Canvas/Grid/") + name))->min;
+  };
+  auto& grid = comp<eng::ui::GridLayoutGroup>("Canvas/Grid");
+  auto& c1 = comp<eng::ui::RectTransform>("Canvas/Grid/C1");
+  step();
+  const Vec2 home = topLeft("C1");
+  EXPECT_EQ(home, Vec2(200, 320));
+
+  c1.anchoredPosition += Vec2(0, -200);
+  step();
+  EXPECT_EQ(topLeft("C1"), home) << "while the grid is on, it owns the places";
+
+  grid.setEnabled(false);
+  step();
+  EXPECT_EQ(topLeft("C1"), home) << "switched off, cells stay where it put them";
+  c1.anchoredPosition += Vec2(0, -200);
+  step();
+  EXPECT_EQ(topLeft("C1"), home + Vec2(0, 200)) << "and can be moved freely";
+  obj("Canvas/Grid/C0").setSiblingIndex(1);
+  step();
+  EXPECT_EQ(topLeft("C0"), Vec2(100, 320)) << "a new child order moves nothing";
+
+  grid.setEnabled(true);
+  step();
+  EXPECT_EQ(topLeft("C1"), Vec2(100, 320)) << "switched on, it places them in child order";
+  EXPECT_EQ(topLeft("C0"), home);
+}
+
 TEST_F(WidgetsTest, DrawListFollowsHierarchyAndSiblingOrder) {
   loadScene(R"([
     { "name": "Over", "components": [ { "type": "Canvas", "sortOrder": 1 } ], "children": [

@@ -51,8 +51,9 @@ def load_folder(folder):
 
 def family(content):
     """The module that owns content's layout when it is none of LAYOUTS, else None."""
-    from lumira_assets import content_lists, fall_content, puzzle_games  # noqa: PLC0415
-    for module in (fall_content, puzzle_games, content_lists):
+    from lumira_assets import (  # noqa: PLC0415 (theirs only)
+        boards, content_lists, fall_content, puzzle_games)
+    for module in (fall_content, puzzle_games, content_lists, boards):
         if content.get("layout") in module.LAYOUTS:
             return module
     return None

@@ -1,0 +1,324 @@
+#include "exercises/boards/quadro_temporizado.h"
+
+#include "core/registry.h"
+#include "exercises/common/verificacao.h"
+#include "shell/kro_tween.h"
+#include "ui/image.h"
+#include "ui/query.h"
+
+namespace lumira {
+
+namespace {
+constexpr double kPrimeiraRodada = 1.0;  // seconds before the first question
+constexpr double kPausa = 1.0;           // seconds a question shows before its buttons come
+constexpr float kDeslize = 1.0f;         // seconds of a slide-in
+constexpr float kForaX = -1200;          // Game13's buttons wait off screen to the left
+constexpr float kForaY = -500;           // Game14's below the screen
+constexpr float kDentroY = 200;          // and come up to here
+
+// Slides every button to its place; the routine ends as the last slide does.
+eng::Routine entram(const std::vector<eng::Handle<eng::GameObject>>& bts,
+                    const std::vector<eng::Vec2>& para) {
+  std::shared_ptr<eng::tween::Tween> ultimo;
+  for (size_t i = 0; i < bts.size() && i < para.size(); ++i)
+    if (auto t = QuadroDePerguntas::desliza(*bts[i], para[i], kDeslize)) ultimo = t;
+  if (ultimo) co_await eng::until(ultimo);
+}
+}  // namespace
+
+// --- Game13: a picture, two written answers sliding in from the left. ---
+
+void Game13::Questao::reflect(eng::Reflector& r) {
+  required(r, "respostas", respostas);
+  required(r, "imagem", imagem);
+  required(r, "som", som);
+}
+
+void Game13::reflect(eng::Reflector& r) {
+  reflectQuadro(r);
+  required(r, "bts", bts);
+  required(r, "imagem", imagem);
+  required(r, "questoes", questoes);
+}
+
+void Game13::onStart() {
+  for (const auto& b : bts) lugares_.push_back(lugar(*b));
+  tiraBts();
+  sorteia();
+  startRoutine(comeca());
+}
+
+void Game13::tiraBts() {
+  for (const auto& b : bts) poeEm(*b, {kForaX, lugar(*b).y});
+}
+
+eng::Routine Game13::comeca() {
+  auto p = pendente();
+  co_await eng::WaitSeconds{kPrimeiraRodada};
+  if (sorteiaRodada.empty()) {
+    finaliza(acertos);
+    co_return;
+  }
+  co_await novaRodada();
+}
+
+eng::Routine Game13::novaRodada() {
+  auto p = pendente();
+  const Questao& q = questoes[size_t(questaoAtual())];
+  bloqueia(true);
+  trocaLugares(bts);
+  imagem->setActive(false);
+  if (auto* img = imagem->get<eng::ui::Image>()) img->sprite = q.imagem;
+  imagem->setActive(true);
+  for (size_t i = 0; i < bts.size() && i < q.respostas.size(); ++i)
+    if (auto* t = bts[i]->getInChildren<eng::ui::Text>(true)) t->text = q.respostas[i];
+  co_await eng::WaitSeconds{kPausa};
+  std::vector<eng::Vec2> para;
+  for (const auto& b : bts) para.push_back({0, lugar(*b).y});
+  co_await entram(bts, para);
+  bloqueia(false);
+}
+
+void Game13::ChamaCheck(int id) {
+  if (!aceitaResposta()) return;
+  contaJulgamento();
+  startRoutine(check(id));
+}
+
+eng::Routine Game13::check(int qual) {
+  auto p = pendente();
+  bloqueia(true);
+  if (qual == 0) {
+    acertos += 1;
+    co_await toca(questoes[size_t(questaoAtual())].som);
+    co_await tocaSom(0);
+  } else {
+    erros += 1;
+    co_await tocaSom(1);
+  }
+  if (fimDoJogo()) {
+    finaliza(acertos);
+    co_return;
+  }
+  tiraBts();
+  rodadas += 1;
+  co_await novaRodada();
+}
+
+void Game13::verifica(VerificacaoDeCena& v) const {
+  QuadroDePerguntas::verifica(v);
+  for (size_t i = 0; i < bts.size(); ++i) exigeClique(v, bts[i].get(), "ChamaCheck", int(i));
+  for (size_t k = 0; k < questoes.size(); ++k)
+    if (questoes[k].respostas.size() != bts.size())
+      v.problema(*this, "question " + std::to_string(k + 1) + " has " +
+                            std::to_string(questoes[k].respostas.size()) + " answers for " +
+                            std::to_string(bts.size()) + " buttons");
+}
+
+std::vector<Resposta> Game13::respostas() const {
+  return respostasDe(bts, "ChamaCheck", [](int id) { return id == 0; });
+}
+
+// --- Game14: a typed phrase, True and False coming up from below. ---
+
+void Game14::reflect(eng::Reflector& r) {
+  reflectQuadro(r);
+  required(r, "frases", frases);
+  required(r, "Audios", Audios);
+  required(r, "texto", texto);
+  required(r, "bts", bts);
+  required(r, "certas", certas);
+}
+
+void Game14::onStart() {
+  for (const auto& b : bts) lugares_.push_back(lugar(*b));
+  tiraBts();
+  sorteia();
+  startRoutine(comeca());
+}
+
+void Game14::tiraBts() {
+  for (size_t i = 0; i < bts.size(); ++i) poeEm(*bts[i], {lugares_[i].x, kForaY});
+  texto->text.clear();
+}
+
+eng::Routine Game14::comeca() {
+  auto p = pendente();
+  co_await eng::WaitSeconds{kPrimeiraRodada};
+  if (sorteiaRodada.empty()) {
+    finaliza(acertos);
+    co_return;
+  }
+  co_await novaRodada();
+}
+
+eng::Routine Game14::novaRodada() {
+  auto p = pendente();
+  bloqueia(true);
+  kro::typeText(texto.get(), frases[size_t(questaoAtual())], 1);
+  co_await eng::WaitSeconds{kPausa};
+  std::vector<eng::Vec2> para;
+  for (const auto& l : lugares_) para.push_back({l.x, kDentroY});
+  co_await entram(bts, para);
+  bloqueia(false);
+}
+
+bool Game14::certa(int id) const {
+  const size_t k = size_t(questaoAtual());
+  return k < certas.size() && id == certas[k];
+}
+
+void Game14::ChamaCheck(int id) {
+  if (!aceitaResposta()) return;
+  contaJulgamento();
+  startRoutine(check(id));
+}
+
+eng::Routine Game14::check(int qual) {
+  auto p = pendente();
+  bloqueia(true);
+  if (certa(qual)) {
+    acertos += 1;
+    co_await toca(Audios[size_t(questaoAtual())]);
+    co_await tocaSom(0);
+  } else {
+    // The wrong chime whichever button was pressed (the press's own number would give
+    // button 0 the right chime).
+    erros += 1;
+    co_await tocaSom(1);
+  }
+  if (fimDoJogo()) {
+    finaliza(acertos);
+    co_return;
+  }
+  tiraBts();
+  rodadas += 1;
+  co_await novaRodada();
+}
+
+void Game14::verifica(VerificacaoDeCena& v) const {
+  QuadroDePerguntas::verifica(v);
+  if (frases.size() != Audios.size())
+    v.problema(*this, std::to_string(frases.size()) + " phrases but " +
+                          std::to_string(Audios.size()) + " clips in Audios");
+  if (certas.size() < frases.size())
+    v.problema(*this, "certas gives the right button of " + std::to_string(certas.size()) +
+                          " phrases; the scene has " + std::to_string(frases.size()));
+  for (size_t i = 0; i < bts.size(); ++i) exigeClique(v, bts[i].get(), "ChamaCheck", int(i));
+  for (int c : certas)
+    if (c < 0 || size_t(c) >= bts.size())
+      v.problema(*this, "certas names button " + std::to_string(c) + ", which is not there");
+}
+
+std::vector<Resposta> Game14::respostas() const {
+  return respostasDe(bts, "ChamaCheck", [this](int id) { return certa(id); });
+}
+
+// --- Game17: a spoken question and spoken answers; answer 1 is right. ---
+
+void Game17::Questao::reflect(eng::Reflector& r) { required(r, "audios", audios); }
+
+void Game17::reflect(eng::Reflector& r) {
+  reflectQuadro(r);
+  required(r, "questoes", questoes);
+  required(r, "bts", bts);
+  field(r, "interrogacao", interrogacao);
+}
+
+void Game17::onStart() {
+  sorteia();
+  startRoutine(comeca());
+}
+
+void Game17::permutaBts() { trocaLugares(bts); }
+
+eng::Routine Game17::comeca() {
+  auto p = pendente();
+  bloqueia(true);
+  co_await eng::WaitSeconds{kPrimeiraRodada};
+  if (sorteiaRodada.empty()) {
+    finaliza(acertos);
+    co_return;
+  }
+  permutaBts();
+  bloqueia(false);
+}
+
+void Game17::ChamaTocaSom(int id) {
+  if (!aceitaResposta()) return;
+  startRoutine(ouve(id));
+}
+
+eng::Routine Game17::ouve(int id) {
+  auto p = pendente();
+  const auto& audios = questoes[size_t(questaoAtual())].audios;
+  bloqueia(true);
+  if (id >= 0 && size_t(id) < audios.size()) co_await toca(audios[size_t(id)]);
+  bloqueia(false);
+}
+
+void Game17::ChamaCheck(int id) {
+  if (!aceitaResposta()) return;
+  contaJulgamento();
+  startRoutine(check(id == 1));
+}
+
+eng::Routine Game17::check(bool certo) {
+  auto p = pendente();
+  bloqueia(true);
+  co_await tocaSom(certo ? 0 : 1);
+  if (certo)
+    acertos += 1;
+  else
+    erros += 1;
+  if (fimDoJogo()) {
+    finaliza(acertos);
+    co_return;
+  }
+  rodadas += 1;
+  permutaBts();
+  bloqueia(false);
+}
+
+void Game17::verifica(VerificacaoDeCena& v) const {
+  QuadroDePerguntas::verifica(v);
+  exigeClique(v, interrogacao.get(), "ChamaTocaSom", 0);
+  if (!interrogacao) v.exigeBotaoQueChama(*this, "ChamaTocaSom");
+  bool temCerta = false;
+  for (const auto& b : bts) {
+    const eng::GameObject* escolhe = b->child("Escolhe");
+    const eng::GameObject* ouve = b->child("Ouve");
+    const auto n = escolhe ? numeroDoClique(*escolhe, "ChamaCheck") : std::nullopt;
+    if (!n || !ouve) {
+      v.problema(*this, b->path() +
+                            " needs an \"Ouve\" control and an \"Escolhe\" calling "
+                            "ChamaCheck");
+      continue;
+    }
+    temCerta = temCerta || *n == 1;
+    exigeClique(v, ouve, "ChamaTocaSom", *n);
+    for (size_t k = 0; k < questoes.size(); ++k)
+      if (size_t(*n) >= questoes[k].audios.size())
+        v.problema(*this, "question " + std::to_string(k + 1) + " has no clip for answer " +
+                              std::to_string(*n));
+  }
+  if (!temCerta) v.problema(*this, "no answer's \"Escolhe\" calls ChamaCheck(1), the right one");
+}
+
+std::vector<Resposta> Game17::respostas() const {
+  std::vector<eng::Handle<eng::GameObject>> escolhas;
+  for (const auto& b : bts)
+    if (eng::GameObject* e = b->child("Escolhe")) escolhas.push_back(e);
+  return respostasDe(escolhas, "ChamaCheck", [](int id) { return id == 1; });
+}
+
+void registerTimedBoards() {
+  auto& r = eng::ComponentRegistry::instance();
+  r.add<Game13>("Game13").method("ChamaCheck", &Game13::ChamaCheck);
+  r.add<Game14>("Game14").method("ChamaCheck", &Game14::ChamaCheck);
+  r.add<Game17>("Game17")
+      .method("ChamaCheck", &Game17::ChamaCheck)
+      .method("ChamaTocaSom", &Game17::ChamaTocaSom);
+}
+
+}  // namespace lumira
