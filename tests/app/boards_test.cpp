@@ -38,7 +38,7 @@ using lumira::Resposta;
 using lumira::Resultado;
 using lumira::test::AppHarness;
 
-class Boards : public ::testing::Test {
+class TimedBoards : public ::testing::Test {
  protected:
   void open(const std::string& scene, int lesson = 1, int task = 1,
             Resultado::Destino d = Resultado::Destino::Pratica) {
@@ -127,9 +127,9 @@ struct Partida {
   int pontos;
 };
 
-class BoardPoints : public Boards, public ::testing::WithParamInterface<Partida> {};
+class TimedBoardPoints : public TimedBoards, public ::testing::WithParamInterface<Partida> {};
 
-TEST_P(BoardPoints, EndWithTheLastAnswerReportOnceAndStoreOnlyCoursePoints) {
+TEST_P(TimedBoardPoints, EndWithTheLastAnswerReportOnceAndStoreOnlyCoursePoints) {
   const Partida& p = GetParam();
   const bool curso = p.licao > 0;
   open(p.cena, curso ? p.licao : 4, curso ? p.tarefa : 2,
@@ -152,7 +152,7 @@ TEST_P(BoardPoints, EndWithTheLastAnswerReportOnceAndStoreOnlyCoursePoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    EveryBoard, BoardPoints,
+    EveryTimedBoard, TimedBoardPoints,
     ::testing::Values(
         // Ten right score 10; the fourth wrong ends the game at once with the right so far.
         Partida{"Practice_Transport", 0, 0, "RRRRRRRRRR", 10},
@@ -166,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The order is a cyclic shuffle: no question keeps its place, so the list's first never
 // comes first; and what is shown first is the order's first.
-TEST_F(Boards, NoQuestionKeepsItsPlaceAndTheOrdersFirstIsShownFirst) {
+TEST_F(TimedBoards, NoQuestionKeepsItsPlaceAndTheOrdersFirstIsShownFirst) {
   for (const char* cena : {"Practice_Transport", "Game17", "Game9", "Game8", "Game10"}) {
     SCOPED_TRACE(cena);
     open(cena);
@@ -199,7 +199,7 @@ TEST_F(Boards, NoQuestionKeepsItsPlaceAndTheOrdersFirstIsShownFirst) {
 
 // --- Game13: a picture and two written answers (Practice_Transport) ---
 
-TEST_F(Boards, Game13SlidesTheAnswersInBehindTheBlockerAndPlaysTheQuestionsClip) {
+TEST_F(TimedBoards, Game13SlidesTheAnswersInBehindTheBlockerAndPlaysTheQuestionsClip) {
   open("Practice_Transport");
   auto& g = as<Game13>();
   h.advance(0.9);
@@ -228,7 +228,7 @@ TEST_F(Boards, Game13SlidesTheAnswersInBehindTheBlockerAndPlaysTheQuestionsClip)
   for (const auto& b : g.bts) EXPECT_EQ(place(*b).x, -1200) << "the buttons jump off";
 }
 
-TEST_F(Boards, Game13KeepsTheRightTextOnButtonZeroWhileItsPlaceChanges) {
+TEST_F(TimedBoards, Game13KeepsTheRightTextOnButtonZeroWhileItsPlaceChanges) {
   open("Practice_Transport");
   auto& g = as<Game13>();
   std::set<float> lugares;
@@ -244,7 +244,7 @@ TEST_F(Boards, Game13KeepsTheRightTextOnButtonZeroWhileItsPlaceChanges) {
 
 // --- Game14: a typed statement, True or False (Game17) ---
 
-TEST_F(Boards, Game14TypesThePhraseAndTheKeyDecidesWhichFixedButtonIsRight) {
+TEST_F(TimedBoards, Game14TypesThePhraseAndTheKeyDecidesWhichFixedButtonIsRight) {
   open("Game17", 7, 2);
   auto& g = as<Game14>();
   EXPECT_EQ(g.certas, (std::vector<int>{0, 1, 0, 0, 1, 0, 0, 1, 0, 0}));
@@ -280,7 +280,7 @@ TEST_F(Boards, Game14TypesThePhraseAndTheKeyDecidesWhichFixedButtonIsRight) {
   ADD_FAILURE() << "no False statement came up";
 }
 
-TEST_F(Boards, Game14RightPlaysThePhraseThenTheChime) {
+TEST_F(TimedBoards, Game14RightPlaysThePhraseThenTheChime) {
   open("Game17", 7, 2);
   auto& g = as<Game14>();
   ASSERT_TRUE(waitForTurn());
@@ -292,7 +292,7 @@ TEST_F(Boards, Game14RightPlaysThePhraseThenTheChime) {
 
 // --- Game17: a spoken question, spoken answers; answer 1 is right (Game9) ---
 
-TEST_F(Boards, Game17ListeningChangesNoCountAndAnAnswerCountsAfterItsChime) {
+TEST_F(TimedBoards, Game17ListeningChangesNoCountAndAnAnswerCountsAfterItsChime) {
   open("Game9", 9, 1);
   auto& g = as<Game17>();
   EXPECT_FALSE(accepts()) << "1 s before the first question";
@@ -326,7 +326,7 @@ TEST_F(Boards, Game17ListeningChangesNoCountAndAnAnswerCountsAfterItsChime) {
   EXPECT_EQ(g.erros, 1);
 }
 
-TEST_F(Boards, Game17ShufflesThePlacesNotTheWiring) {
+TEST_F(TimedBoards, Game17ShufflesThePlacesNotTheWiring) {
   open("Game9", 9, 1);
   std::set<float> lugaresDaCerta;
   for (int i = 0; i < 10; ++i) {
@@ -342,7 +342,7 @@ TEST_F(Boards, Game17ShufflesThePlacesNotTheWiring) {
 
 // --- Game15: the words in order (Game8) ---
 
-class WordOrder : public Boards {
+class WordOrder : public TimedBoards {
  protected:
   // Opens Game8 with list item `item` as the first sentence and waits for its words.
   void openWith(int item) {
@@ -386,7 +386,7 @@ TEST_F(WordOrder, UndoTakesTheLastWordHomeAndClearTakesAll) {
   EXPECT_TRUE(interactable("Canvas/Controles/BtnCheck"));
   ASSERT_TRUE(click(*h.findAny("Canvas/Controles/BtnUndo")));
   h.advance(1.05);
-  EXPECT_EQ(Boards::place(word(n - 1)), casas[n - 1]) << "home again";
+  EXPECT_EQ(TimedBoards::place(word(n - 1)), casas[n - 1]) << "home again";
   EXPECT_EQ(word(n - 1).parent(), g().content.get());
   EXPECT_FALSE(interactable("Canvas/Controles/BtnCheck"));
   EXPECT_TRUE(interactable("Canvas/Controles/BtnUndo"));
@@ -394,7 +394,7 @@ TEST_F(WordOrder, UndoTakesTheLastWordHomeAndClearTakesAll) {
 
   ASSERT_TRUE(click(*h.findAny("Canvas/Controles/BtnClear")));
   h.advance(1.05);
-  for (size_t i = 0; i < n; ++i) EXPECT_EQ(Boards::place(word(i)), casas[i]) << i;
+  for (size_t i = 0; i < n; ++i) EXPECT_EQ(TimedBoards::place(word(i)), casas[i]) << i;
   EXPECT_TRUE(line().empty());
   EXPECT_FALSE(interactable("Canvas/Controles/BtnUndo"));
   EXPECT_FALSE(interactable("Canvas/Controles/BtnClear"));
@@ -455,7 +455,7 @@ TEST_F(WordOrder, TheWordsNeverStandInTheSentencesOrder) {
 
 // --- Game19: unscramble the letters against the clock (Game10) ---
 
-class Unscramble : public Boards {
+class Unscramble : public TimedBoards {
  protected:
   void openWith(int item) {
     open("Game10", 10, 1);
@@ -482,7 +482,7 @@ class Unscramble : public Boards {
   void arrange(const std::string& letters) {
     auto ts = tiles();
     std::vector<float> xs;
-    for (auto* t : ts) xs.push_back(Boards::place(*t).x);
+    for (auto* t : ts) xs.push_back(TimedBoards::place(*t).x);
     std::sort(xs.begin(), xs.end());
     std::vector<bool> used(ts.size());
     for (size_t i = 0; i < letters.size(); ++i)
@@ -505,7 +505,7 @@ class Unscramble : public Boards {
 TEST_F(Unscramble, TheClockReadsThirtyDownToZeroAndThenTheTimeIsUp) {
   openWith(2);  // tent
   EXPECT_EQ(clock(), "30");
-  EXPECT_EQ(Boards::place(*g().relogio).y, g().yRelogio) << "the clock has come in";
+  EXPECT_EQ(TimedBoards::place(*g().relogio).y, g().yRelogio) << "the clock has come in";
   struct {
     double at;
     const char* reads;
@@ -572,22 +572,22 @@ TEST_F(Unscramble, ASwapEndingInTheLastSecondCountsOneEndingAfterItDoesNot) {
   h.advance(0.35);
   EXPECT_TRUE(g().jaAcertou) << "solved 30.7 s after the clock arrived";
 
-  Boards::open("Game10", 10, 1);
+  TimedBoards::open("Game10", 10, 1);
   auto& ordem = board()->sorteiaRodada;
   std::swap(*std::find(ordem.begin(), ordem.end(), 2), ordem[0]);
   ASSERT_TRUE(waitForTurn());
   arrange("etnt");
   h.advance(30.8);
   eng::GameObject* primeira = &tile(0);
-  const float x0 = Boards::place(tile(0)).x, x1 = Boards::place(tile(1)).x;
+  const float x0 = TimedBoards::place(tile(0)).x, x1 = TimedBoards::place(tile(1)).x;
   swap(0, 1);
   h.advance(0.5);
   EXPECT_FALSE(g().jaAcertou) << "the time ran out during the swap";
-  const float now = Boards::place(*primeira).x;
+  const float now = TimedBoards::place(*primeira).x;
   EXPECT_NE(now, x0);
   EXPECT_NE(now, x1) << "the tiles stopped half way";
   h.advance(0.4);
-  EXPECT_EQ(Boards::place(*primeira).x, now) << "and stay";
+  EXPECT_EQ(TimedBoards::place(*primeira).x, now) << "and stay";
   h.advance(length("erro"));
   EXPECT_EQ(g().erros, 1);
   EXPECT_EQ(g().acertos, 0);
