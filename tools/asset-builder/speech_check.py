@@ -129,12 +129,16 @@ def main(argv=None):
         with tempfile.TemporaryDirectory() as scratch:
             return transcribe(args.assets / item["file"], scratch, lm)
 
-    with tempfile.TemporaryDirectory() as lm_dir:
-        lm = Path(lm_dir) / "texts.arpa"
+    # Kept until the end: a clip may be heard again while judging.
+    lm_dir = tempfile.TemporaryDirectory()
+    batched = False
+    if lm_dir:
+        lm = lm_path = Path(lm_dir.name) / "texts.arpa"
         lm.write_text(speech_lm.arpa([e.raw["speak"] for e in spoken], vocabulary,
                                      speech_score.words), encoding="utf-8")
         files = [catalog.get("audio", {}).get(e.name) for e in chosen]
-        if shutil.which("pocketsphinx_batch") and (MODEL_DIR / "en-us").is_dir():
+        batched = bool(shutil.which("pocketsphinx_batch")) and (MODEL_DIR / "en-us").is_dir()
+        if batched:
             present = [args.assets / f["file"] for f in files if f is not None]
             with tempfile.TemporaryDirectory() as scratch:
                 texts = iter(transcribe_batch(present, scratch, lm, args.jobs))
@@ -151,6 +155,14 @@ def main(argv=None):
         tokens = speech_score.reference_tokens(e.raw["speak"], vocabulary)
         ref = [w for w in tokens if w is not None]
         wrong = speech_score.word_errors(tokens, speech_score.words(heard))
+        if ref and wrong / len(ref) > args.max_clip and batched:
+            # The batch decoder hears a few clips worse than the per-clip one: a clip it
+            # fails is heard again on its own before it is judged.
+            again = hear(e, lm_path)
+            if again is not None:
+                wrong_again = speech_score.word_errors(tokens, speech_score.words(again))
+                if wrong_again < wrong:
+                    heard, wrong = again, wrong_again
         errors, total = errors + wrong, total + len(ref)
         heard_texts.append(speech_score.words(heard))
         rate = wrong / len(ref) if ref else 0.0
@@ -177,6 +189,7 @@ def main(argv=None):
             failures.append("clips also match each other's texts: the check cannot tell "
                             "right from wrong with these sentences")
 
+    lm_dir.cleanup()
     for f in failures:
         print(f"speech check: {f}")
     return 1 if failures else 0
