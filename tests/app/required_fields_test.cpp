@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <vector>
 
 #include "app.h"
 #include "core/component.h"
@@ -245,40 +246,54 @@ TEST_F(RequiredFields, EveryControllerDeclaresTheFieldsOfTheTable) {
   }
 }
 
-TEST_F(RequiredFields, EachLeftOutIsReportedWithTheFileAndTheObject) {
+// One case per component, so each runs on its own (the whole table takes minutes under
+// the sanitizers on a busy machine).
+class EachRequiredField : public RequiredFields,
+                          public ::testing::WithParamInterface<std::string> {};
+
+std::vector<std::string> typesWithScenes() {
+  std::vector<std::string> types;
+  for (const auto& [type, keys] : kRequired)
+    if (!kNoSceneYet.count(type)) types.push_back(type);
+  return types;
+}
+
+TEST_P(EachRequiredField, LeftOutIsReportedWithTheFileAndTheObject) {
   auto& registry = eng::ComponentRegistry::instance();
   const fs::path assets = copyAssets();
-  for (const auto& [type, keys] : kRequired) {
-    if (kNoSceneYet.count(type)) continue;
-    const auto blank = eng::missingRequired(*registry.find(type)->create());
-    for (const std::string& key : keys) {
-      SCOPED_TRACE(type + "." + key);
-      // A field with a default of its own is still empty once the file says "".
-      const bool hasDefault = std::find(blank.begin(), blank.end(), key) == blank.end();
-      const auto place = withoutField(assets, type, key, hasDefault);
-      ASSERT_TRUE(place) << "no scene or template sets it";
-      eng::data::FileObjectFactory factory(assets);
-      const std::string problem =
-          "component " + type + ": required field '" + key + "' is missing or empty";
-      if (readJson(assets / place->file).contains("params")) {
-        // A template with parameters is built, and checked, where a file uses it: the
-        // message names that file and the instance's path.
-        const auto errors = factory.checkAll();
-        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
-          return e.rfind("assets/", 0) == 0 && e.find(": " + problem) != std::string::npos;
-        })) << problem;
-      } else {
-        const auto errors = factory.checkFile(assets / place->file);
-        const std::string want =
-            (fs::path("assets") / place->file).string() + ": " + place->object + ": " + problem;
-        EXPECT_NE(std::find(errors.begin(), errors.end(), want), errors.end())
-            << "wants: " << want << "\n got: " << (errors.empty() ? "nothing" : errors[0]);
-      }
-      fs::copy_file(lumira::test::assetsDir() / place->file, assets / place->file,
-                    fs::copy_options::overwrite_existing);
+  const std::string& type = GetParam();
+  const std::set<std::string>& keys = kRequired.at(type);
+  const auto blank = eng::missingRequired(*registry.find(type)->create());
+  for (const std::string& key : keys) {
+    SCOPED_TRACE(type + "." + key);
+    // A field with a default of its own is still empty once the file says "".
+    const bool hasDefault = std::find(blank.begin(), blank.end(), key) == blank.end();
+    const auto place = withoutField(assets, type, key, hasDefault);
+    ASSERT_TRUE(place) << "no scene or template sets it";
+    eng::data::FileObjectFactory factory(assets);
+    const std::string problem =
+        "component " + type + ": required field '" + key + "' is missing or empty";
+    if (readJson(assets / place->file).contains("params")) {
+      // A template with parameters is built, and checked, where a file uses it: the
+      // message names that file and the instance's path.
+      const auto errors = factory.checkAll();
+      EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+        return e.rfind("assets/", 0) == 0 && e.find(": " + problem) != std::string::npos;
+      })) << problem;
+    } else {
+      const auto errors = factory.checkFile(assets / place->file);
+      const std::string want =
+          (fs::path("assets") / place->file).string() + ": " + place->object + ": " + problem;
+      EXPECT_NE(std::find(errors.begin(), errors.end(), want), errors.end())
+          << "wants: " << want << "\n got: " << (errors.empty() ? "nothing" : errors[0]);
     }
+    fs::copy_file(lumira::test::assetsDir() / place->file, assets / place->file,
+                  fs::copy_options::overwrite_existing);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryComponent, EachRequiredField, ::testing::ValuesIn(typesWithScenes()),
+                         [](const auto& info) { return info.param; });
 
 // scene-lint itself, on the sign-in scene without its user name field.
 TEST_F(RequiredFields, SceneLintFailsNamingTheFileAndThePath) {
