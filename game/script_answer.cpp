@@ -55,6 +55,13 @@ Step daResposta(ScriptRunner::Context& c, Exercicio& ex, const Resposta& r, Joga
     j.fase = Jogada::Fase::Julgamento;
     return Step::Continue;
   }
+  if (j.porCliques && !r.alvo && r.clique) {
+    auto* ui = c.engine.system<eng::ui::UiSystem>();
+    if (!ui) return falha(c, &ex, "no user interface to click with");
+    ui->click(*r.clique);
+    j.fase = Jogada::Fase::Julgamento;
+    return Step::Continue;
+  }
   if (j.porCliques && r.alvo) {
     // The drag layer's other way: a click picks the piece up, a click on the target drops it.
     if (!eng::ui::click(c.engine, *r.controle))

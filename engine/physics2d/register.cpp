@@ -1,4 +1,5 @@
 #include "core/registry.h"
+#include "physics2d/gravity.h"
 #include "physics2d/physics2d.h"
 
 namespace eng::physics2d {
@@ -11,6 +12,7 @@ void registerComponents() {
       .method("SetKinematic", &Body2D::setKinematic);
   r.add<BoxShape2D>("BoxShape2D").method("SetEnabled", &Component::setEnabled);
   r.add<CircleShape2D>("CircleShape2D").method("SetEnabled", &Component::setEnabled);
+  r.add<Gravity2D>("Gravity2D");
 }
 
 }  // namespace eng::physics2d

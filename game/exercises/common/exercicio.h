@@ -53,6 +53,9 @@ struct Resposta {
   // Window points that stand for the centres of controle and alvo: where a student would
   // press a piece that others partly cover, or a drag to a place rather than an object.
   std::optional<eng::Vec2> de = std::nullopt, para = std::nullopt;
+  // A window point whose click gives the same answer without a drag (a drag to a place
+  // has no target to carry the piece to): what scripted play's "clicks" way presses.
+  std::optional<eng::Vec2> clique = std::nullopt;
 };
 
 class Exercicio : public eng::Component, public SoaPorSi {

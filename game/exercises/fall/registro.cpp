@@ -5,6 +5,7 @@
 #include "exercises/fall/duas_frases.h"
 #include "exercises/fall/forca.h"
 #include "exercises/fall/nuvens.h"
+#include "exercises/fall/palavras_caindo.h"
 #include "exercises/fall/palavras_flutuantes.h"
 
 namespace lumira {
@@ -33,6 +34,10 @@ void registerFallGames() {
       .method("Clique", &Validar_Game7_1::Clique)
       .method("FinalizaJogo", &Validar_Game7_1::FinalizaJogo);
   r.add<Apoio20>("Apoio20").method("funcaoanima", &Apoio20::funcaoanima);
+  r.add<Principal_Game10_2>("Principal_Game10_2");
+  r.add<Colisor_Game10_2>("Colisor_Game10_2")
+      .method("FinalizaJogo", &Colisor_Game10_2::FinalizaJogo);
+  r.add<AlcanceDaCaixa>("AlcanceDaCaixa");
 }
 
 }  // namespace lumira

@@ -40,13 +40,22 @@ Layouts:
 - "clouds" (controllers Jogar_Game7_1 and Validar_Game7_1): each turn is a situation
   ("situation") and three "I wish" answers, the right one first ("right", "wrong": two).
 
+- "catch" (controllers Principal_Game10_2 and Colisor_Game10_2): fifteen short phrases
+  ("phrase") that fall, each of which goes with the scene's key word ("key") or not
+  ("goes"): ten go, five don't. They are shown as they stand, without the key word.
+
+    {"scene": "Practice_Catch", "controller": "Principal_Game10_2", "layout": "catch",
+     "key": "game", ..., "turns": [{"phrase": "win a", "goes": true}, ...]}
+
 Spoken lines are synthesized like every other (clip "<scene>-exN").
 """
 
 import re
 
-LAYOUTS = ("two-sentences", "float-words", "balloon", "hangman", "clouds")
-TURNS = {"two-sentences": 8, "float-words": 10, "balloon": 10, "hangman": 8, "clouds": 6}
+LAYOUTS = ("two-sentences", "float-words", "balloon", "hangman", "clouds", "catch")
+TURNS = {"two-sentences": 8, "float-words": 10, "balloon": 10, "hangman": 8, "clouds": 6,
+         "catch": 15}
+CATCH_GO = 10  # of the fifteen phrases, the ones that go with the key word
 BALLOON_WORDS = 5
 GAP = "___"
 BLANK = "_" * 14  # the blank as the sentence shows it
@@ -84,7 +93,7 @@ def texts(content):
     for t in content.get("turns", []):
         out += [t.get("say", ""), t.get("sentence", "").replace(GAP, " "), t.get("right", "")]
         out += list(t.get("sentences", [])) + [t.get("phrase", ""), t.get("hint", "")]
-        out += [t.get("situation", "")] + list(t.get("wrong", []))
+        out += [t.get("situation", "")] + list(t.get("wrong", [])) + [t.get("phrase", "")]
     return [t for t in out if isinstance(t, str) and t]
 
 
@@ -155,6 +164,29 @@ def _clouds_problems(at, turn):
     return out
 
 
+def _catch_problems(at, turn):
+    phrase = turn.get("phrase")
+    out = []
+    if not isinstance(phrase, str) or not phrase.strip() or len(phrase) > 14:
+        out.append(f"{at}: a falling phrase is one to three short words (14 letters at most)")
+    if not isinstance(turn.get("goes"), bool):
+        out.append(f"{at}: 'goes' says whether the phrase goes with the key word")
+    return out
+
+
+def _catch_content_problems(where, content):
+    turns = content["turns"]
+    out = []
+    if not content.get("key"):
+        out.append(f"{where}: needs the 'key' word the phrases go with")
+    phrases = [str(t.get("phrase", "")).lower() for t in turns]
+    if len(set(phrases)) != len(phrases):
+        out.append(f"{where}: a phrase falls twice")
+    if sum(1 for t in turns if t.get("goes") is True) != CATCH_GO:
+        out.append(f"{where}: {CATCH_GO} of the phrases go with the key word, the rest don't")
+    return out
+
+
 def problems(content):
     """What breaks the course standard in a content file of these layouts."""
     where = content.get("_file", content.get("scene", "content"))
@@ -166,11 +198,14 @@ def problems(content):
                    f"the file has {len(turns)}")
     check = {"two-sentences": _two_sentences_problems,
              "float-words": _float_words_problems, "balloon": _balloon_problems,
-             "hangman": _hangman_problems, "clouds": _clouds_problems}[layout]
+             "hangman": _hangman_problems, "clouds": _clouds_problems,
+             "catch": _catch_problems}[layout]
     for n, turn in enumerate(turns, start=1):
         out += check(f"{where}: turn {n}", turn)
     if layout == "clouds":
         out = [p for p in out if "needs its 'right' word" not in p]
+    if layout == "catch":
+        out += _catch_content_problems(where, content)
     if layout == "float-words":
         words = [t.get("right", "").lower() for t in turns]
         if len(set(words)) != len(words):
@@ -456,8 +491,86 @@ def _clouds_scene(content, kit):
     return [controller, validar], children, "Controle"
 
 
+CATCH_BOXES = 5
+CATCH_BOX = [230, 66]       # a falling word
+BASKET = [270, 96]          # the catching box, centred this high above the screen's foot
+BASKET_Y = 118
+FLOOR_H = 40
+
+
+def _falling_word(kit, i):
+    # Off the top at first (450 above the middle of a 720-unit field anchored to the top).
+    return {"name": f"Palavras{i}", "active": False,
+            "rect": kit.rect([-440 + 220 * i, 450], CATCH_BOX),
+            "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 33, "shadow": 6,
+                            "borderWidth": 3, "borderColor": "#3E9FE0",
+                            "raycastTarget": False},
+                           {"type": "Body2D", "gravityScale": 5, "simulated": False,
+                            "freezeRotation": True},
+                           {"type": "BoxShape2D", "trigger": True, "size": CATCH_BOX},
+                           {"type": "Colisor_Game10_2", "Script_Principal": "Canvas/Caixa"}],
+            "children": [kit.text("Texto", [0, 0], [CATCH_BOX[0] - 20, CATCH_BOX[1] - 8], "",
+                                  "heading", fontSize=30, color="#1D2B4F", wrap=False)]}
+
+
+def _catch_scene(content, kit):
+    turns = content["turns"]
+    bottom = {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5]}
+    basket = {"name": "Caixa", "rect": {**bottom, "anchoredPosition": [0, BASKET_Y],
+                                        "sizeDelta": BASKET},
+              "components": [
+                  {"type": "Panel", "color": "#2277BE", "radius": 22, "shadow": 10},
+                  {"type": "BoxShape2D", "size": BASKET},
+                  {"type": "Principal_Game10_2",
+                   "Palavras": [t["phrase"] for t in turns],
+                   "PalavrasErradas": [t["phrase"] for t in turns if not t["goes"]],
+                   "FundoPalavras": [f"Canvas/Palavras/Palavras{i}"
+                                     for i in range(CATCH_BOXES)],
+                   "EscritaPalavras": [f"Canvas/Palavras/Palavras{i}/Texto"
+                                       for i in range(CATCH_BOXES)],
+                   "Chao": "Canvas/Chao", "Orelha": "Canvas/Caixa",
+                   "SomAcerto": "acerto", "SomErro": "erro"},
+                  {"type": "AudioSource", "playOnAwake": False}],
+              "children": [kit.text("Chave", [0, 2], [BASKET[0] - 24, BASKET[1] - 16],
+                                    "... " + content["key"], "title", fontSize=40,
+                                    color="#FFFFFF", wrap=False)]}
+    floor = {"name": "Chao",
+             "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
+                      "anchoredPosition": [0, 0], "sizeDelta": [0, FLOOR_H]},
+             "components": [{"type": "Panel", "color": "#8FD17A", "radius": 0, "shadow": 0,
+                             "raycastTarget": False},
+                            {"type": "BoxShape2D", "size": [1600, FLOOR_H],
+                             "offset": [0, FLOOR_H / 2]}]}
+    children = [
+        # The whole field takes a click: the basket glides to it.
+        {"name": "Campo", "rect": kit.full(),
+         "components": [{"type": "Panel", "color": "#FFFFFF00", "radius": 0, "shadow": 0},
+                        {"type": "DropTarget"},
+                        {"type": "AlcanceDaCaixa", "Caixa": "Canvas/Caixa"}]},
+        {"name": "Pergunta",
+         "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                  "anchoredPosition": [0, -100], "sizeDelta": [1000, 44]},
+         "components": [{"type": "Text", "style": "caption", "alignment": "middle-center",
+                         "wrap": True,
+                         "text": f"Catch the words that go with \u201c{content['key']}\u201d."
+                                 " Let the others fall."}]},
+        floor,
+        # A 720-unit field hung from the top: the words start just above the window.
+        {"name": "Palavras",
+         "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5],
+                  "anchoredPosition": [0, -360], "sizeDelta": [1280, 720]},
+         "children": [_falling_word(kit, i) for i in range(CATCH_BOXES)]},
+        basket,
+    ]
+    return [], children, None
+
+
 BUILDERS = {"two-sentences": _two_sentences_scene, "float-words": _float_words_scene,
-            "balloon": _balloon_scene, "hangman": _hangman_scene, "clouds": _clouds_scene}
+            "balloon": _balloon_scene, "hangman": _hangman_scene, "clouds": _clouds_scene,
+            "catch": _catch_scene}
+# A scene's own world: the falling words drift down slowly enough to read.
+WORLDS = {"catch": {"name": "Mundo", "components": [{"type": "Gravity2D",
+                                                      "gravity": [0, -12]}]}}
 
 
 def scene(content, kit):
@@ -468,16 +581,22 @@ def scene(content, kit):
         {"name": "Fundo", "rect": kit.full(),
          "components": [{"type": "Panel", "color": kit.SKY, "radius": 0,
                          "raycastTarget": False}]},
+        *children,
+        # Over the blocker and the game: the student can read the instruction or quit at
+        # any time, during a feedback too.
         {"template": "BarraFixa",
          "overrides": [{"path": "Tema", "component": "Text",
                         "fields": {"text": content["theme"]}}]},
-        *children,
     ]
-    return {
-        "name": content["scene"],
-        "objects": [
-            {"name": holder, "components": [
-                *controllers, {"type": "AudioSource", "playOnAwake": False}]},
-            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas},
-        ],
-    }
+    objects = []
+    if holder:
+        objects.append({"name": holder, "components": [
+            *controllers, {"type": "AudioSource", "playOnAwake": False}]})
+    if content["layout"] in WORLDS:
+        objects.append(WORLDS[content["layout"]])
+    canvas_node = {"name": "Canvas", "components": [{"type": "Canvas"}], "children": canvas}
+    if content["layout"] == "catch":
+        # The whole 1280-unit width is the field on every window shape.
+        canvas_node["components"] = [{"type": "Canvas", "fit": True}]
+    objects.append(canvas_node)
+    return {"name": content["scene"], "objects": objects}
