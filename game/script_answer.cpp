@@ -21,6 +21,9 @@ namespace lumira {
 namespace {
 constexpr double kAcceptWait = 30.0;
 constexpr double kJudgeWait = 5.0;
+// Real seconds between looks while a turn takes no answer (instead of every frame: a
+// benchmark must not count a script's polling as the app's work).
+constexpr double kRecheck = 0.1;
 constexpr int kDragSteps = 10;
 
 struct Jogada {
@@ -140,6 +143,8 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
   if (ex->encerrado())
     return todas && j.dadas > 0 ? Step::Done : falha(c, ex, "the exercise has already ended");
   if (!ex->aceitaResposta()) {
+    // The turn takes answers after its own routine or tween: the app wakes for that.
+    c.recheckAfter = kRecheck;
     if (agora - j.desde <= kAcceptWait) return Step::Continue;
     return falha(c, ex, "no answer was taken for 30 s");
   }

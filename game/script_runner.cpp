@@ -443,6 +443,7 @@ std::optional<double> ScriptRunner::nextWakeUp(const eng::Engine& e) const {
   const Line& line = lines_[current_];
   double s = 0;
   const eng::Clock& clock = e.clock();
+  if (started_ && recheckAfter_ > 0) return recheckAfter_;
   if (!started_ || line.args[0] != "wait" || !parseDouble(line.args[1], s) || clock.timeScale <= 0)
     return 0.0;
   return std::max(0.0, (startTime_ + s - clock.time) / clock.timeScale);
@@ -457,7 +458,8 @@ void ScriptRunner::tick(eng::Engine& e) {
       frames_ = 0;
     }
     std::string failure;
-    Context ctx{e, line, startTime_, failure, frames_++, anchor_};
+    recheckAfter_ = 0;
+    Context ctx{e, line, startTime_, failure, frames_++, anchor_, recheckAfter_};
     const Step s = commands_[line.args[0]].run(ctx);
     if (s == Step::Continue) return;
     if (s == Step::Failed) {

@@ -60,6 +60,10 @@ class ScriptRunner {
     std::string& failure;  // set on Failed
     int frames;            // frames since the command began
     eng::Vec2& anchor;     // a point a command keeps between its frames
+    // Set by a command that continues only to watch the app (nothing of its own to
+    // do): real seconds it may sleep before looking again. Frames the app wakes for
+    // meanwhile still run it, so it sees a change in the frame after it happens.
+    double& recheckAfter;
   };
   using Command = std::function<Step(Context&)>;
 
@@ -72,8 +76,9 @@ class ScriptRunner {
   // Runs the current command for this frame; call before each engine frame.
   void tick(eng::Engine& e);
   bool finished() const { return finished_; }
-  // Real seconds until the script has something to do: the rest of a wait, else 0
-  // (its commands look at the app frame by frame); nullopt once it has finished.
+  // Real seconds until the script has something to do: the rest of a wait, a command's
+  // recheckAfter, else 0 (its commands look at the app frame by frame); nullopt once it
+  // has finished.
   std::optional<double> nextWakeUp(const eng::Engine& e) const;
   bool failed() const { return failed_; }
   const std::string& error() const { return error_; }
@@ -94,6 +99,7 @@ class ScriptRunner {
   double startTime_ = 0;
   int frames_ = 0;
   eng::Vec2 anchor_{0, 0};
+  double recheckAfter_ = 0;
   bool finished_ = false, failed_ = false;
   std::string error_;
   std::string file_ = "script";

@@ -10,7 +10,7 @@ namespace {
 // Sprite (and plain, which samples no texture): local = 0..1 across the quad; pa = fill method,
 // amount, origin, clockwise;
 //         pb.xy = quad size in pixels (for antialiased fill edges).
-// Text:   the texture's red channel is coverage.
+// Text:   the texture's red channel is coverage (swizzled into every channel).
 // Panel:  local = pixels from the centre; pa = half width, half height, radius,
 //         border width; pb = border colour (premultiplied); shadow = shadow size.
 constexpr const char* kVertex = R"(
@@ -39,7 +39,10 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(
+// Each kind of quad has a fragment shader of its own: a software rasteriser runs every
+// branch of a shader for every pixel, so with one shader for all kinds a picture's pixel
+// paid for a panel's rounded corners and shadow and a fill's angle as well.
+constexpr const char* kFragmentHead = R"(
 uniform sampler2D uTex;
 in vec2 vUv;
 in vec2 vLocal;
@@ -48,13 +51,19 @@ flat in vec4 vA;
 flat in vec4 vB;
 flat in vec2 vC;
 out vec4 fragColor;
+)";
 
-const float PI = 3.14159265;
-
-float roundBox(vec2 p, vec2 halfSize, float r) {
-  vec2 q = abs(p) - halfSize + r;
-  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+// Pictures, text (its coverage texture reads as r in every channel) and plain quads.
+constexpr const char* kTextured = R"(
+void main() {
+  vec4 t = texture(uTex, vUv);
+  fragColor = vC.x > 2.5 ? vColor : t * vColor;  // a plain quad reads no texture
 }
+)";
+
+// A picture or plain quad cut by a horizontal, vertical or radial fill.
+constexpr const char* kFilled = R"(
+const float PI = 3.14159265;
 
 // Signed distance in pixels to the edge of the filled part (positive inside).
 float fillDistance() {
@@ -79,29 +88,35 @@ float fillDistance() {
 }
 
 void main() {
-  float mode = vC.x;
-  if (mode < 0.5 || mode > 2.5) {
-    vec4 c = mode < 0.5 ? texture(uTex, vUv) * vColor : vColor;
-    if (vA.x > 0.5) c *= clamp(fillDistance() + 0.5, 0.0, 1.0);
-    fragColor = c;
-  } else if (mode < 1.5) {
-    fragColor = vColor * texture(uTex, vUv).r;
-  } else {
-    vec2 halfSize = vA.xy;
-    float r = min(vA.z, min(halfSize.x, halfSize.y));
-    float d = roundBox(vLocal, halfSize, r);
-    float aa = max(fwidth(d), 0.0001);
-    vec4 c = vColor;
-    if (vA.w > 0.0) c = mix(vB, vColor, clamp(0.5 - (d + vA.w) / aa, 0.0, 1.0));
-    c *= clamp(0.5 - d / aa, 0.0, 1.0);
-    float s = vC.y;
-    if (s > 0.0) {
-      float ds = roundBox(vLocal - vec2(0.0, s * 0.35), halfSize, r);
-      float sa = 0.35 * vColor.a * (1.0 - smoothstep(-0.5 * s, s, ds));
-      c += vec4(0.0, 0.0, 0.0, sa) * (1.0 - c.a);
-    }
-    fragColor = c;
+  vec4 t = texture(uTex, vUv);
+  vec4 c = vC.x > 2.5 ? vColor : t * vColor;
+  c *= clamp(fillDistance() + 0.5, 0.0, 1.0);
+  fragColor = c;
+}
+)";
+
+// Rounded panels with a border and a soft shadow, from a signed distance.
+constexpr const char* kPanel = R"(
+float roundBox(vec2 p, vec2 halfSize, float r) {
+  vec2 q = abs(p) - halfSize + r;
+  return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+}
+
+void main() {
+  vec2 halfSize = vA.xy;
+  float r = min(vA.z, min(halfSize.x, halfSize.y));
+  float d = roundBox(vLocal, halfSize, r);
+  float aa = max(fwidth(d), 0.0001);
+  vec4 c = vColor;
+  if (vA.w > 0.0) c = mix(vB, vColor, clamp(0.5 - (d + vA.w) / aa, 0.0, 1.0));
+  c *= clamp(0.5 - d / aa, 0.0, 1.0);
+  float s = vC.y;
+  if (s > 0.0) {
+    float ds = roundBox(vLocal - vec2(0.0, s * 0.35), halfSize, r);
+    float sa = 0.35 * vColor.a * (1.0 - smoothstep(-0.5 * s, s, ds));
+    c += vec4(0.0, 0.0, 0.0, sa) * (1.0 - c.a);
   }
+  fragColor = c;
 }
 )";
 
@@ -171,16 +186,22 @@ GLuint linkProgram(const char* vertexBody, const char* fragmentBody,
   return p;
 }
 
-GlProgram buildQuadProgram(std::string& error) {
-  GlProgram out;
-  const GLuint p =
-      linkProgram(kVertex, kFragment,
-                  std::vector<const char*>(std::begin(kAttributes), std::end(kAttributes)), error);
-  if (!p) return out;
-  out.program = p;
-  out.viewport = glGetUniformLocation(p, "uViewport");
-  out.texture = glGetUniformLocation(p, "uTex");
-  return out;
+bool QuadPrograms::build(int shader, std::string& error) {
+  if (of[shader].program) return true;
+  const char* bodies[kQuadShaders] = {kTextured, kFilled, kPanel};
+  const std::vector<const char*> attributes(std::begin(kAttributes), std::end(kAttributes));
+  const std::string fragment = std::string(kFragmentHead) + bodies[shader];
+  const GLuint p = linkProgram(kVertex, fragment.c_str(), attributes, error);
+  if (!p) return false;
+  of[shader] = {p, glGetUniformLocation(p, "uViewport"), glGetUniformLocation(p, "uTex")};
+  return true;
+}
+
+void QuadPrograms::release() {
+  for (GlProgram& p : of) {
+    if (p.program) glDeleteProgram(p.program);
+    p = {};
+  }
 }
 
 void describeQuadVertex() {

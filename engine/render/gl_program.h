@@ -1,7 +1,8 @@
 #pragma once
-// The 2D shader program: one body for GLSL 330 core and GLSL ES 300, with the
+// The 2D shader programs: one body each for GLSL 330 core and GLSL ES 300, with the
 // #version line picked for the running context. Every quad kind (picture with fill,
-// text coverage, rounded panel) is one vertex format, so quads batch by texture.
+// text coverage, rounded panel) is one vertex format; each of the three fragment
+// shaders (QuadShader) draws some of the kinds, so quads batch by shader and texture.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -29,13 +30,28 @@ struct GlProgram {
   GLint texture = -1;
 };
 
+// Which program draws a quad: pictures, text and plain quads (the cheap one, most
+// pixels); pictures and plain quads with a fill (fillAmount < 1); panels. Text
+// textures must read their red channel in every channel (GL_TEXTURE_SWIZZLE_*).
+enum QuadShader { kShaderTextured = 0, kShaderFilled = 1, kShaderPanel = 2 };
+constexpr int kQuadShaders = 3;
+
+// Made one by one when first needed: a software renderer keeps megabytes of compiled
+// code per program, and the fill's is wanted on few screens. The GL context must be
+// current for both calls.
+struct QuadPrograms {
+  GlProgram of[kQuadShaders];
+  // Compiles and links program shader unless made already; false (error filled) when
+  // it does not build.
+  bool build(int shader, std::string& error);
+  void release();  // deletes the programs made
+};
+
 // Compiles two shader bodies (the #version line is added for the running context) and
 // links them with attributes bound to locations 0, 1, ...; 0 and error filled on failure.
 GLuint linkProgram(const char* vertexBody, const char* fragmentBody,
                    const std::vector<const char*>& attributes, std::string& error);
 
-// Compiles and links; on failure returns a program of 0 and fills error.
-GlProgram buildQuadProgram(std::string& error);
 // Sets the vertex attribute layout of QuadVertex on the bound VAO and buffer.
 void describeQuadVertex();
 

@@ -57,7 +57,7 @@ Frame frameOf(const DrawCmd& c) {
 struct GlRenderer::Impl {
   SDL_Window* window = nullptr;
   const Engine* engine = nullptr;
-  GlProgram program;
+  QuadPrograms programs;
   GLuint vao = 0, vbo = 0, white = 0;
   FontLibrary fonts;
 
@@ -95,6 +95,7 @@ struct GlRenderer::Impl {
     GLint first;
     GLsizei count;
     bool anyTexture;  // only panels and plain quads so far
+    int shader;       // QuadShader
   };
   std::vector<QuadVertex> verts;
   std::vector<Batch> batches;
@@ -133,6 +134,7 @@ struct GlRenderer::Impl {
   struct CmdQuad {
     GLuint tex = 0;    // 0: reads no texture
     GLint first = -1;  // its six vertices; -1: it drew nothing
+    int shader = kShaderTextured;
   };
   std::vector<CmdQuad> cmdQuads;  // this frame's, by command
   // What a partial frame draws: the vertices of the commands reaching its boxes, and
@@ -142,6 +144,8 @@ struct GlRenderer::Impl {
   std::vector<size_t> planEnds;
   CmdQuad drawnQuad;
   bool wholeCleared = false;  // this frame already cleared (and draws) it all
+  int startOversLeft = 0;     // this frame's: see addCommands
+  bool atlasEmptied = false;
 
   Impl(SDL_Window* w, const Engine* e) : window(w), engine(e), fonts(e) {}
 
@@ -157,12 +161,13 @@ struct GlRenderer::Impl {
     if (depth) glDeleteRenderbuffers(1, &depth);
     if (vbo) glDeleteBuffers(1, &vbo);
     if (vao) glDeleteVertexArrays(1, &vao);
-    if (program.program) glDeleteProgram(program.program);
+    programs.release();
   }
 
   bool init(std::string& error) {
-    program = buildQuadProgram(error);
-    if (!program.program) return false;
+    // The fill's program is made when a fill is first drawn.
+    if (!programs.build(kShaderTextured, error) || !programs.build(kShaderPanel, error))
+      return false;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
     glBindVertexArray(vao);
@@ -185,6 +190,10 @@ struct GlRenderer::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (format == GL_RED) {  // text coverage: read as r in every channel (gl_program.h)
+      for (GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
+        glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
+    }
     if (mips) {
       addMipmaps(static_cast<const uint8_t*>(pixels), w, h);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -433,7 +442,12 @@ struct GlRenderer::Impl {
     if (pw > kAtlasSize || ph > kAtlasSize / 4) return false;
     auto spot = packer.place(pw, ph);
     if (!spot) {
-      flushWholeFrame();
+      if (startOversLeft > 0) {
+        --startOversLeft;
+        atlasEmptied = true;
+      } else {
+        flushWholeFrame();
+      }
       for (auto it = lru.begin(); it != lru.end();) {
         auto found = labels.find(*it);
         if (found->second.inAtlas) {
@@ -480,15 +494,21 @@ struct GlRenderer::Impl {
   void quad(GLuint tex, const Vec2 (&pos)[4], const Vec2 (&uv)[4], const Vec2 (&local)[4],
             const Premul& color, const float (&pa)[4], const float (&pb)[4], int mode,
             float shadow) {
-    if (tex == 0) {  // reads no texture: any open batch will do
-      if (batches.empty()) batches.push_back({white, static_cast<GLint>(verts.size()), 0, true});
-    } else if (!batches.empty() && batches.back().anyTexture) {
+    int shader = kShaderTextured;
+    if (mode == kModePanel) shader = kShaderPanel;
+    if ((mode == kModeSprite || mode == kModePlain) && pa[0] > 0.5f && fillReady())
+      shader = kShaderFilled;
+    const auto at = static_cast<GLint>(verts.size());
+    if (batches.empty() || batches.back().shader != shader) {
+      batches.push_back({tex ? tex : white, at, 0, tex == 0, shader});
+    } else if (tex == 0) {  // reads no texture: the open batch will do
+    } else if (batches.back().anyTexture) {
       batches.back().tex = tex;
       batches.back().anyTexture = false;
-    } else if (batches.empty() || batches.back().tex != tex) {
-      batches.push_back({tex, static_cast<GLint>(verts.size()), 0, false});
+    } else if (batches.back().tex != tex) {
+      batches.push_back({tex, at, 0, false, shader});
     }
-    drawnQuad = {tex, static_cast<GLint>(verts.size())};
+    drawnQuad = {tex, at, shader};
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder) {
       QuadVertex v{pos[i].x,
@@ -632,6 +652,7 @@ struct GlRenderer::Impl {
       glDisable(GL_SCISSOR_TEST);
       glClear(GL_COLOR_BUFFER_BIT);
       wholeCleared = true;
+      stats.pixelsRedrawn += static_cast<size_t>(viewSize.x * viewSize.y * scale * scale);
     }
     flush();
   }
@@ -650,7 +671,9 @@ struct GlRenderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT);
         stats.pixelsRedrawn += static_cast<size_t>(viewSize.x * viewSize.y * scale * scale);
       }
+      int in = -1;
       for (const Batch& b : batches) {
+        useShader(b.shader, in);
         glBindTexture(GL_TEXTURE_2D, b.tex);
         glDrawArrays(GL_TRIANGLES, b.first, b.count);
         ++stats.drawCalls;
@@ -664,14 +687,33 @@ struct GlRenderer::Impl {
   void beginDraws(const std::vector<QuadVertex>& vertices) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program.program);
-    glUniform2f(program.viewport, viewSize.x, viewSize.y);
-    glUniform1i(program.texture, 0);
+    for (const GlProgram& p : programs.of) {
+      if (!p.program) continue;
+      glUseProgram(p.program);
+      glUniform2f(p.viewport, viewSize.x, viewSize.y);
+      glUniform1i(p.texture, 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
                  vertices.data(), GL_STREAM_DRAW);
+  }
+
+  // The fill's program, made at its first use; should it not build, fills draw whole.
+  bool fillFailed = false;
+  bool fillReady() {
+    if (programs.of[kShaderFilled].program || fillFailed) return !fillFailed;
+    std::string why;
+    fillFailed = !programs.build(kShaderFilled, why);
+    if (fillFailed) log::error("render: the fill shader did not build (fills draw whole): " + why);
+    return !fillFailed;
+  }
+
+  void useShader(int shader, int& in) const {
+    if (shader == in) return;
+    glUseProgram(programs.of[shader].program);
+    in = shader;
   }
 
   void endDraws() {
@@ -715,11 +757,13 @@ struct GlRenderer::Impl {
     beginDraws(packed);
     glEnable(GL_SCISSOR_TEST);
     size_t next = 0;
+    int in = -1;
     for (size_t k = 0; k < boxes.size(); ++k) {
       scissor(boxes[k]);
       glClear(GL_COLOR_BUFFER_BIT);
       for (; next < planEnds[k]; ++next) {
         const Batch& d = plan[next];
+        useShader(d.shader, in);
         glBindTexture(GL_TEXTURE_2D, d.tex ? d.tex : white);
         glDrawArrays(GL_TRIANGLES, d.first, d.count);
         ++stats.drawCalls;
@@ -739,14 +783,45 @@ struct GlRenderer::Impl {
       const auto at = static_cast<GLint>(packed.size());
       packed.insert(packed.end(), verts.begin() + q.first, verts.begin() + q.first + 6);
       if (Batch* run = open ? &plan.back() : nullptr;
-          run && (q.tex == 0 || run->tex == 0 || q.tex == run->tex)) {
+          run && run->shader == q.shader && (q.tex == 0 || run->tex == 0 || q.tex == run->tex)) {
         if (run->tex == 0) run->tex = q.tex;
         run->count += 6;
       } else {
-        plan.push_back({q.tex, at, 6, false});
+        plan.push_back({q.tex, at, 6, false, q.shader});
         open = true;
       }
     }
+  }
+
+  // Every command's quad, in order. Should the text atlas be emptied midway, the
+  // labels queued so far would read pixels overwritten since: the frame starts over
+  // once (only its own labels are made again) instead of being drawn whole.
+  void addCommands(const DrawList& list) {
+    startOversLeft = 1;
+    do {
+      atlasEmptied = false;
+      verts.clear();
+      batches.clear();
+      bounds.assign(list.cmds.size(), Box{});
+      cmdQuads.assign(list.cmds.size(), CmdQuad{});
+      for (size_t i = 0; i < list.cmds.size() && !atlasEmptied; ++i) {
+        const DrawCmd& c = list.cmds[i];
+        drawn = {};
+        drawnQuad = {};
+        switch (c.kind) {
+          case DrawCmd::Kind::Sprite: addSprite(c, scale); break;
+          case DrawCmd::Kind::Panel: addPanel(c); break;
+          case DrawCmd::Kind::Text: addText(c, scale); break;
+        }
+        bounds[i] = drawn;
+        cmdQuads[i] = drawnQuad;
+      }
+    } while (atlasEmptied);
+  }
+
+  static bool sameFrame(const DrawList& a, const DrawList& b) {
+    return a.cmds.size() == b.cmds.size() &&
+           std::equal(a.cmds.begin(), a.cmds.end(), b.cmds.begin(), sameLook);
   }
 
   // Draws the frame into the offscreen target, where it differs from the last one,
@@ -773,23 +848,8 @@ struct GlRenderer::Impl {
     scale = size.x > 0 ? static_cast<float>(dw) / size.x : 1;
 
     viewSize = size;
-    verts.clear();
-    batches.clear();
     wholeCleared = false;
-    bounds.assign(list.cmds.size(), Box{});
-    cmdQuads.assign(list.cmds.size(), CmdQuad{});
-    for (size_t i = 0; i < list.cmds.size(); ++i) {
-      const DrawCmd& c = list.cmds[i];
-      drawn = {};
-      drawnQuad = {};
-      switch (c.kind) {
-        case DrawCmd::Kind::Sprite: addSprite(c, scale); break;
-        case DrawCmd::Kind::Panel: addPanel(c); break;
-        case DrawCmd::Kind::Text: addText(c, scale); break;
-      }
-      bounds[i] = drawn;
-      cmdQuads[i] = drawnQuad;
-    }
+    addCommands(list);
     const std::vector<Box> whole{{0, 0, size.x, size.y}};
     if (wholeCleared || overWorld) {
       flush();
@@ -797,8 +857,9 @@ struct GlRenderer::Impl {
     } else {
       shown = fresh ? whole : damage(last, lastBounds, list, bounds);
       flush(&shown);
-      // Drawn again unchanged: a redraw was asked for (the window was exposed).
-      if (shown.empty()) shown = whole;
+      // Drawn again unchanged: a redraw was asked for (the window was exposed). A list
+      // that changed only where nothing shows (a label fading in from 0) shows nothing.
+      if (shown.empty() && sameFrame(last, list)) shown = whole;
     }
     evictLabels();
     stats.textCacheBytes = labelBytes;

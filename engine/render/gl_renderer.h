@@ -7,9 +7,11 @@
 // once; an unknown picture draws as a plain tinted quad. Text is rasterised once per
 // (font, size, bold, text, wrap width, alignment, line spacing) into a shared atlas
 // texture, emptied when full; labels too tall for it get their own texture, least
-// recently used first out beyond a byte budget. Colour comes from the tint, so a
-// colour tween re-rasterises nothing. Panels and plain quads need no texture, so a
-// typical screen is one draw call plus one per distinct picture.
+// recently used first out beyond a byte budget (a full atlas is emptied; the frame
+// then starts over once, so it is still redrawn only where it changed). Colour comes
+// from the tint, so a colour tween re-rasterises nothing. Pictures, text and plain
+// quads share one cheap shader, panels and fills have their own (gl_program.h): a
+// draw call per run of one shader and one picture.
 //
 // Frames are drawn into an offscreen target that keeps them: a frame redraws only the
 // rectangles where its list differs from the last one (see damage.h), clipped with a

@@ -337,6 +337,53 @@ TEST_F(RenderCheck, TextAtlasRefillsWithinAFrame) {
   EXPECT_GT(darkPixels(img, 400, 40, 640, 360), 5000) << "the tall label is missing";
 }
 
+// The atlas fills up with labels of earlier frames in a frame that changed in one place:
+// it is emptied, the frame's own labels are made again, and only the change is redrawn
+// (a turn of an exercise brings new labels: it must not cost a whole frame).
+TEST_F(RenderCheck, FullTextAtlasKeepsAPartialFramePartial) {
+  if (!here_) return;
+  auto label = [](float x, float y, const std::string& text) {
+    DrawCmd c = rect(DrawCmd::Kind::Text, x, y, x + 600, y + 60, Color::rgba8(0, 0, 0));
+    c.text = text;
+    c.fontSize = 40;
+    c.wrap = false;
+    return c;
+  };
+  auto frame = [&](int n) {
+    DrawList list = frameList();
+    list.clearColor = Color::rgba8(255, 255, 255);
+    list.cmds.push_back(label(10, 10, "Stays ✓"));
+    list.cmds.push_back(label(10.f + 4 * n, 120, "Moves"));
+    // Labels no frame shows again (off the window: they draw nothing, but take room).
+    for (int i = 0; i < 12; ++i)
+      list.cmds.push_back(
+          label(3000, 0, "Frame " + std::to_string(n) + " label " + std::to_string(i)));
+    return list;
+  };
+  const int resets = renderer_->stats().textAtlasResets;
+  int n = 0;
+  renderer_->draw(frame(n));
+  renderer_->present();
+  while (renderer_->stats().textAtlasResets == resets && n < 200) {
+    renderer_->draw(frame(++n));
+    if (renderer_->stats().textAtlasResets == resets) renderer_->present();
+  }
+  ASSERT_GT(renderer_->stats().textAtlasResets, resets) << "the atlas never filled up";
+  EXPECT_LT(renderer_->stats().pixelsRedrawn, 640u * 360 / 4) << "the frame was drawn whole";
+  const Image partial = shot("atlas-partial.png");
+
+  std::string error;
+  renderer_.reset();
+  renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_, &error);
+  ASSERT_NE(renderer_, nullptr) << error;
+  renderer_->draw(frame(n));
+  const Image whole = shot("atlas-whole.png");
+  ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+  EXPECT_TRUE(partial.rgba == whole.rgba)
+      << "the frame after the atlas was emptied looks different";
+  EXPECT_GT(darkPixels(partial, 10, 10, 200, 70), 200) << "the label that stays is gone";
+}
+
 // A list laid out for half the drawable's size (as on a high-DPI screen) fills the
 // whole window, and its text is rasterised at the drawable's resolution.
 TEST_F(RenderCheck, ListCoordinatesScaleToTheDrawable) {
