@@ -12,6 +12,8 @@ turns in it. Per scene it reports:
 - play: CPU per presented frame (every thread, and the main thread) while turns are
   answered: feedback, the right/wrong mark rising and sinking, turns switching;
 - peak RSS on the scene, and its difference from the bare window's of the same round.
+A last row plays a practice scene to the end, all right, and measures the result panel
+while its confetti flies (the 1.5 s after the points show).
 Use a Release build; without a DISPLAY the script runs itself under xvfb-run.
 """
 import argparse
@@ -56,6 +58,29 @@ def script():
     return lines + ["quit"]
 
 
+CONFETTI = "Practice_Clothes"
+
+
+def confetti_script():
+    return to_the_map() + ["click BtnPractice", "wait 2", "expect-scene PracticeRoom", "wait 1",
+                           f"click {CONFETTI}", f"expect-scene {CONFETTI}", "wait 1",
+                           "answer right all", "report confetti-start", "wait 1.5",
+                           "report confetti-end", "quit"]
+
+
+def confetti_round(build, work):
+    data = work / "confetti"
+    subprocess.run(["rm", "-rf", data])
+    signed_in_store(data)
+    r = app_run(build, data, confetti_script(), work)
+    a, b = r["confetti-start"], r["confetti-end"]
+    n = max(b["frames"] - a["frames"], 1)
+    return {"open_ms": float("nan"), "open_main_ms": float("nan"),
+            "cpu_ms": 1000 * (b["cpu"] - a["cpu"]) / n, "main_ms": 1000 * (b["main"] - a["main"]) / n,
+            "fps": n / (b["wall"] - a["wall"]), "peak_mib": b["peak_rss_kib"] / 1024,
+            "over_bare_mib": float("nan")}
+
+
 def one_round(build, work):
     bare = reports(run([build / "bench/bare_window", "--idle", "2"]))
     data = work / "signed"
@@ -73,6 +98,7 @@ def one_round(build, work):
         f[scene]["main_ms"] = 1000 * (b["main"] - a["main"]) / n
         f[scene]["peak_mib"] = b["peak_rss_kib"] / 1024
         f[scene]["over_bare_mib"] = f[scene]["peak_mib"] - bare["idle-end"]["peak_rss_kib"] / 1024
+    f["result confetti"] = confetti_round(build, work)
     return f
 
 
@@ -101,6 +127,8 @@ def main():
     for scene in rounds[0]:
         cells = [statistics.median(r[scene][k] for r in rounds) for k, _ in COLUMNS]
         print(f"{scene:20}" + "".join(f"{v:20.2f}" for v in cells))
+    fps = statistics.median(r["result confetti"]["fps"] for r in rounds)
+    print(f"result confetti: {fps:.1f} frames a second")
 
 
 if __name__ == "__main__":

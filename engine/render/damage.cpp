@@ -1,12 +1,15 @@
 #include "render/damage.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace eng::render {
 namespace {
 
-constexpr size_t kMaxBoxes = 4;
-constexpr float kMergeGap = 32;           // pixels: boxes this close are drawn as one
+// Many small boxes are cheap to draw (the renderer cuts the commands to them), so
+// pieces moving apart (confetti) are redrawn each where it is, not in one big box.
+constexpr size_t kMaxBoxes = 96;
+constexpr float kMergeGap = 16;           // pixels: boxes this close are drawn as one
 constexpr float kWholeWindowShare = 0.5;  // beyond this share of the window, draw it all
 
 bool near(const Box& a, const Box& b) {
@@ -31,6 +34,38 @@ void include(std::vector<Box>& boxes, Box b) {
 
 Box boundsAt(const std::vector<Box>& bounds, size_t i) {
   return i < bounds.size() ? bounds[i] : Box{};
+}
+
+// Between the common start and end of two lists of different lengths (a turn of an
+// exercise shows a mark, a label appears in the middle): each command is matched to the
+// one its object drew at the same place among its own commands before. A match that
+// looks the same and keeps the order of the matches before it changed no pixel; the rest
+// are redrawn where they were and where they are. (Objects are only compared, never read.)
+void matchBetween(const std::vector<DrawCmd>& a, const std::vector<Box>& aBounds, size_t a0,
+                  size_t a1, const std::vector<DrawCmd>& b, const std::vector<Box>& bBounds,
+                  size_t b0, size_t b1, std::vector<Box>& boxes) {
+  std::unordered_map<const GameObject*, std::vector<size_t>> drewBefore;
+  for (size_t i = a0; i < a1; ++i) drewBefore[a[i].source].push_back(i);
+  std::unordered_map<const GameObject*, size_t> seen;
+  std::vector<bool> kept(a1 - a0, false);
+  size_t last = a0;  // the latest match so far: a later one must come after it
+  bool any = false;
+  for (size_t j = b0; j < b1; ++j) {
+    const size_t nth = seen[b[j].source]++;
+    const auto it = drewBefore.find(b[j].source);
+    if (it != drewBefore.end() && nth < it->second.size()) {
+      const size_t i = it->second[nth];
+      if ((!any || i > last) && sameLook(a[i], b[j])) {
+        kept[i - a0] = true;
+        last = i;
+        any = true;
+        continue;
+      }
+    }
+    include(boxes, boundsAt(bBounds, j));
+  }
+  for (size_t i = a0; i < a1; ++i)
+    if (!kept[i - a0]) include(boxes, boundsAt(aBounds, i));
 }
 
 }  // namespace
@@ -89,8 +124,8 @@ std::vector<Box> damage(const DrawList& before, const std::vector<Box>& beforeBo
     while (tail < a.size() - head && tail < b.size() - head &&
            sameLook(a[a.size() - 1 - tail], b[b.size() - 1 - tail]))
       ++tail;
-    for (size_t i = head; i < a.size() - tail; ++i) include(boxes, boundsAt(beforeBounds, i));
-    for (size_t j = head; j < b.size() - tail; ++j) include(boxes, boundsAt(afterBounds, j));
+    matchBetween(a, beforeBounds, head, a.size() - tail, b, afterBounds, head, b.size() - tail,
+                 boxes);
   }
   float area = 0;
   for (Box& box : boxes) {

@@ -25,8 +25,8 @@ struct Box {
 bool sameLook(const DrawCmd& a, const DrawCmd& b);
 
 // The rectangles to redraw; bounds[i] is what list.cmds[i] covered (empty: nothing).
-// At most a few boxes: near ones are merged, and once they would cover most of the
-// window (or the window, its size or the clear colour changed) it is the whole window.
+// Near boxes are merged; once they would cover most of the window or be very many
+// (or the window, its size or the clear colour changed) it is the whole window.
 std::vector<Box> damage(const DrawList& before, const std::vector<Box>& beforeBounds,
                         const DrawList& after, const std::vector<Box>& afterBounds);
 

@@ -102,6 +102,7 @@ struct GlRenderer::Impl {
   std::string key;
 
   Vec2 viewSize{1, 1};
+  Color clearColour{0, 0, 0, 1};
   float scale = 1;
   DrawList last;
   bool hasLast = false;
@@ -662,7 +663,9 @@ struct GlRenderer::Impl {
     const bool whole = !boxes || std::any_of(boxes->begin(), boxes->end(), [&](const Box& b) {
       return b.area() >= viewSize.x * viewSize.y;
     });
-    if (!whole) {
+    if (!whole && boxes->size() > kScissoredBoxes) {
+      drawClipped(*boxes);
+    } else if (!whole) {
       drawWithin(*boxes);
     } else if (!verts.empty() || boxes) {
       beginDraws(verts);
@@ -773,6 +776,153 @@ struct GlRenderer::Impl {
     endDraws();
   }
 
+  // Up to this many boxes are drawn one by one under a scissor; more (confetti, many
+  // pieces moving at once) are cut out on the CPU and drawn together (drawClipped).
+  static constexpr size_t kScissoredBoxes = 4;
+
+  // Many boxes: each command's quad is cut to every box it reaches, so all boxes draw in
+  // one pass with a frame's few draw calls, where a scissor, a clear and a few draws per
+  // box would cost the main thread more than the pixels. The boxes are made disjoint
+  // first (so only the order of commands matters) and cleared by a quad of the clear
+  // colour each.
+  void drawClipped(const std::vector<Box>& boxes) {
+    disjointRects(boxes);
+    packed.clear();
+    plan.clear();
+    std::vector<Box> cut;
+    cut.reserve(rects.size());
+    for (const PixelRect& r : rects) {
+      const Box b{r.x / scale, (targetH - r.y - r.h) / scale, (r.x + r.w) / scale,
+                  (targetH - r.y) / scale};
+      cut.push_back(b);
+      const Vec2 c[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
+      QuadVertex v{};
+      const Premul p = premul(clearColour);
+      v.r = p.r, v.g = p.g, v.b = p.b, v.a = p.a;
+      v.mode = static_cast<float>(kModePlain);
+      const auto at = static_cast<GLint>(packed.size());
+      for (int i : {0, 1, 2, 0, 2, 3}) {
+        v.x = c[i].x, v.y = c[i].y;
+        packed.push_back(v);
+      }
+      addRun(kShaderTextured, 0, at, 6);
+      stats.pixelsRedrawn += static_cast<size_t>(r.w) * r.h;
+    }
+    for (size_t i = 0; i < cmdQuads.size(); ++i) {
+      if (cmdQuads[i].first < 0) continue;
+      for (const Box& b : cut)
+        if (overlaps(bounds[i], b)) clipQuad(cmdQuads[i], b);
+    }
+    beginDraws(packed);
+    int in = -1;
+    for (const Batch& d : plan) {
+      useShader(d.shader, in);
+      glBindTexture(GL_TEXTURE_2D, d.tex ? d.tex : white);
+      glDrawArrays(GL_TRIANGLES, d.first, d.count);
+      ++stats.drawCalls;
+    }
+    endDraws();
+  }
+
+  static bool overlaps(const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+  }
+
+  // The boxes in the target's pixels, merged until none overlaps another.
+  std::vector<PixelRect> rects;
+  void disjointRects(const std::vector<Box>& boxes) {
+    rects.clear();
+    for (const Box& b : boxes) {
+      PixelRect r = pixels(b);
+      if (r.w <= 0 || r.h <= 0) continue;
+      for (size_t k = 0; k < rects.size();) {
+        const PixelRect& o = rects[k];
+        if (r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h) {
+          const int x0 = std::min(r.x, o.x), y0 = std::min(r.y, o.y);
+          const int x1 = std::max(r.x + r.w, o.x + o.w), y1 = std::max(r.y + r.h, o.y + o.h);
+          r = {x0, y0, x1 - x0, y1 - y0};
+          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(k));
+          k = 0;  // the grown one may reach those seen before
+        } else {
+          ++k;
+        }
+      }
+      rects.push_back(r);
+    }
+  }
+
+  // Adds the part of a command's quad inside box, as a fan of triangles. Every quad is a
+  // parallelogram whose vertex values vary linearly across it, so each corner of the cut
+  // gets them from its place: the pixels come out as the whole quad would draw them.
+  void clipQuad(const CmdQuad& q, const Box& box) {
+    const QuadVertex* v = &verts[static_cast<size_t>(q.first)];
+    const QuadVertex &o = v[0], &ex = v[1], &ey = v[5];  // corners 0, 1 and 3
+    const Vec2 e1{ex.x - o.x, ex.y - o.y}, e2{ey.x - o.x, ey.y - o.y};
+    const float det = e1.x * e2.y - e1.y * e2.x;
+    if (std::abs(det) < 1e-6f) return;
+    Vec2 poly[8], next[8];
+    int n = 4;
+    poly[0] = {o.x, o.y}, poly[1] = {ex.x, ex.y}, poly[2] = {v[2].x, v[2].y};
+    poly[3] = {ey.x, ey.y};
+    // Sutherland-Hodgman against the box's four sides.
+    auto side = [&](auto inside, auto cross) {
+      int m = 0;
+      for (int i = 0; i < n; ++i) {
+        const Vec2 a = poly[i], b = poly[(i + 1) % n];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) next[m++] = a;
+        if (ia != ib) next[m++] = cross(a, b);
+      }
+      n = m;
+      std::copy_n(next, n, poly);
+    };
+    auto atX = [](float x) {
+      return [x](Vec2 a, Vec2 b) { return Vec2{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    };
+    auto atY = [](float y) {
+      return [y](Vec2 a, Vec2 b) { return Vec2{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    };
+    side([&](Vec2 p) { return p.x >= box.x0; }, atX(box.x0));
+    if (n) side([&](Vec2 p) { return p.x <= box.x1; }, atX(box.x1));
+    if (n) side([&](Vec2 p) { return p.y >= box.y0; }, atY(box.y0));
+    if (n) side([&](Vec2 p) { return p.y <= box.y1; }, atY(box.y1));
+    if (n < 3) return;
+    auto vertexAt = [&](Vec2 p) {
+      const Vec2 d{p.x - o.x, p.y - o.y};
+      const float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
+      QuadVertex w = o;
+      w.x = p.x, w.y = p.y;
+      w.u = o.u + s * (ex.u - o.u) + t * (ey.u - o.u);
+      w.v = o.v + s * (ex.v - o.v) + t * (ey.v - o.v);
+      w.lx = o.lx + s * (ex.lx - o.lx) + t * (ey.lx - o.lx);
+      w.ly = o.ly + s * (ex.ly - o.ly) + t * (ey.ly - o.ly);
+      return w;
+    };
+    const auto at = static_cast<GLint>(packed.size());
+    const QuadVertex first = vertexAt(poly[0]);
+    for (int i = 1; i + 1 < n; ++i) {
+      packed.push_back(first);
+      packed.push_back(vertexAt(poly[i]));
+      packed.push_back(vertexAt(poly[i + 1]));
+    }
+    addRun(q.shader, q.tex, at, static_cast<GLsizei>(packed.size()) - at);
+  }
+
+  // Appends vertices [first, first + count) to the plan: onto the last draw when it has
+  // the same shader and a texture that fits both.
+  void addRun(int shader, GLuint tex, GLint first, GLsizei count) {
+    if (!plan.empty()) {
+      Batch& run = plan.back();
+      if (run.shader == shader && (tex == 0 || run.tex == 0 || tex == run.tex) &&
+          run.first + run.count == first) {
+        if (run.tex == 0) run.tex = tex;
+        run.count += count;
+        return;
+      }
+    }
+    plan.push_back({tex, first, count, false, shader});
+  }
+
   void planWithin(const Box& box) {
     bool open = false;
     for (size_t i = 0; i < cmdQuads.size(); ++i) {
@@ -842,6 +992,7 @@ struct GlRenderer::Impl {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
+    clearColour = {list.clearColor.r, list.clearColor.g, list.clearColor.b, 1};
     const Vec2 size = list.windowSize.x > 0 && list.windowSize.y > 0
                           ? list.windowSize
                           : Vec2(static_cast<float>(dw), static_cast<float>(dh));

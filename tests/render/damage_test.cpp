@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,13 @@ Frame buttons() {
   f.list.windowSize = {1280, 720};
   for (int i = 0; i < 6; ++i) f.add(quad(200.f * i, 100, 100, 50));
   return f;
+}
+
+std::vector<Box> pieces(int n) {
+  std::vector<Box> out;
+  for (int i = 0; i < n; ++i)
+    out.push_back({60.f * i, 400.f + 10 * (i % 3), 60.f * i + 20, 420.f + 10 * (i % 3)});
+  return out;
 }
 
 TEST(Damage, RedrawsWhatChangedInBothFrames) {
@@ -82,6 +90,16 @@ TEST(Damage, RedrawsWhatChangedInBothFrames) {
        },
        {{0, 0, 1280, 721}}},
       {"a panel over most of the window", [](Frame& f) { f.add(quad(0, 0, 1200, 700)); }, {whole}},
+      {"confetti: small pieces apart stay apart, not one box round them all",
+       [](Frame& f) {
+         for (int i = 0; i < 20; ++i) f.add(quad(60.f * i, 400.f + 10 * (i % 3), 20, 20));
+       },
+       pieces(20)},
+      {"so many pieces that drawing it all is cheaper",
+       [](Frame& f) {
+         for (int i = 0; i < 200; ++i) f.add(quad(60.f * (i % 20), 250.f + 40 * (i / 20), 20, 20));
+       },
+       {whole}},
   };
   for (const Case& c : cases) {
     const Frame before = buttons();
@@ -109,6 +127,45 @@ TEST(Damage, ACommandThatGoesIsRedrawnWhereItWasAndNearBoxesMerge) {
   ASSERT_EQ(boxes.size(), 2u) << "button 0 and its new neighbour merge; button 5's old place";
   EXPECT_EQ(boxes[0], (Box{1000, 100, 1100, 150}));
   EXPECT_EQ(boxes[1], (Box{0, 100, 140, 150}));
+}
+
+// A turn of an exercise shows a new label in the middle of the list while something else
+// changes further on: only those two are redrawn, not every command between them; a
+// command whose object now draws it after another it used to be drawn before is
+// redrawn too (where they overlap, the order of drawing shows).
+TEST(Damage, CommandsAreMatchedByTheObjectThatDrewThem) {
+  static char objects[8];  // stand-ins: sources are compared, never read
+  auto source = [](int i) { return reinterpret_cast<const eng::GameObject*>(&objects[i]); };
+  auto frame = [&] {
+    Frame f = buttons();
+    for (int i = 0; i < 6; ++i) f.list.cmds[i].source = source(i);
+    return f;
+  };
+  const Frame before = frame();
+
+  Frame after = frame();
+  DrawCmd label = quad(220, 300, 60, 30);
+  label.source = source(7);
+  after.list.cmds.insert(after.list.cmds.begin() + 1, label);
+  after.bounds.insert(after.bounds.begin() + 1, Box{220, 300, 280, 330});
+  after.list.cmds[5].tint.r = 0.5f;  // button 4
+  EXPECT_EQ(eng::render::damage(before.list, before.bounds, after.list, after.bounds),
+            (std::vector<Box>{{220, 300, 280, 330}, {800, 100, 900, 150}}));
+
+  Frame swapped = frame();
+  std::swap(swapped.list.cmds[1], swapped.list.cmds[3]);
+  std::swap(swapped.bounds[1], swapped.bounds[3]);
+  swapped.list.cmds.push_back(label);
+  swapped.bounds.push_back({220, 300, 280, 330});
+  const auto boxes = eng::render::damage(before.list, before.bounds, swapped.list, swapped.bounds);
+  auto covers = [&](const Box& want) {
+    return std::any_of(boxes.begin(), boxes.end(), [&](const Box& b) {
+      return b.x0 <= want.x0 && b.y0 <= want.y0 && b.x1 >= want.x1 && b.y1 >= want.y1;
+    });
+  };
+  EXPECT_TRUE(covers({200, 100, 300, 150}) || covers({600, 100, 700, 150}))
+      << "a button drawn out of its order kept its old pixels";
+  EXPECT_TRUE(covers({220, 300, 280, 330})) << "the new label";
 }
 
 }  // namespace

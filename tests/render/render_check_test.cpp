@@ -165,6 +165,7 @@ class RenderCheck : public ::testing::Test {
 
   void panelRadialFillAndText();
   void redrawsOnlyWhatChanged();
+  void manyPiecesRedrawnEachWhereItIs();
 
   bool gles_ = false;
   bool here_ = false;
@@ -529,6 +530,71 @@ void RenderCheck::redrawsOnlyWhatChanged() {
   const Image whole = shot("whole.png");
   ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
   EXPECT_TRUE(partial.rgba == whole.rgba) << "the partly redrawn frame differs from a whole one";
+}
+
+TEST_F(RenderCheck, ManyPiecesAreRedrawnEachWhereItIsAndLookTheSame) {
+  if (here_) manyPiecesRedrawnEachWhereItIs();
+}
+
+TEST_F(RenderCheckGles, ManyPiecesAreRedrawnEachWhereItIsAndLookTheSame) {
+  if (here_) manyPiecesRedrawnEachWhereItIs();
+}
+
+// Confetti over a panel: every small piece that moved is redrawn where it was and where
+// it is (its quad and those under it cut to those boxes), not the boxes around them all;
+// cut through a turned ribbon, a label and a panel's shadow, the frame looks exactly as
+// one drawn whole.
+void RenderCheck::manyPiecesRedrawnEachWhereItIs() {
+  auto screen = [&](float t) {
+    DrawList list = frameList();
+    DrawCmd card = rect(DrawCmd::Kind::Panel, 60, 40, 580, 320, Color::rgba8(250, 248, 240));
+    card.radius = 24, card.shadow = 10, card.borderWidth = 3;
+    card.border = Color::rgba8(60, 140, 220);
+    list.cmds.push_back(card);
+    DrawCmd ribbon = rect(DrawCmd::Kind::Sprite, 0, 0, 0, 0, Color::rgba8(255, 200, 60));
+    const Vec2 c{320, 120}, ux{0.97f, -0.24f}, uy{0.24f, 0.97f};
+    ribbon.corners[0] = c - ux * 140.f - uy * 22.f, ribbon.corners[1] = c + ux * 140.f - uy * 22.f;
+    ribbon.corners[2] = c + ux * 140.f + uy * 22.f, ribbon.corners[3] = c - ux * 140.f + uy * 22.f;
+    list.cmds.push_back(ribbon);
+    DrawCmd label = rect(DrawCmd::Kind::Text, 120, 180, 520, 260, Color::rgba8(30, 40, 80));
+    label.text = "Perfect score!";
+    label.fontSize = 44;
+    label.hAlign = HAlign::Center;
+    list.cmds.push_back(label);
+    for (int i = 0; i < 40; ++i) {
+      const float a = 0.157f * i, r = 40 + 200 * t + 3.f * (i % 7);
+      const float x = 320 + r * std::cos(a), y = 180 + 0.7f * r * std::sin(a), d = 8.f + i % 5;
+      DrawCmd bit = rect(DrawCmd::Kind::Panel, x, y, x + d, y + d,
+                         Color{0.2f + 0.02f * (i % 30), 0.4f, 0.9f - 0.02f * (i % 30), 0.9f});
+      bit.radius = d / 2;
+      list.cmds.push_back(bit);
+    }
+    return list;
+  };
+  renderer_->draw(screen(0));
+  renderer_->present();
+  renderer_->draw(screen(0.05f));
+  const size_t redrawn = renderer_->stats().pixelsRedrawn;
+  EXPECT_GT(redrawn, 0u);
+  EXPECT_LT(redrawn, 640u * 360 / 6) << "the pieces' places only, not the boxes around them";
+  EXPECT_LT(renderer_->stats().drawCalls, 12) << "a few draws for all the pieces";
+  const Image partial = shot("pieces-partial.png");
+  renderer_->present();
+
+  std::string error;
+  renderer_.reset();
+  renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_, &error);
+  ASSERT_NE(renderer_, nullptr) << error;
+  renderer_->draw(screen(0.05f));
+  const Image whole = shot("pieces-whole.png");
+  ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+  int differ = 0, most = 0;
+  for (size_t i = 0; i < whole.rgba.size(); ++i) {
+    const int d = std::abs(int(partial.rgba[i]) - int(whole.rgba[i]));
+    differ += d > 0;
+    most = std::max(most, d);
+  }
+  EXPECT_EQ(differ, 0) << "the partly redrawn frame differs from a whole one, by up to " << most;
 }
 
 }  // namespace
