@@ -323,6 +323,77 @@ TEST_F(ClickGames, Game11BlockerLastsExactlyThePrompt) {
   EXPECT_FALSE(accepts()) << "a replay blocks again";
 }
 
+// The gap games fill the sentence's gap with the right word as soon as it is chosen, and
+// keep it filled through the feedback until the next turn comes; a wrong answer leaves it
+// open. Game12 fills it on a click as on a drop.
+struct Lacuna {
+  const char* cena;
+  const char* preenchida;  // the filled-in sentence's label, under the turn's Frase
+};
+
+void PrintTo(const Lacuna& p, std::ostream* os) { *os << p.cena; }
+
+class GapFilled : public ClickGames, public ::testing::WithParamInterface<Lacuna> {
+ protected:
+  // The box of the visible turn's sentence (in a drag turn it is the gap, named like the
+  // right word).
+  eng::GameObject* frase() {
+    eng::GameObject* t = h.findAny("Canvas/Exercicios/" + visibleTurn());
+    if (t)
+      for (const auto& filho : t->children())
+        if (filho->child("sentenca")) return filho.get();
+    return nullptr;
+  }
+  eng::GameObject* preenchida(eng::GameObject& f) { return f.child(GetParam().preenchida); }
+  // The filled-in label is shown and the gapped sentence over it (or its text, on a drag
+  // gap) is not.
+  bool filled(eng::GameObject& f) {
+    eng::GameObject* s = f.child("sentenca");
+    const bool gapShown = s && s->activeInHierarchy() && s->child("Texto")->activeSelf();
+    return preenchida(f) && eng::ui::isVisible(*preenchida(f)) && !gapShown;
+  }
+};
+
+TEST_P(GapFilled, TheRightWordFillsTheGapDuringTheFeedback) {
+  open(GetParam().cena, 4, 2, Resultado::Destino::Pratica);
+  ASSERT_TRUE(waitForTurn());
+  eng::GameObject* f = frase();
+  ASSERT_NE(f, nullptr);
+  ASSERT_NE(preenchida(*f), nullptr);
+  EXPECT_FALSE(filled(*f)) << "the gap is open before an answer";
+  const std::string turno = visibleTurn();
+  const Resposta right = pick(true);
+  const std::string palavra = eng::ui::labelText(*right.controle);
+  ASSERT_FALSE(palavra.empty());
+  answer(true);
+  h.step();
+  ASSERT_TRUE(filled(*f)) << "the gap shows the chosen word at once";
+  EXPECT_NE(eng::ui::labelText(*preenchida(*f)).find(palavra), std::string::npos)
+      << eng::ui::labelText(*preenchida(*f));
+  // Until the turn changes the sentence stays filled.
+  for (int i = 0; visibleTurn() == turno; ++i) {
+    ASSERT_TRUE(filled(*f)) << "the gap opened again " << i * 0.1 << " s into the feedback";
+    ASSERT_LT(i, 100) << "the turn never changed";
+    h.advance(0.1);
+  }
+  // The next turn's gap is open, and a wrong answer leaves it so.
+  ASSERT_TRUE(waitForTurn());
+  eng::GameObject* g = frase();
+  EXPECT_FALSE(filled(*g));
+  answer(false);
+  h.step();
+  EXPECT_FALSE(filled(*g)) << "a wrong answer fills nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGapGame, GapFilled,
+                         ::testing::Values(Lacuna{"Game1", "completa"},
+                                           Lacuna{"Practice_Feelings", "completa"},
+                                           Lacuna{"Practice_Family", "completa"},
+                                           Lacuna{"Game14", "completa"},
+                                           Lacuna{"Practice_Clothes", "completa"},
+                                           Lacuna{"Practice_School", "Preenchida"}),
+                         [](const auto& info) { return std::string(info.param.cena); });
+
 TEST_F(ClickGames, Game9RevealsTheTurnsSentenceAfterARightAnswer) {
   open("Practice_Home", 4, 2, Resultado::Destino::Pratica);
   ASSERT_TRUE(waitForTurn());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "audio/audio_system.h"
 #include "course/score.h"
@@ -351,6 +352,56 @@ TEST_F(DragGames, Game10WrongWaitsTheClipThenTwoSecondsBlockedThenPermutesTheHol
   h.advance(0.3);
   EXPECT_TRUE(jogo()->aceitaResposta());
 }
+
+// A scheme-B piece held over two targets at once goes to the one whose centre is nearest,
+// wherever it passed on the way, and one it has left is not the one that counts. The
+// pointer goes through stops given as fractions of the way from blank 0's centre to
+// blank 1's (90 apart; a tile 60 high over blanks 64 high overlaps both from 0.32 to 0.68).
+struct Passagem {
+  const char* nome;
+  std::vector<float> paradas;
+  int lacuna;  // the blank the tile goes to
+};
+
+void PrintTo(const Passagem& p, std::ostream* os) { *os << p.nome; }
+
+class TwoBlanks : public DragGames, public ::testing::WithParamInterface<Passagem> {};
+
+TEST_P(TwoBlanks, ATileOverTwoBlanksGoesToTheNearest) {
+  open("Game11", 1, 2);
+  auto* g = static_cast<lumira::GameDragTipo2*>(jogo());
+  ASSERT_TRUE(waitForTurn());
+  eng::GameObject* tile = g->q.sorteiaGOS.front().get();
+  const eng::Vec2 a = eng::ui::screenCenter(*h.findAny("colisor0"));
+  const eng::Vec2 b = eng::ui::screenCenter(*h.findAny("colisor1"));
+  eng::Vec2 at = eng::ui::screenCenter(*tile);
+  ui()->pointerDown(at);
+  h.step();
+  for (float f : GetParam().paradas) {
+    const eng::Vec2 to = a + (b - a) * f;
+    for (int i = 1; i <= 6; ++i) {
+      ui()->pointerMove(at + (to - at) * (float(i) / 6));
+      h.step();
+    }
+    at = to;
+  }
+  ui()->pointerUp(at);
+  settle();
+  ASSERT_EQ(g->q.encaixados, 1) << "the tile was not taken";
+  EXPECT_EQ(g->q.numColisor, GetParam().lacuna);
+  const eng::Vec2 lugar = eng::ui::screenCenter(*h.findAny(g->q.nomeColisor));
+  EXPECT_NEAR(eng::ui::screenCenter(*tile).y, lugar.y, 1) << "the tile sits on its blank";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, TwoBlanks,
+    ::testing::Values(Passagem{"NearerTheFirst", {0.39f}, 0},
+                      Passagem{"NearerTheSecond", {0.61f}, 1},
+                      Passagem{"FromTheSecondBackTowardsTheFirst", {1.f, 0.61f, 0.39f}, 0},
+                      Passagem{"FromTheFirstOnTowardsTheSecond", {0.f, 0.39f, 0.61f}, 1},
+                      Passagem{"OverBothThenOffTheSecond", {0.5f, 0.05f}, 0},
+                      Passagem{"OverBothThenOffTheFirst", {0.5f, 0.95f}, 1}),
+    [](const auto& info) { return std::string(info.param.nome); });
 
 TEST_F(DragGames, GameDragTipo2CheckIsOfferedWhenFullAndAnImmediateRecheckCostsAnError) {
   open("Game11", 1, 2, Resultado::Destino::Curso);

@@ -7,7 +7,9 @@
 //
 // Adding a scene is adding a row: to kCourse (opened from the map by lesson and task: a run
 // to its error limit, then a run with every answer right) or to kPractice (opened from the
-// practice room: a run whose result is shown and stored nowhere).
+// practice room: a run whose result is shown and stored nowhere); the drag family's scenes
+// have tables of their own (kDragCourse, kDragPractice), run beside the others. One answer
+// line is one step of the game: a piece dropped, a line drawn, or Check / OK pressed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,6 +49,25 @@ const Row kPractice[] = {
     {"Practice_School", 0, 0, "RWWWW", 1},    // Game12, its right answer dragged into the gap
 };
 
+// The drag family. 'R'/'W' is one "answer right|wrong" line each, a '*' at the end is
+// "answer wrong all" (wrong answers until the game ends).
+const Row kDragCourse[] = {
+    {"Game4", 4, 1, "RWRWW", 2},  // GameDrag: the third wrong ends it, 2 right → 2
+    // GameDragTipo2: a tile a blank, then Check; the third wrong Check, with five blanks
+    // right, ends it: 6.25 → 6.
+    {"Game11", 1, 2, "WWWWWWWWWWWWWWWWWWRRRRRWWWW", 6},
+    {"Game13", 3, 2, "RRRRWWWW*", 1},       // Game10p2: three tiles and Check a panel; one right
+                                            // panel, then the third wrong one → 1 × 10 ÷ 8
+    {"Game16", 6, 2, "RWRWWW", 2},          // Game10_1: the fourth wrong, 2 × 1.25 → 2
+    {"Game3", 3, 1, "WWWWWWWWWWWWWW*", 0},  // Ligar: six lines and OK; the third wrong OK → 0
+};
+
+const Row kDragPractice[] = {
+    {"Practice_Opposites", 0, 0, "RRRWWWW", 3},  // Game5: the fourth wrong, points = right
+    {"Practice_Plurals", 0, 0, "RWRWRWW", 3},    // Game7
+    {"Game15", 0, 0, "RRWWRWW", 3},              // Game10: the map never offers it
+};
+
 constexpr const char* kPlayer = "Anna";
 const std::string kPanel = "Score/Cartao/";
 
@@ -72,7 +93,8 @@ std::string toTheMap() {
 
 std::string play(const std::string& answers) {
   std::string s;
-  for (char a : answers) s += a == 'R' ? "answer right\n" : "answer wrong\n";
+  for (char a : answers)
+    s += a == 'R' ? "answer right\n" : a == 'W' ? "answer wrong\n" : "answer wrong all\n";
   return s;
 }
 
@@ -90,9 +112,10 @@ std::string result(int points, bool passed, bool practice, const std::string& ba
          back + "\n" + "wait 1\n";
 }
 
-std::string courseScript() {
+template <size_t N>
+std::string courseScript(const Row (&rows)[N]) {
   std::string s = toTheMap();
-  for (const Row& r : kCourse) {
+  for (const Row& r : rows) {
     const std::string open = "log row " + std::string(r.scene) + "\nclick Cidade" +
                              std::to_string(r.lesson) + "\nclick EscolhaGame/Cartao/Acoes/Task" +
                              std::to_string(r.task) +
@@ -108,9 +131,10 @@ std::string courseScript() {
   return s + "log all rows played\n";
 }
 
-std::string practiceScript() {
+template <size_t N>
+std::string practiceScript(const Row (&rows)[N]) {
   std::string s = toTheMap() + "click BtnPractice\nwait 2\nexpect-scene PracticeRoom\nwait 1\n";
-  for (const Row& r : kPractice) {
+  for (const Row& r : rows) {
     s += "log row " + std::string(r.scene) + "\nclick " + r.scene + "\nexpect-scene " + r.scene +
          "\n" + play(r.answers) + result(r.points, r.points >= 7, true, "PracticeRoom");
     for (int task = 1; task <= 20; ++task) s += "expect-pref-int " + key(task) + " 0\n";
@@ -143,11 +167,19 @@ class ExercisesThroughTheBinary : public ::testing::Test {
 };
 
 TEST_F(ExercisesThroughTheBinary, CourseScenesFromTheMapStoreTheirEarlyAndTheirFullPoints) {
-  run(courseScript());
+  run(courseScript(kCourse));
 }
 
 TEST_F(ExercisesThroughTheBinary, PracticeScenesFromTheRoomShowTheirResultAndStoreNothing) {
-  run(practiceScript());
+  run(practiceScript(kPractice));
+}
+
+TEST_F(ExercisesThroughTheBinary, DragScenesFromTheMapStoreTheirEarlyAndTheirFullPoints) {
+  run(courseScript(kDragCourse));
+}
+
+TEST_F(ExercisesThroughTheBinary, DragScenesFromTheRoomShowTheirResultAndStoreNothing) {
+  run(practiceScript(kDragPractice));
 }
 
 }  // namespace

@@ -154,11 +154,9 @@ def gap_turn(content, n, turn):
         complete["active"] = False
         complete["name"] = "Preenchida"
         sentence_box["children"] = [gapped, complete]
-    elif content["controller"] in ("Game8", "Game2"):
+    else:
         # Hiding "sentenca" after a right answer shows the filled-in sentence under it.
         sentence_box["children"] = [complete, gapped]
-    else:
-        sentence_box["children"] = [gapped]
     answers = []
     for slot, (word, _, verdict) in zip(SLOTS, verdicts(turn)):
         name = word if drag else f"Resposta{len(answers) + 1}"

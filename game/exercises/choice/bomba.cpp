@@ -213,31 +213,6 @@ void Game6_2ArrastarSoltar::reflect(eng::Reflector& r) {
   required(r, "scriptPrincipal", scriptPrincipal);
 }
 
-void Game6_2ArrastarSoltar::onTriggerEnter(const eng::physics2d::TriggerEvent& e) {
-  if (e.other && ehAlvo(*e.other)) tocando_.emplace_back(e.other);
-}
-
-void Game6_2ArrastarSoltar::onTriggerExit(const eng::physics2d::TriggerEvent& e) {
-  std::erase_if(tocando_, [&](const auto& h) { return !h || h.get() == e.other; });
-}
-
-eng::GameObject* Game6_2ArrastarSoltar::colididoOBJ() const {
-  eng::GameObject* melhor = nullptr;
-  float menor = 0;
-  const eng::Vec2 aqui = eng::ui::screenCenter(object());
-  for (const auto& h : tocando_) {
-    eng::GameObject* o = h.get();
-    if (!o || !o->activeInHierarchy()) continue;
-    const eng::Vec2 d = eng::ui::screenCenter(*o) - aqui;
-    const float dist = d.x * d.x + d.y * d.y;
-    if (!melhor || dist < menor) {
-      melhor = o;
-      menor = dist;
-    }
-  }
-  return melhor;
-}
-
 // Released over an ending: judged against the nearest; over none: back where it came
 // from, nothing judged.
 void Game6_2ArrastarSoltar::onEndDrag(const eng::ui::PointerEvent&) {

@@ -113,20 +113,15 @@ class Game6_2ArrastarSoltar : public PecaEsquemaB {
 
   void reflect(eng::Reflector& r) override;
   void onEndDrag(const eng::ui::PointerEvent& e) override;
-  void onTriggerEnter(const eng::physics2d::TriggerEvent& e) override;
-  void onTriggerExit(const eng::physics2d::TriggerEvent& e) override;
   // The ending the piece would be judged against if released now: of the endings it
   // overlaps, the one whose centre is nearest to its own (nullptr when none). A piece
-  // between two rows overlaps both; leaving one must not forget the other.
-  eng::GameObject* colididoOBJ() const;
+  // between two rows overlaps both; leaving one keeps the other.
+  eng::GameObject* colididoOBJ() const { return alvoLembrado(); }
 
  protected:
   bool ehAlvo(const eng::GameObject& other) const override { return other.tag() == "colisor"; }
   void solta(eng::GameObject& alvo) override;
   bool lembraNoInicioDoArrasto() const override { return true; }
-
- private:
-  std::vector<eng::Handle<eng::GameObject>> tocando_;  // the endings overlapped now
 };
 
 void registerBomb();

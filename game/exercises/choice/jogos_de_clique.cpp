@@ -187,6 +187,7 @@ eng::Routine Game11::tocaSom(bool certo) {
 eng::Routine Game12::tocaSom(bool certo) {
   auto p = pendente();
   if (certo) {
+    aoAcertar();
     co_await feedback(true);
     ++acertos;
   } else {
@@ -199,6 +200,25 @@ eng::Routine Game12::tocaSom(bool certo) {
     }
   }
   co_await troca();
+}
+
+// A right word, clicked or dropped, fills the gap: the sentence's label off, the gap's own
+// label (the sentence filled in) on. A click-only turn fills it the way every gap game does.
+void Game12::aoAcertar() {
+  eng::GameObject* turno = turnoVisivel();
+  const auto lacunas =
+      turno ? VerificacaoDeCena::comTag(*turno, "colidido") : std::vector<eng::GameObject*>{};
+  if (lacunas.empty()) {
+    ListaDeExercicios::aoAcertar();
+    return;
+  }
+  eng::GameObject* sentenca = engine().find(linha().sentenca);
+  if (sentenca)
+    for (auto& filho : sentenca->children())
+      if (filho->get<eng::ui::Text>()) filho->setActive(false);
+  for (auto& filho : lacunas.front()->children())
+    if (filho.get() != sentenca && filho->getInChildren<eng::ui::Text>(true))
+      filho->setActive(true);
 }
 
 eng::Routine Game12::troca() {
@@ -268,21 +288,13 @@ eng::Routine Game12Drag::poeDeVolta() {
   if (ui && ui->carried() == objectPtr()) ui->putBack();
 }
 
-void Game12Drag::solta(eng::GameObject& alvo, bool certo) {
+void Game12Drag::solta(eng::GameObject&, bool certo) {
   if (!certo) {
     voltaAoInicio();
     scriptPrincipal->testaAcerto("erro");
     return;
   }
   scriptPrincipal->testaAcerto("acerto");
-  // The gap now shows the word: the sentence's label off, the target's own label on.
-  eng::GameObject* sentenca = engine().find(scriptPrincipal->linha().sentenca);
-  if (sentenca)
-    for (auto& filho : sentenca->children())
-      if (filho->get<eng::ui::Text>()) filho->setActive(false);
-  for (auto& filho : alvo.children())
-    if (filho.get() != sentenca && filho->getInChildren<eng::ui::Text>(true))
-      filho->setActive(true);
 }
 
 void registerClickGames() {

@@ -5,15 +5,18 @@
 //
 // | game   | right answer                         | wrong answer             | switch             |
 // |--------|--------------------------------------|--------------------------|--------------------|
-// | Game8  | hide "sentenca"; right clip, "audio" | wrong clip               | after the feedback |
-// | Game1  | no clip: blocker 2 s                 | clip, switch at once     | after the answer   |
-// | Game2  | hide "sentenca"; right clip, "audio" | clip, switch with it     | 0.1 s pause        |
-// | Game4  | right clip, "a1" (2 s blocker start) | clip                     | then blocker 2 s   |
-// | Game6  | right clip, "audio"                  | clip, switch with it     | 0.1 s pause        |
+// | Game8  | gap filled; right clip, "audio"      | wrong clip               | after the feedback |
+// | Game1  | gap filled; no clip: blocker 2 s     | clip, switch at once     | after the answer   |
+// | Game2  | gap filled; right clip, "audio"      | clip, switch with it     | 0.1 s pause        |
+// | Game4  | gap filled; right clip, "a1"         | clip                     | then blocker 2 s   |
+// | Game6  | gap filled; right clip, "audio"      | clip, switch with it     | 0.1 s pause        |
 // | Game9  | show Sentencas[N-1]; right clip      | clip                     | blocker 2 s, prompt|
 // | Game11 | right clip                           | clip                     | prompt, then shown |
-// | Game12 | right clip, "audio", then counted    | counted, then clip       | 0.1 s pause        |
+// | Game12 | gap filled; right clip, "audio", then counted | counted, then clip | 0.1 s pause  |
 //
+// "Gap filled": the games with a sentence ("sentenca") show it filled in with the right word
+// during a right answer's feedback (see ListaDeExercicios::aoAcertar); Game4 also has 2 s of
+// blocker at its start.
 // The error limit ends Game1, Game2, Game4 and Game6 at the wrong answer itself (the clip
 // still plays), Game8, Game11 and Game12 after the wrong clip, and Game9 at the end test
 // after its 2 s pause. scene-lint checks each scene against its game's row (the turns, one
@@ -35,13 +38,16 @@ class Game8 : public ListaDeExercicios {
             {.turnos = 10, .limiteErros = 4, .clipDoTurno = "audio", .sentenca = "sentenca"}) {}
 
  protected:
-  void aoAcertar() override { escondeAtivo(linha().sentenca); }
   eng::Routine tocaSom(bool certo) override;
 };
 
 class Game1 : public ListaDeExercicios {
  public:
-  Game1() : ListaDeExercicios({.turnos = 9, .somDeAcerto = false, .pontos = &Game1::pontosDe}) {}
+  Game1()
+      : ListaDeExercicios({.turnos = 9,
+                           .somDeAcerto = false,
+                           .pontos = &Game1::pontosDe,
+                           .sentenca = "sentenca"}) {}
   // 9 right → 10, 8 → 9, 7 → 8, otherwise right × 10 ÷ 9.
   static int pontosDe(int acertos, int turnos);
 
@@ -67,15 +73,16 @@ class Game2 : public ComSomAntesDaTroca {
   Game2()
       : ComSomAntesDaTroca(
             {.turnos = 10, .limiteErros = 4, .clipDoTurno = "audio", .sentenca = "sentenca"}) {}
-
- protected:
-  void aoAcertar() override { escondeAtivo(linha().sentenca); }
 };
 
 class Game4 : public ListaDeExercicios {
  public:
   Game4()
-      : ListaDeExercicios({.turnos = 10, .limiteErros = 4, .abertura = 2, .clipDoTurno = "a1"}) {}
+      : ListaDeExercicios({.turnos = 10,
+                           .limiteErros = 4,
+                           .abertura = 2,
+                           .clipDoTurno = "a1",
+                           .sentenca = "sentenca"}) {}
 
  protected:
   eng::Routine tocaSom(bool certo) override;
@@ -83,7 +90,9 @@ class Game4 : public ListaDeExercicios {
 
 class Game6 : public ComSomAntesDaTroca {
  public:
-  Game6() : ComSomAntesDaTroca({.turnos = 10, .limiteErros = 4, .clipDoTurno = "audio"}) {}
+  Game6()
+      : ComSomAntesDaTroca(
+            {.turnos = 10, .limiteErros = 4, .clipDoTurno = "audio", .sentenca = "sentenca"}) {}
 };
 
 class Game9 : public ListaDeExercicios {
@@ -142,6 +151,7 @@ class Game12 : public ListaDeExercicios {
  protected:
   // Game12 counts in its feedback and its switch, not at the answer.
   void julga(bool) override {}
+  void aoAcertar() override;
   eng::Routine tocaSom(bool certo) override;
 
  private:

@@ -1,5 +1,7 @@
 #include "exercises/common/arrasto.h"
 
+#include <algorithm>
+
 #include "core/object.h"
 #include "ui/query.h"
 
@@ -59,15 +61,34 @@ void PecaEsquemaB::onDrag(const eng::ui::PointerEvent& e) {
 
 void PecaEsquemaB::onEndDrag(const eng::ui::PointerEvent&) {
   if (!podeArrastar) return;
-  if (eng::GameObject* alvo = alvo_.get()) solta(*alvo);
+  if (eng::GameObject* alvo = alvoLembrado()) solta(*alvo);
 }
 
 void PecaEsquemaB::onTriggerEnter(const eng::physics2d::TriggerEvent& e) {
-  if (e.other && ehAlvo(*e.other)) alvo_ = e.other;
+  if (!e.other || !ehAlvo(*e.other)) return;
+  if (std::none_of(sobre_.begin(), sobre_.end(), [&](const auto& h) { return h.get() == e.other; }))
+    sobre_.emplace_back(e.other);
 }
 
 void PecaEsquemaB::onTriggerExit(const eng::physics2d::TriggerEvent& e) {
-  if (e.other && alvo_.get() == e.other) alvo_.reset();
+  std::erase_if(sobre_, [&](const auto& h) { return !h || h.get() == e.other; });
+}
+
+eng::GameObject* PecaEsquemaB::alvoLembrado() const {
+  eng::GameObject* melhor = nullptr;
+  float menor = 0;
+  const eng::Vec2 aqui = eng::ui::screenCenter(object());
+  for (const auto& h : sobre_) {
+    eng::GameObject* o = h.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const eng::Vec2 d = eng::ui::screenCenter(*o) - aqui;
+    const float dist = d.x * d.x + d.y * d.y;
+    if (!melhor || dist < menor) {
+      melhor = o;
+      menor = dist;
+    }
+  }
+  return melhor;
 }
 
 void PecaEsquemaB::voltaAoInicio() { object().setPosition(posicaoInicial); }

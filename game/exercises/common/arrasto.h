@@ -22,12 +22,16 @@
 // Scheme B, the target remembered during the drag:
 //   The start position is remembered when the piece starts (and again at each drag begin
 //   when lembraNoInicioDoArrasto). While podeArrastar is set the piece follows the pointer.
-//   While its area overlaps a target's (ehAlvo decides, by tag or name) that target is
-//   remembered, and forgotten when they part. At drag end solta(alvo) gets the remembered
-//   target, or nothing happens without one; voltaAoInicio() and colocaNoAlvo() place it.
+//   Every target its area overlaps (ehAlvo decides, by tag or name) is remembered, and
+//   forgotten when they part; the remembered target is the active one of those whose centre
+//   is nearest to the piece's, so a piece over two targets that leaves one still has the
+//   other. At drag end solta(alvo) gets the remembered target, or nothing happens without
+//   one; voltaAoInicio() and colocaNoAlvo() place it.
 //
 // Positions are world positions, which in the UI are canvas units; a piece placed at the
 // pointer sits under the finger.
+#include <vector>
+
 #include "core/component.h"
 #include "core/handle.h"
 #include "physics2d/trigger.h"
@@ -78,13 +82,14 @@ class PecaEsquemaB : public eng::Component,
   void onDrag(const eng::ui::PointerEvent& e) override;
   void onEndDrag(const eng::ui::PointerEvent&) override;
   void onTriggerEnter(const eng::physics2d::TriggerEvent& e) override;
-  // Still over a target: it is the one remembered again (after leaving another target the
-  // piece had entered on the way, say).
+  // Still over a target: remembered too, should its enter have come while this piece did
+  // not listen (switched off for a moment, say).
   void onTriggerStay(const eng::physics2d::TriggerEvent& e) override { onTriggerEnter(e); }
   void onTriggerExit(const eng::physics2d::TriggerEvent& e) override;
 
-  // The target remembered now (nullptr when none).
-  eng::GameObject* alvoLembrado() const { return alvo_.get(); }
+  // The target remembered now: of the active targets overlapped, the one whose centre is
+  // nearest to the piece's (nullptr when none).
+  eng::GameObject* alvoLembrado() const;
 
  protected:
   void onStart() override;
@@ -98,7 +103,7 @@ class PecaEsquemaB : public eng::Component,
   void colocaNoAlvo(eng::GameObject& alvo);
 
  private:
-  eng::Handle<eng::GameObject> alvo_;
+  std::vector<eng::Handle<eng::GameObject>> sobre_;  // the targets overlapped now
 };
 
 }  // namespace lumira

@@ -11,7 +11,6 @@
 //     Game8() : ListaDeExercicios({.turnos = 10, .limiteErros = 4,
 //                                  .clipDoTurno = "audio", .sentenca = "sentenca"}) {}
 //    protected:
-//     void aoAcertar() override { escondeAtivo(linha().sentenca); }
 //     eng::Routine tocaSom(bool certo) override {
 //       co_await feedback(certo);   // blocker, clip(s), blocker down
 //       if (!certo && limiteAlcancado()) acabaJogo(); else trocaRodada();
@@ -105,8 +104,10 @@ class ListaDeExercicios : public Exercicio {
   virtual void comeca();
   // Counting of a judged answer (see the header comment).
   virtual void julga(bool certo);
-  // What a right answer changes on screen at once (e.g. hides "sentenca").
-  virtual void aoAcertar() {}
+  // What a right answer changes on screen at once. By default it fills the gap: the row's
+  // sentenca ("sentenca", the sentence with its gap) is hidden, which shows the sentence
+  // filled in with the right word that the turn's layout keeps under it.
+  virtual void aoAcertar() { escondeAtivo(linha_.sentenca); }
   // The game's feedback routine, started by testaAcerto.
   virtual eng::Routine tocaSom(bool certo) = 0;
 
