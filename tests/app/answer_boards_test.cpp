@@ -22,7 +22,6 @@ namespace {
 
 using lumira::Estaticos;
 using lumira::ListaDeConteudo;
-using lumira::NomesPlayerPrefs;
 using lumira::Resposta;
 using lumira::Resultado;
 
@@ -43,7 +42,6 @@ class Boards : public lumira::test::ExercisePlay {
   std::string question() {
     return "Practice_Jobs-ex" + std::to_string(board()->registroAtual() + 1) + "-prompt";
   }
-  int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }
 };
 
 // A game as a string of answers ('R' right, 'W' wrong): it ends with the last answer,

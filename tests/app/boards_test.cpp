@@ -16,7 +16,7 @@
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
-#include "support/app_harness.h"
+#include "support/exercise_play.h"
 #include "ui/button.h"
 #include "ui/grid_layout.h"
 #include "ui/image.h"
@@ -32,22 +32,15 @@ using lumira::Game14;
 using lumira::Game15;
 using lumira::Game17;
 using lumira::Game19;
-using lumira::NomesPlayerPrefs;
 using lumira::QuadroDePerguntas;
 using lumira::Resposta;
 using lumira::Resultado;
-using lumira::test::AppHarness;
 
-class TimedBoards : public ::testing::Test {
+class TimedBoards : public lumira::test::ExercisePlay {
  protected:
   void open(const std::string& scene, int lesson = 1, int task = 1,
             Resultado::Destino d = Resultado::Destino::Pratica) {
-    Estaticos::USUARIOEMJOGO = "Ana";
-    Estaticos::LESSON_ESCOLHIDA = lesson;
-    Estaticos::GAME_ATUAL = task;
-    Resultado::defineDestino(d);
-    ASSERT_TRUE(h.loadScene(scene)) << scene;
-    h.step();
+    openScene(scene, lesson, task, d);
     ASSERT_NE(board(), nullptr) << scene << " has no board controller";
     audio()->clearPlayed();
   }
@@ -56,15 +49,8 @@ class TimedBoards : public ::testing::Test {
   T& as() {
     return *dynamic_cast<T*>(board());
   }
-  bool accepts() { return board()->aceitaResposta(); }
   bool waitForTurn(double seconds = 40) {
     return h.runUntil([&] { return accepts() || board()->encerrado(); }, seconds);
-  }
-  Resposta pick(bool right) {
-    for (const Resposta& r : board()->respostas())
-      if (r.certa == right) return r;
-    ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << board()->turno();
-    return {};
   }
   bool click(eng::GameObject& o) { return eng::ui::click(h.engine(), o); }
   // A whole answer as a student gives it: the clicks the board asks for (every word of a
@@ -87,35 +73,18 @@ class TimedBoards : public ::testing::Test {
       h.step();
     }
   }
-  int resultPanels() {
-    int n = 0;
-    for (auto& o : h.engine().scene().roots()) n += o->name() == "Score";
-    return n;
-  }
-  std::string shownPoints() {
-    eng::GameObject* p = h.findAny("Score/Cartao/Placar/Pontos");
-    return p ? eng::ui::labelText(*p) : "(no result panel)";
-  }
-  eng::audio::AudioSystem* audio() { return eng::audio::AudioSystem::of(h.engine()); }
   // The clips played, without the click sound of presses that have no sound of their own.
   std::vector<std::string> played() {
     std::vector<std::string> out = audio()->playedClips();
     std::erase(out, std::string("click"));
     return out;
   }
-  double length(const std::string& clip) {
-    auto c = audio()->clips().get(clip);
-    return c ? c->length() : 0;
-  }
-  int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }
   static eng::Vec2 place(const eng::GameObject& o) {
     return o.get<eng::ui::RectTransform>()->anchoredPosition;
   }
   bool interactable(const char* path) {
     return h.findAny(path)->get<eng::ui::Button>()->interactable;
   }
-
-  AppHarness h{{.loadFirstScene = false}};
 };
 
 // --- points and the error limit, on every board ---

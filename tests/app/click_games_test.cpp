@@ -14,44 +14,26 @@
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
-#include "support/app_harness.h"
+#include "support/exercise_play.h"
 #include "ui/ui.h"
 
 namespace {
 
 using lumira::Estaticos;
-using lumira::Exercicio;
 using lumira::ListaDeExercicios;
-using lumira::NomesPlayerPrefs;
 using lumira::Resposta;
 using lumira::Resultado;
-using lumira::test::AppHarness;
 
-class ClickGames : public ::testing::Test {
+class ClickGames : public lumira::test::ExercisePlay {
  protected:
   // Opens an exercise scene as the course (lesson, task) or the practice room would.
   void open(const std::string& scene, int lesson = 1, int task = 1,
             Resultado::Destino d = Resultado::Destino::Curso) {
-    Estaticos::USUARIOEMJOGO = "Ana";
-    Estaticos::LESSON_ESCOLHIDA = lesson;
-    Estaticos::GAME_ATUAL = task;
-    Resultado::defineDestino(d);
-    ASSERT_TRUE(h.loadScene(scene)) << scene;
-    h.step();
+    openScene(scene, lesson, task, d);
     ASSERT_NE(lista(), nullptr) << scene << " has no exercise-list controller";
   }
   ListaDeExercicios* lista() { return h.engine().scene().findFirst<ListaDeExercicios>(); }
-  bool accepts() { return lista()->aceitaResposta(); }
-  bool waitForTurn() {
-    return h.runUntil([&] { return accepts() || lista()->encerrado(); }, 30);
-  }
-  Resposta pick(bool right) {
-    for (const Resposta& r : lista()->respostas())
-      if (r.certa == right) return r;
-    ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << lista()->turno();
-    return {};
-  }
-  // Waits for the turn and clicks its right or a wrong answer.
+  // Waits for the turn and clicks its right or a wrong answer (a word piece too).
   void answer(bool right) {
     ASSERT_TRUE(waitForTurn()) << "the turn never took an answer";
     ASSERT_FALSE(lista()->encerrado()) << "the game ended early";
@@ -59,29 +41,12 @@ class ClickGames : public ::testing::Test {
     ASSERT_TRUE(r.controle.get());
     ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle)) << r.controle->path();
   }
-  int resultPanels() {
-    int n = 0;
-    for (auto& o : h.engine().scene().roots()) n += o->name() == "Score";
-    return n;
-  }
-  std::string shownPoints() {
-    eng::GameObject* p = h.findAny("Score/Cartao/Placar/Pontos");
-    return p ? eng::ui::labelText(*p) : "(no result panel)";
-  }
-  eng::audio::AudioSystem* audio() { return eng::audio::AudioSystem::of(h.engine()); }
-  double length(const std::string& clip) {
-    auto c = audio()->clips().get(clip);
-    return c ? c->length() : 0;
-  }
   std::string visibleTurn() {
     eng::GameObject* t = nullptr;
     for (const auto& o : lista()->exercicios)
       if (o->activeSelf()) t = o.get();
     return t ? t->name() : "";
   }
-  int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }
-
-  AppHarness h{{.loadFirstScene = false}};
 };
 
 // A game played as a string of answers ('R' right, 'W' wrong): the game must end with the
@@ -464,15 +429,7 @@ class Game12Drags : public ClickGames {
   void SetUp() override { open("Practice_School", 4, 2, Resultado::Destino::Pratica); }
   // Presses on the piece, moves in steps to the window point, releases, lets physics see it.
   void drag(eng::GameObject& piece, eng::Vec2 to) {
-    auto* ui = h.engine().system<eng::ui::UiSystem>();
-    const eng::Vec2 from = eng::ui::screenCenter(piece);
-    ui->pointerDown(from);
-    h.step();
-    for (int i = 1; i <= 10; ++i) {
-      ui->pointerMove(from + (to - from) * (float(i) / 10));
-      h.step();
-    }
-    ui->pointerUp(to);
+    pointerDrag(eng::ui::screenCenter(piece), to);
     h.step(3);
   }
   eng::GameObject* gap() { return h.engine().findWithTag("colidido").front(); }

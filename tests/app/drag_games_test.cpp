@@ -16,43 +16,25 @@
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
-#include "support/app_harness.h"
+#include "support/exercise_play.h"
 #include "ui/ui.h"
 
 namespace {
 
 using lumira::Estaticos;
 using lumira::Exercicio;
-using lumira::NomesPlayerPrefs;
 using lumira::Resposta;
 using lumira::Resultado;
-using lumira::test::AppHarness;
 
 enum class Via { Ponteiro, Clique, Teclado };
 
-class DragGames : public ::testing::Test {
+class DragGames : public lumira::test::ExercisePlay {
  protected:
   void open(const std::string& scene, int lesson = 4, int task = 1,
             Resultado::Destino d = Resultado::Destino::Pratica) {
-    Estaticos::USUARIOEMJOGO = "Ana";
-    Estaticos::LESSON_ESCOLHIDA = lesson;
-    Estaticos::GAME_ATUAL = task;
-    Resultado::defineDestino(d);
-    ASSERT_TRUE(h.loadScene(scene)) << scene;
-    h.step();
-    ASSERT_NE(jogo(), nullptr) << scene << " has no exercise controller";
+    openScene(scene, lesson, task, d);
   }
-  Exercicio* jogo() { return h.engine().scene().findFirst<Exercicio>(); }
-  eng::ui::UiSystem* ui() { return h.engine().system<eng::ui::UiSystem>(); }
-  bool waitForTurn() {
-    return h.runUntil([&] { return jogo()->aceitaResposta() || jogo()->encerrado(); }, 30);
-  }
-  Resposta pick(bool right) {
-    for (const Resposta& r : jogo()->respostas())
-      if (r.certa == right) return r;
-    ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << jogo()->turno();
-    return {};
-  }
+  Exercicio* jogo() { return exercise(); }
   void key(const char* k) {
     auto* in = h.engine().service<eng::Input>();
     in->keyDown(k);
@@ -72,14 +54,7 @@ class DragGames : public ::testing::Test {
   void drag(eng::GameObject& piece, eng::GameObject* target, Via via, eng::Vec2 to = {}) {
     if (target) to = eng::ui::screenCenter(*target);
     if (via == Via::Ponteiro) {
-      const eng::Vec2 from = eng::ui::screenCenter(piece);
-      ui()->pointerDown(from);
-      h.step();
-      for (int i = 1; i <= 10; ++i) {
-        ui()->pointerMove(from + (to - from) * (float(i) / 10));
-        h.step();
-      }
-      ui()->pointerUp(to);
+      pointerDrag(eng::ui::screenCenter(piece), to);
     } else if (via == Via::Clique) {
       ASSERT_TRUE(eng::ui::click(h.engine(), piece)) << piece.path();
       h.step(2);
@@ -107,23 +82,6 @@ class DragGames : public ::testing::Test {
     ASSERT_TRUE(h.runUntil([&] { return jogo()->respostasJulgadas() > before; }, 6))
         << "the drop in " << jogo()->turno() << " was not judged";
   }
-  int resultPanels() {
-    int n = 0;
-    for (auto& o : h.engine().scene().roots()) n += o->name() == "Score";
-    return n;
-  }
-  std::string shownPoints() {
-    eng::GameObject* p = h.findAny("Score/Cartao/Placar/Pontos");
-    return p ? eng::ui::labelText(*p) : "(no result panel)";
-  }
-  eng::audio::AudioSystem* audio() { return eng::audio::AudioSystem::of(h.engine()); }
-  double length(const std::string& clip) {
-    auto c = audio()->clips().get(clip);
-    return c ? c->length() : 0;
-  }
-  int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }
-
-  AppHarness h{{.loadFirstScene = false}};
 };
 
 // A game played as a string of answers ('R' right, 'W' wrong): it ends with the last one,

@@ -12,26 +12,14 @@
 // line is one step of the game: a piece dropped, a line drawn, or Check / OK pressed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 
-#include "store/settings_store.h"
-#include "support/app_process.h"
+#include "support/exercise_play.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using lumira::test::Outcome;
-
-struct Row {
-  const char* scene;
-  int lesson = 0;  // course rows: where the map opens it
-  int task = 0;
-  const char* answers;  // 'R' right, 'W' wrong: the course's run to the error limit, or the
-                        // practice run
-  int points;           // the points those answers give
-};
+using namespace lumira::test;
+using Row = ScriptedRow;
 
 // Course scenes: the error-limit run stores its early points, the all-right run 10.
 const Row kCourse[] = {
@@ -68,35 +56,7 @@ const Row kDragPractice[] = {
     {"Game15", 0, 0, "RRWWRWW", 3},              // Game10: the map never offers it
 };
 
-constexpr const char* kPlayer = "Anna";
 const std::string kPanel = "Score/Cartao/";
-
-std::string key(int task) {
-  return std::string(kPlayer) + "usuariopontos_didaticos_" + std::to_string(task);
-}
-
-// From the sign-in screen (an account stored) to the map with a new player without flights.
-std::string toTheMap() {
-  return "wait 16.5\n"
-         "expect-scene Menu\n"
-         "wait 3.5\n"
-         "click ClicouPlayNew\n"
-         "click Botao3D\n"
-         "type Usuario " +
-         std::string(kPlayer) +
-         "\n"
-         "click ClicouNew\n"
-         "wait 5\n"
-         "expect-scene Principal\n"
-         "wait 1\n";
-}
-
-std::string play(const std::string& answers) {
-  std::string s;
-  for (char a : answers)
-    s += a == 'R' ? "answer right\n" : a == 'W' ? "answer wrong\n" : "answer wrong all\n";
-  return s;
-}
 
 // The result panel's points and which notice it shows, then OK back to back.
 std::string result(int points, bool passed, bool practice, const std::string& back) {
@@ -116,17 +76,12 @@ template <size_t N>
 std::string courseScript(const Row (&rows)[N]) {
   std::string s = toTheMap();
   for (const Row& r : rows) {
-    const std::string open = "log row " + std::string(r.scene) + "\nclick Cidade" +
-                             std::to_string(r.lesson) + "\nclick EscolhaGame/Cartao/Acoes/Task" +
-                             std::to_string(r.task) +
-                             "\nwait 1\nclick Titulo/Cartao/Botoes/ClicouVai\nwait 2\n"
-                             "expect-scene " +
-                             r.scene + "\n";
-    const int task = r.task == 2 ? r.lesson + 10 : r.lesson;
-    s += open + play(r.answers) + result(r.points, r.points >= 7, false, "Principal") +
-         "expect-pref-int " + key(task) + " " + std::to_string(r.points) + "\n";
-    s += open + "answer right all\n" + result(10, true, false, "Principal") + "expect-pref-int " +
-         key(task) + " 10\n";
+    const std::string key = scriptedPointsKey(scriptedTask(r));
+    s += openFromTheMap(r) + answerLines(r.answers) +
+         result(r.points, r.points >= 7, false, "Principal") + "expect-pref-int " + key + " " +
+         std::to_string(r.points) + "\n";
+    s += openFromTheMap(r) + "answer right all\n" + result(10, true, false, "Principal") +
+         "expect-pref-int " + key + " 10\n";
   }
   return s + "log all rows played\n";
 }
@@ -136,34 +91,16 @@ std::string practiceScript(const Row (&rows)[N]) {
   std::string s = toTheMap() + "click BtnPractice\nwait 2\nexpect-scene PracticeRoom\nwait 1\n";
   for (const Row& r : rows) {
     s += "log row " + std::string(r.scene) + "\nclick " + r.scene + "\nexpect-scene " + r.scene +
-         "\n" + play(r.answers) + result(r.points, r.points >= 7, true, "PracticeRoom");
-    for (int task = 1; task <= 20; ++task) s += "expect-pref-int " + key(task) + " 0\n";
+         "\n" + answerLines(r.answers) + result(r.points, r.points >= 7, true, "PracticeRoom");
+    for (int task = 1; task <= 20; ++task)
+      s += "expect-pref-int " + scriptedPointsKey(task) + " 0\n";
   }
   return s + "log all rows played\n";
 }
 
-class ExercisesThroughTheBinary : public ::testing::Test {
+class ExercisesThroughTheBinary : public lumira::test::ScriptedExercises {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lumira-e2e-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    // A signed-in account: the sign-in screen moves on by itself.
-    fs::create_directories(dir / "data");
-    auto store = eng::SettingsStore::open(dir / "data" / "prefs.sqlite");
-    ASSERT_TRUE(store && store->setString("usuario", "demo"));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  // Runs script; on a failure, names the row whose lines were running.
-  void run(const std::string& script) {
-    const Outcome r = lumira::test::runApp(dir, "data", script, "--seed 7 --step 0.1");
-    std::string row = "(before the first row)";
-    std::istringstream out(r.output);
-    for (std::string line; std::getline(out, line);)
-      if (auto at = line.find("script: row "); at != std::string::npos) row = line.substr(at + 8);
-    EXPECT_EQ(r.code, 0) << "failed in " << row << ":\n" << r.output;
-    EXPECT_NE(r.output.find("all rows played"), std::string::npos) << r.output;
-  }
-  fs::path dir;
+  void run(const std::string& script) { ScriptedExercises::run(script, "--seed 7 --step 0.1"); }
 };
 
 TEST_F(ExercisesThroughTheBinary, CourseScenesFromTheMapStoreTheirEarlyAndTheirFullPoints) {

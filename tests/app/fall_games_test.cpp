@@ -26,7 +26,7 @@
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
-#include "support/app_harness.h"
+#include "support/exercise_play.h"
 #include "support/temp_assets.h"
 #include "platform/input.h"
 #include "ui/ui.h"
@@ -35,49 +35,22 @@
 namespace {
 
 using lumira::Estaticos;
-using lumira::Exercicio;
-using lumira::NomesPlayerPrefs;
 using lumira::Resposta;
 using lumira::Resultado;
-using lumira::test::AppHarness;
 
-class FallGames : public ::testing::Test {
+class FallGames : public lumira::test::ExercisePlay {
  protected:
   void open(const std::string& scene, int lesson = 8, int task = 2,
             Resultado::Destino d = Resultado::Destino::Pratica) {
-    Estaticos::USUARIOEMJOGO = "Ana";
-    Estaticos::LESSON_ESCOLHIDA = lesson;
-    Estaticos::GAME_ATUAL = task;
-    Resultado::defineDestino(d);
-    ASSERT_TRUE(h.loadScene(scene)) << scene;
-    h.step();
-    ASSERT_NE(exercise(), nullptr) << scene << " has no exercise controller";
+    openScene(scene, lesson, task, d);
   }
-  Exercicio* exercise() { return h.engine().scene().findFirst<Exercicio>(); }
   template <class T>
   T* controller() {
     return h.engine().scene().findFirst<T>();
   }
-  bool waitForTurn() {
-    return h.runUntil([&] { return exercise()->aceitaResposta() || exercise()->encerrado(); }, 30);
-  }
-  Resposta pick(bool right) {
-    for (const Resposta& r : exercise()->respostas())
-      if (r.certa == right) return r;
-    ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << exercise()->turno();
-    return {};
-  }
   // Drags piece to a window point with the pointer, in a few steps; at: where to press it.
   void dragTo(eng::GameObject& piece, eng::Vec2 to, std::optional<eng::Vec2> at = {}) {
-    auto* ui = h.engine().system<eng::ui::UiSystem>();
-    const eng::Vec2 from = at.value_or(eng::ui::screenCenter(piece));
-    ui->pointerDown(from);
-    h.step();
-    for (int i = 1; i <= 10; ++i) {
-      ui->pointerMove(from + (to - from) * (float(i) / 10));
-      h.step();
-    }
-    ui->pointerUp(to);
+    pointerDrag(at.value_or(eng::ui::screenCenter(piece)), to);
     h.step();
   }
   // Gives the turn's right or a wrong answer as a student would: a click on its control, or
@@ -116,24 +89,7 @@ class FallGames : public ::testing::Test {
       if (::testing::Test::HasFatalFailure()) return;
     }
   }
-  int resultPanels() {
-    int n = 0;
-    for (auto& o : h.engine().scene().roots()) n += o->name() == "Score";
-    return n;
-  }
-  std::string shownPoints() {
-    eng::GameObject* p = h.findAny("Score/Cartao/Placar/Pontos");
-    return p ? eng::ui::labelText(*p) : "(no result panel)";
-  }
-  eng::audio::AudioSystem* audio() { return eng::audio::AudioSystem::of(h.engine()); }
-  double length(const std::string& clip) {
-    auto c = audio()->clips().get(clip);
-    return c ? c->length() : 0;
-  }
-  int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }
   bool interactable(const char* path) { return eng::ui::isInteractable(*h.findAny(path)); }
-
-  AppHarness h{{.loadFirstScene = false}};
 };
 
 // A game played as a string of answers ('R' right, 'W' wrong) ends with its last answer,

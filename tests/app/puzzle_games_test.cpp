@@ -15,7 +15,7 @@
 #include "shell/estaticos.h"
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
-#include "support/app_harness.h"
+#include "support/exercise_play.h"
 #include "ui/image.h"
 #include "ui/panel.h"
 #include "ui/particle_burst.h"
@@ -31,32 +31,19 @@ using lumira::Game6_2;
 using lumira::principal_game2_2;
 using lumira::Resposta;
 using lumira::Resultado;
-using lumira::test::AppHarness;
 
-class Puzzles : public ::testing::Test {
+class Puzzles : public lumira::test::ExercisePlay {
  protected:
   void open(const std::string& scene, int lesson, int task, Resultado::Destino d) {
-    Estaticos::USUARIOEMJOGO = "Ana";
-    Estaticos::LESSON_ESCOLHIDA = lesson;
-    Estaticos::GAME_ATUAL = task;
-    Resultado::defineDestino(d);
-    ASSERT_TRUE(h.loadScene(scene)) << scene;
-    h.step();
-    ASSERT_NE(ex(), nullptr);
+    openScene(scene, lesson, task, d);
   }
-  Exercicio* ex() { return h.engine().scene().findFirst<Exercicio>(); }
+  Exercicio* ex() { return exercise(); }
   template <class T>
   T* as() {
     return dynamic_cast<T*>(ex());
   }
   bool waitForAnswer() {
     return h.runUntil([&] { return ex()->aceitaResposta() || ex()->encerrado(); }, 60);
-  }
-  Resposta pick(bool right) {
-    for (const Resposta& r : ex()->respostas())
-      if (r.certa == right) return r;
-    ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << ex()->turno();
-    return {};
   }
   // Waits until the exercise takes an answer and clicks its right or a wrong one.
   void click(bool right) {
@@ -81,21 +68,6 @@ class Puzzles : public ::testing::Test {
     eng::GameObject* o = h.findAny(path);
     return o && eng::ui::isVisible(*o);
   }
-  int resultPanels() {
-    int n = 0;
-    for (auto& o : h.engine().scene().roots()) n += o->name() == "Score";
-    return n;
-  }
-  std::string shownPoints() {
-    eng::GameObject* p = h.findAny("Score/Cartao/Placar/Pontos");
-    return p ? eng::ui::labelText(*p) : "(no result panel)";
-  }
-  eng::audio::AudioSystem* audio() { return eng::audio::AudioSystem::of(h.engine()); }
-  double length(const std::string& clip) {
-    auto c = audio()->clips().get(clip);
-    return c ? c->length() : 0;
-  }
-  int stored(int task) { return h.store().getInt(lumira::NomesPlayerPrefs::pontos("Ana", task)); }
   // Ends the game and checks its one report: points, panel, storage.
   void expectEnd(int points, int task, bool course) {
     ASSERT_TRUE(h.runUntil([&] { return ex()->encerrado(); }, 20)) << "the game did not end";
@@ -105,8 +77,6 @@ class Puzzles : public ::testing::Test {
     EXPECT_EQ(resultPanels(), 1);
     EXPECT_EQ(stored(task), course ? points : 0);
   }
-
-  AppHarness h{{.loadFirstScene = false}};
 };
 
 // ---------------------------------------------------------------------------------------

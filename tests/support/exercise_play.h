@@ -2,17 +2,26 @@
 // An exercise scene played in the headless harness as a student would: opened as the
 // course or the practice room opens it, answered through the real input path (a click on
 // the answer's control, or a pointer drag of its piece onto its target), with what the
-// tests ask of the result panel and the sounds played.
+// tests ask of the result panel, the sounds played and the points stored; and the same
+// through the real binary, scripted (ScriptedExercises).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "audio/audio_system.h"
 #include "course/score.h"
 #include "exercises/common/exercicio.h"
 #include "shell/estaticos.h"
+#include "shell/nomes_player_prefs.h"
+#include "store/settings_store.h"
 #include "support/app_harness.h"
+#include "support/app_process.h"
 #include "ui/ui.h"
+#include "ui/ui_system.h"
 
 namespace lumira::test {
 
@@ -39,6 +48,19 @@ class ExercisePlay : public ::testing::Test {
     ADD_FAILURE() << "no " << (right ? "right" : "wrong") << " answer in " << exercise()->turno();
     return {};
   }
+  eng::ui::UiSystem* ui() { return h.engine().system<eng::ui::UiSystem>(); }
+  // A pointer pressed at from, moved to `to` in `moves` frames and released there; with
+  // pressFrame a frame runs between the press and the first move. No frame runs after the
+  // release: the caller lets physics see the drop as its game needs.
+  void pointerDrag(eng::Vec2 from, eng::Vec2 to, int moves = 10, bool pressFrame = true) {
+    ui()->pointerDown(from);
+    if (pressFrame) h.step();
+    for (int i = 1; i <= moves; ++i) {
+      ui()->pointerMove(from + (to - from) * (float(i) / float(moves)));
+      h.step();
+    }
+    ui()->pointerUp(to);
+  }
   // A click on the answer's control, or a drag of its piece onto its target.
   void give(const Resposta& r) {
     ASSERT_TRUE(r.controle);
@@ -46,14 +68,7 @@ class ExercisePlay : public ::testing::Test {
       ASSERT_TRUE(eng::ui::click(h.engine(), *r.controle)) << r.controle->path();
       return;
     }
-    auto* ui = h.engine().system<eng::ui::UiSystem>();
-    const eng::Vec2 de = eng::ui::screenCenter(*r.controle), para = eng::ui::screenCenter(*r.alvo);
-    ui->pointerDown(de);
-    for (int i = 1; i <= 8; ++i) {
-      ui->pointerMove(de + (para - de) * (float(i) / 8));
-      h.step();
-    }
-    ui->pointerUp(para);
+    pointerDrag(eng::ui::screenCenter(*r.controle), eng::ui::screenCenter(*r.alvo), 8, false);
     h.step(3);
   }
   // Waits for the turn and gives its right or a wrong answer.
@@ -76,8 +91,76 @@ class ExercisePlay : public ::testing::Test {
     auto c = audio()->clips().get(clip);
     return c ? c->length() : 0;
   }
+  // The best points stored for the player "Ana" at task (1-10 task 1, 11-20 task 2).
+  int stored(int task) { return h.store().getInt(NomesPlayerPrefs::pontos("Ana", task)); }
 
   AppHarness h{{.loadFirstScene = false}};
+};
+
+// --- The same through the real binary, scripted ---
+//
+// A signed-in account, a new player "Anna" without flights (every task open), course scenes
+// opened from the map and practice scenes from the practice room. A table's rows run in one
+// app start; each row begins with "log row <scene>", so a failure names its row.
+struct ScriptedRow {
+  const char* scene;
+  int lesson = 0;  // course rows: where the map opens it
+  int task = 0;
+  const char* answers;  // one "answer" line each: 'R' right, 'W' wrong, '*' wrong to the end
+  int points;           // the points those answers give
+};
+
+constexpr const char* kScriptedPlayer = "Anna";
+
+// The store key of the player's best points at task (1-10 task 1, 11-20 task 2).
+inline std::string scriptedPointsKey(int task) {
+  return std::string(kScriptedPlayer) + "usuariopontos_didaticos_" + std::to_string(task);
+}
+inline int scriptedTask(const ScriptedRow& r) { return r.task == 2 ? r.lesson + 10 : r.lesson; }
+
+// From the sign-in screen (an account stored) to the map with a new player without flights.
+inline std::string toTheMap() {
+  return std::string("wait 16.5\nexpect-scene Menu\nwait 3.5\nclick ClicouPlayNew\n") +
+         "click Botao3D\ntype Usuario " + kScriptedPlayer +
+         "\nclick ClicouNew\nwait 5\nexpect-scene Principal\nwait 1\n";
+}
+
+// Opens the row's scene from the map (lesson's city, its task, Go).
+inline std::string openFromTheMap(const ScriptedRow& r) {
+  return "log row " + std::string(r.scene) + "\nclick Cidade" + std::to_string(r.lesson) +
+         "\nclick EscolhaGame/Cartao/Acoes/Task" + std::to_string(r.task) +
+         "\nwait 1\nclick Titulo/Cartao/Botoes/ClicouVai\nwait 2\nexpect-scene " + r.scene + "\n";
+}
+
+inline std::string answerLines(const std::string& answers) {
+  std::string s;
+  for (char a : answers)
+    s += a == 'R' ? "answer right\n" : a == 'W' ? "answer wrong\n" : "answer wrong all\n";
+  return s;
+}
+
+class ScriptedExercises : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lumira-e2e-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    // A signed-in account: the sign-in screen moves on by itself.
+    std::filesystem::create_directories(dir / "data");
+    auto store = eng::SettingsStore::open(dir / "data" / "prefs.sqlite");
+    ASSERT_TRUE(store && store->setString("usuario", "demo"));
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  // Runs script; on a failure, names the row whose lines were running.
+  void run(const std::string& script, const std::string& options) {
+    const Outcome r = runApp(dir, "data", script, options);
+    std::string row = "(before the first row)";
+    std::istringstream out(r.output);
+    for (std::string line; std::getline(out, line);)
+      if (auto at = line.find("script: row "); at != std::string::npos) row = line.substr(at + 8);
+    EXPECT_EQ(r.code, 0) << "failed in " << row << ":\n" << r.output;
+    EXPECT_NE(r.output.find("all rows played"), std::string::npos) << r.output;
+  }
+  std::filesystem::path dir;
 };
 
 }  // namespace lumira::test
