@@ -1,6 +1,7 @@
 #pragma once
 // A text label. "style" picks a theme text style (title, heading, body, caption,
-// small, button, buttonSecondary, input, placeholder); fields given after it in a
+// small, button, buttonSecondary, button-<panel style> for the label on a button of
+// that style, input, placeholder); fields given after it in a
 // scene file adjust it. alignment is "<vertical>-<horizontal>" such as "middle-center"
 // or "top-left" (either word alone keeps the other centred). Texts do not catch
 // presses unless raycastTarget is set, so a label never hides its button.

@@ -222,6 +222,12 @@ Theme Theme::builtIn() {
                   {"small", {18, false, muted}},
                   {"button", {28, true, t.colors["white"]}},
                   {"buttonSecondary", {28, true, t.colors["primaryDark"]}},
+                  // The label of a Ui/Button of each style ("button-" + its style).
+                  {"button-primary", {28, true, t.colors["white"]}},
+                  {"button-secondary", {28, true, t.colors["primaryDark"]}},
+                  {"button-accent", {28, true, t.colors["white"]}},
+                  {"button-success", {28, true, t.colors["white"]}},
+                  {"button-error", {28, true, t.colors["white"]}},
                   {"input", {26, false, navy}},
                   {"placeholder", {26, false, hex("#56647FB3")}}};
   const Color none{0, 0, 0, 0};

@@ -11,7 +11,9 @@
 // Canvas, CanvasGroup, Image, RawImage, Panel, Text, Button, InputField, Toggle,
 // GridLayoutGroup) and from the stored templates Ui/Button, Ui/SecondaryButton,
 // Ui/Panel, Ui/Label, Ui/Title, Ui/InputField, Ui/Toggle and Ui/Blocker; the look
-// comes from assets/theme.json (see Theme).
+// comes from assets/theme.json (see Theme). Ui/Button takes "with": { "text", "style",
+// "onClick" }; its style names both the panel style and the label's text style
+// ("button-" + style), so a "secondary" Ui/Button reads like a Ui/SecondaryButton.
 //
 // Tests and scripts: eng::ui::click(engine, obj) clicks through the real hit test,
 // buttonWithLabel finds a button by its text, labelText/isVisible/isInteractable

@@ -123,6 +123,30 @@ TEST_F(TemplatesTest, TemplatesTakeTheThemesLook) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A Ui/Button's style sets its label's colour too: a light button gets the dark label of
+// a secondary button (a white label on it left an empty white button), the filled ones
+// keep their white label.
+TEST_F(TemplatesTest, AButtonsLabelFollowsItsStyle) {
+  const std::pair<const char*, const char*> cases[] = {{"primary", "white"},
+                                                       {"secondary", "primaryDark"},
+                                                       {"accent", "white"},
+                                                       {"success", "white"},
+                                                       {"error", "white"}};
+  std::string buttons;
+  for (const auto& [style, _] : cases)
+    buttons += std::string(buttons.empty() ? "" : ",") + R"({ "template": "Ui/Button", "name": ")" +
+               style + R"(", "with": { "text": "‹", "style": ")" + style + R"(" } })";
+  loadScene(canvasWith("[" + buttons + "]"));
+  const Theme& theme = Theme::current();
+  for (const auto& [style, label] : cases) {
+    const std::string path = std::string("Canvas/") + style;
+    EXPECT_TRUE(sameColor(comp<eng::ui::Panel>(path).color, theme.panel(style)->color)) << style;
+    EXPECT_TRUE(sameColor(comp<eng::ui::Text>(path + "/Label").color, theme.color(label)))
+        << style << " draws its label in another colour";
+  }
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
 TEST_F(TemplatesTest, InstantiatedAtRunTime) {
   loadScene(canvasWith("[]"));
   auto* dialog = engine.instantiate("Ui/Blocker", {}, eng::Quat(1, 0, 0, 0), &obj("Canvas"));

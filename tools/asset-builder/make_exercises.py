@@ -258,15 +258,18 @@ def exercise_scene(content):
 
 
 def practice_entry(scene, theme, sprite):
+    # A 190x150 cell: the picture in the upper half, the theme below it in up to two lines
+    # set a little tighter, never over the picture.
     return {"template": "Ui/SecondaryButton", "name": scene,
             "overrides": [{"path": "Label", "component": "Text",
-                           "fields": {"text": theme, "fontSize": 22, "wrap": True}},
+                           "fields": {"text": theme, "fontSize": 21, "wrap": True,
+                                      "lineSpacing": 0.85}},
                           {"path": "Label", "component": "RectTransform",
                            "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
-                                      "pivot": [0.5, 0], "anchoredPosition": [0, 8],
-                                      "sizeDelta": [-16, 56]}},
+                                      "pivot": [0.5, 0], "anchoredPosition": [0, 6],
+                                      "sizeDelta": [-16, 64]}},
                           on_click("PracticeRoom", "SalaDePratica", "Abre", string=scene)],
-            "children": [picture("Figura", [0, 28], [88, 88], sprite)]}
+            "children": [picture("Figura", [0, 38], [76, 76], sprite)]}
 
 
 def practice_room():
