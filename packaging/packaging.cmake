@@ -105,4 +105,16 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # Opens the store pages and the help in the browser; works without one.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# libcurl is loaded at the first web request, not linked, so dpkg-shlibdeps can't see it:
+# the package that holds the library built against is named by hand.
+if(LUMIRA_CURL_DLOPEN)
+  execute_process(COMMAND dpkg-query -S ${LUMIRA_CURL_LIBRARY_FILE}
+    OUTPUT_VARIABLE _curl_owner ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(_curl_owner MATCHES "^([^:, ]+)")
+    # 7.85 brought the protocol lists by name the client sets.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1} (>= 7.85.0)")
+  else()
+    message(WARNING "no package holds ${LUMIRA_CURL_LIBRARY_FILE}: the .deb will not depend on libcurl")
+  endif()
+endif()
 include(CPack)

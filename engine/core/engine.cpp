@@ -105,7 +105,7 @@ void SceneManager::applyPending() {
   // same frame wins over both (it was the later wish).
   std::shared_ptr<SceneLoad> finished;
   for (auto& op : loads_)
-    if (!op->done_ && op->build_->done()) {
+    if (!op->done_ && !op->held_ && op->build_->done()) {
       finished = op;
       break;
     }

@@ -49,6 +49,10 @@ class SceneLoad {
   // True once the new scene has replaced the old one (or the load failed).
   bool done() const { return done_; }
   bool failed() const { return failed_; }
+  // A held load goes on building but does not replace the scene until released: a loading
+  // screen can show for a set time while the work is done under it, not after it.
+  void hold() { held_ = true; }
+  void release() { held_ = false; }
 
  private:
   friend class SceneManager;
@@ -58,6 +62,7 @@ class SceneLoad {
   float progress_ = 0;
   bool done_ = false;
   bool failed_ = false;
+  bool held_ = false;
 };
 
 class SceneManager {

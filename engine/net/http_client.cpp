@@ -1,25 +1,16 @@
 #include "net/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 
 #include "core/log.h"
+#include "net/curl_api.h"
 
 namespace eng {
 namespace {
 
-bool curlReady() {
-  // Once per process, before any handle; a function-local static is initialised thread-safely.
-  static const bool ready = [] {
-    const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (rc != CURLE_OK)
-      log::error(std::string("http: cannot start libcurl: ") + curl_easy_strerror(rc));
-    return rc == CURLE_OK;
-  }();
-  return ready;
-}
+// Only called once a transfer handle exists, which only a loaded library makes.
+const net::CurlApi& lib() { return *net::curl(); }
 
 struct Body {
   std::string text;
@@ -84,7 +75,7 @@ std::string schemeOf(const std::string& url) {
 
 struct HttpClient::Transfer {
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
+    if (easy) lib().easy_cleanup(easy);
   }
   CURL* easy = nullptr;
   HttpRequest* owner = nullptr;
@@ -108,17 +99,17 @@ void HttpRequest::finish(HttpResponse response) {
   done_ = true;
 }
 
-// libcurl and its TLS library start with the first request: most launches make none
-// before the student presses a button, and starting them costs memory and time.
+// libcurl and its TLS library are loaded and started by the first request (net/curl_api.h):
+// most launches make none before the student presses a button.
 HttpClient::HttpClient(HttpSettings settings) : settings_(std::move(settings)) {}
 
 HttpClient::~HttpClient() {
   for (auto& transfer : transfers_) {
-    curl_multi_remove_handle(multi_, transfer->easy);
+    lib().multi_remove_handle(multi_, transfer->easy);
     transfer->owner->finish(failure("cancelled"));
   }
   transfers_.clear();
-  if (multi_) curl_multi_cleanup(multi_);
+  if (multi_) lib().multi_cleanup(multi_);
 }
 
 std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
@@ -128,9 +119,11 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
   transfer->secrets = secretsOf(url);
   transfer->body.limit = settings_.maxResponseBytes;
   transfer->owner = request.get();
-  if (!multi_ && curlReady()) multi_ = curl_multi_init();
-  if (!multi_) log::error("http: cannot create a transfer handle; requests will fail");
-  if (multi_) transfer->easy = curl_easy_init();
+  if (!multi_ && net::curl()) {
+    multi_ = lib().multi_init();
+    if (!multi_) log::error("http: cannot create a transfer handle; requests will fail");
+  }
+  if (multi_) transfer->easy = lib().easy_init();
   if (!transfer->easy) {
     request->finish(failure("cannot create a transfer"));
     log::warn("http: GET " + transfer->logUrl + " failed: cannot create a transfer");
@@ -140,7 +133,7 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
   CURL* easy = transfer->easy;
   CURLcode rc = CURLE_OK;
   auto set = [&](CURLoption option, auto value) {
-    if (rc == CURLE_OK) rc = curl_easy_setopt(easy, option, value);
+    if (rc == CURLE_OK) rc = lib().easy_setopt(easy, option, value);
   };
   // Redirects keep the scheme: an https request never continues over plain http.
   const std::string scheme = schemeOf(url);
@@ -162,9 +155,9 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
   set(CURLOPT_WRITEFUNCTION, &onBody);
   set(CURLOPT_WRITEDATA, static_cast<void*>(&transfer->body));
   set(CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-  if (rc != CURLE_OK || curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+  if (rc != CURLE_OK || lib().multi_add_handle(multi_, easy) != CURLM_OK) {
     const std::string message =
-        rc != CURLE_OK ? curl_easy_strerror(rc) : std::string("cannot queue the transfer");
+        rc != CURLE_OK ? lib().easy_strerror(rc) : std::string("cannot queue the transfer");
     log::warn("http: GET " + transfer->logUrl + " failed: " + message);
     request->finish(failure(message));
     return request;
@@ -177,10 +170,10 @@ std::shared_ptr<HttpRequest> HttpClient::get(const std::string& url) {
 void HttpClient::poll() {
   if (transfers_.empty()) return;
   int running = 0;
-  const CURLMcode rc = curl_multi_perform(multi_, &running);
-  if (rc != CURLM_OK) log::error(std::string("http: ") + curl_multi_strerror(rc));
+  const CURLMcode rc = lib().multi_perform(multi_, &running);
+  if (rc != CURLM_OK) log::error(std::string("http: ") + lib().multi_strerror(rc));
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+  while (CURLMsg* message = lib().multi_info_read(multi_, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     const CURLcode result = message->data.result;
     auto it = std::find_if(transfers_.begin(), transfers_.end(),
@@ -192,7 +185,7 @@ void HttpClient::poll() {
 void HttpClient::complete(Transfer& transfer, int curlCode) {
   const auto code = static_cast<CURLcode>(curlCode);
   HttpResponse response;
-  curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+  lib().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
   if (transfer.body.overLimit || code == CURLE_FILESIZE_EXCEEDED) {
     response.error = true;
     response.errorMessage =
@@ -200,7 +193,7 @@ void HttpClient::complete(Transfer& transfer, int curlCode) {
   } else if (code != CURLE_OK) {
     response.error = true;
     response.errorMessage =
-        transfer.errorBuffer[0] ? transfer.errorBuffer : curl_easy_strerror(code);
+        transfer.errorBuffer[0] ? transfer.errorBuffer : lib().easy_strerror(code);
   } else {
     response.text = std::move(transfer.body.text);
     if (response.status >= 400) {
@@ -214,7 +207,7 @@ void HttpClient::complete(Transfer& transfer, int curlCode) {
   }
 
   HttpRequest* owner = transfer.owner;
-  curl_multi_remove_handle(multi_, transfer.easy);
+  lib().multi_remove_handle(multi_, transfer.easy);
   std::erase_if(transfers_, [&](const auto& t) { return t.get() == &transfer; });
   owner->finish(std::move(response));
 }
@@ -223,7 +216,7 @@ void HttpClient::cancel(HttpRequest& request) {
   auto it = std::find_if(transfers_.begin(), transfers_.end(),
                          [&](const auto& t) { return t->owner == &request; });
   if (it != transfers_.end()) {
-    curl_multi_remove_handle(multi_, (*it)->easy);
+    lib().multi_remove_handle(multi_, (*it)->easy);
     transfers_.erase(it);
   }
   request.finish(failure("cancelled"));

@@ -12,6 +12,8 @@
 // Certificates are always verified (against caFile when set, else the system's store); only
 // http and https are spoken; redirects are followed at most 3 times and never to another scheme.
 // URLs may carry passwords in their query: the log only ever shows scheme, host and path.
+// libcurl itself is loaded by the first request (see net/curl_api.cpp): a process that makes
+// none never maps it.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -102,5 +104,9 @@ class HttpClient {
   void* multi_ = nullptr;  // CURLM*
   std::vector<std::unique_ptr<Transfer>> transfers_;
 };
+
+// For tests: the library file this process's first request loads instead of the system's
+// libcurl (where libcurl is loaded at the first request rather than linked).
+void setHttpLibraryForTesting(std::string file);
 
 }  // namespace eng

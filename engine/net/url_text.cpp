@@ -1,6 +1,5 @@
 // The text helpers of HttpClient: building query strings and making URLs safe to log.
-#include <curl/curl.h>
-
+#include "net/curl_api.h"
 #include "net/http_client.h"
 
 namespace eng {
@@ -54,16 +53,17 @@ std::string cutSecrets(std::string_view url) {
 }  // namespace
 
 std::string HttpClient::loggableUrl(std::string_view url) {
-  CURLU* parsed = curl_url();
+  const net::CurlApi* curl = net::curl();
+  CURLU* parsed = curl ? curl->url() : nullptr;
   if (!parsed) return cutSecrets(url);
   std::string out;
   const std::string text(url);
-  if (curl_url_set(parsed, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+  if (curl->url_set(parsed, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
     auto part = [&](CURLUPart which) {
       char* value = nullptr;
       std::string result;
-      if (curl_url_get(parsed, which, &value, 0) == CURLUE_OK && value) result = value;
-      curl_free(value);
+      if (curl->url_get(parsed, which, &value, 0) == CURLUE_OK && value) result = value;
+      curl->free(value);
       return result;
     };
     const std::string scheme = part(CURLUPART_SCHEME), host = part(CURLUPART_HOST);
@@ -72,7 +72,7 @@ std::string HttpClient::loggableUrl(std::string_view url) {
       out = scheme + "://" + host + (port.empty() ? "" : ":" + port) + path;
     }
   }
-  curl_url_cleanup(parsed);
+  curl->url_cleanup(parsed);
   return out.empty() ? cutSecrets(url) : out;
 }
 

@@ -65,6 +65,7 @@ struct GlRenderer::Impl {
     GLuint tex = 0;  // 0: not found (drawn plain)
     int w = 0, h = 0;
     bool reduced = false;  // smaller than the file: sized to where it is drawn
+    size_t bytes = 0;      // its texture's, all levels
   };
   std::unordered_map<std::string, Picture> sprites;
 
@@ -72,6 +73,7 @@ struct GlRenderer::Impl {
   // those get their own texture and count against the budget.
   static constexpr int kAtlasSize = 1024;
   static constexpr int kMipmapLimit = 1024;
+  static constexpr int kMinKept = 64;
   struct Label {
     GLuint tex = 0;  // own texture; 0 when in the atlas (or nothing to draw)
     bool inAtlas = false;
@@ -187,6 +189,12 @@ struct GlRenderer::Impl {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Filter and level count come before the pixels: the driver sizes the texture's storage
+    // from them at the first upload (with the default filter it would make room for a whole
+    // chain of levels under a picture that has one).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mips ? levelsBelow(w, h) : 0);
     glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, GL_UNSIGNED_BYTE, pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -195,17 +203,44 @@ struct GlRenderer::Impl {
       for (GLenum channel : {GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A})
         glTexParameteri(GL_TEXTURE_2D, channel, GL_RED);
     }
-    if (mips) {
-      addMipmaps(static_cast<const uint8_t*>(pixels), w, h);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
+    if (mips) addMipmaps(static_cast<const uint8_t*>(pixels), w, h);
     return t;
   }
 
-  // The smaller levels of the bound RGBA texture, each half the one above (rounded
-  // down, to 1 x 1), sampled bilinearly at its texels' centres as a GPU's blit would.
+  // What an RGBA texture of w x h holds, with or without its smaller levels.
+  static size_t textureBytes(int w, int h, bool mips) {
+    size_t n = 0;
+    for (bool more = true; more; w = std::max(1, w / 2), h = std::max(1, h / 2)) {
+      n += static_cast<size_t>(w) * h * 4;
+      more = mips && (w > 1 || h > 1);
+    }
+    return n;
+  }
+
+  // The levels of a whole chain below a w x h one (to 1 x 1).
+  static int levelsBelow(int w, int h) {
+    int n = 0;
+    for (; w > 1 || h > 1; ++n) w = std::max(1, w / 2), h = std::max(1, h / 2);
+    return n;
+  }
+
+  // The level below an RGBA one of w x h (pitch bytes a row): half its size (rounded down,
+  // to 1 x 1), sampled bilinearly at its texels' centres as a GPU's blit would.
+  static void halve(const uint8_t* src, size_t pitch, int& w, int& h, std::vector<uint8_t>& out) {
+    const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
+    out.assign(static_cast<size_t>(lw) * lh * 4, 255);
+    const float ky = static_cast<float>(h) / lh;
+    for (int y = 0; y < lh; ++y) {
+      int y0, y1;
+      float fy;
+      tap((y + 0.5f) * ky - 0.5f, h, y0, y1, fy);
+      resampleRow(src + y0 * pitch, src + y1 * pitch, fy, w, 4, lw,
+                  &out[static_cast<size_t>(y) * lw * 4]);
+    }
+    w = lw, h = lh;
+  }
+
+  // The smaller levels of the bound RGBA texture, each half the one above.
   // Made here rather than by glGenerateMipmap: a software renderer compiles shaders
   // for that, tens of milliseconds before the first picture shows.
   static void addMipmaps(const uint8_t* base, int w, int h) {
@@ -216,23 +251,26 @@ struct GlRenderer::Impl {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     std::vector<uint8_t> above, level;
     for (int n = 1; w > 1 || h > 1; ++n) {
-      const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
-      level.assign(static_cast<size_t>(lw) * lh * 4, 255);
-      const float ky = static_cast<float>(h) / lh;
-      for (int y = 0; y < lh; ++y) {
-        int y0, y1;
-        float fy;
-        tap((y + 0.5f) * ky - 0.5f, h, y0, y1, fy);
-        resampleRow(src + y0 * pitch, src + y1 * pitch, fy, w, 4, lw,
-                    &level[static_cast<size_t>(y) * lw * 4]);
-      }
-      glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+      halve(src, pitch, w, h, level);
+      glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
       above.swap(level);
       src = above.data();
-      pitch = static_cast<size_t>(lw) * 4;
-      w = lw, h = lh;
+      pitch = static_cast<size_t>(w) * 4;
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+  }
+
+  // How many top levels of a w x h picture with mipmaps a draw at want can do without: a
+  // draw no bigger than a level only ever samples that level and the ones below it. A
+  // level stays at least kMinKept on its longer side, so a picture popping in from nothing
+  // is loaded again at most once as it grows; want 0 (size unknown: the 3D pass) keeps all.
+  static int levelsUnneeded(int w, int h, Vec2 want) {
+    if (want.x <= 0 || want.y <= 0) return 0;
+    int skip = 0;
+    for (int lw = w / 2, lh = h / 2; lw >= want.x && lh >= want.y && std::max(lw, lh) >= kMinKept;
+         lw /= 2, lh /= 2)
+      ++skip;
+    return skip;
   }
 
   // A picture drawn at want (pixels of the whole picture); a big one is kept at that
@@ -242,8 +280,15 @@ struct GlRenderer::Impl {
       const Picture& p = it->second;
       if (!p.reduced || (want.x <= p.w * 1.05f && want.y <= p.h * 1.05f)) return p.tex;
       glDeleteTextures(1, &p.tex);
+      stats.pictureBytes -= p.bytes;
       sprites.erase(it);
     }
+    const GLuint tex = loadSprite(name, want);
+    stats.pictureBytes += sprites[name].bytes;
+    return tex;
+  }
+
+  GLuint loadSprite(const std::string& name, Vec2 want) {
     Picture& pic = sprites[name];
     GLuint& tex = pic.tex;
     const AssetLocator* assets = engine ? engine->service<AssetLocator>() : nullptr;
@@ -293,12 +338,33 @@ struct GlRenderer::Impl {
     // Small pictures are drawn shrunk (icons, flags) and want mipmaps; a screen-sized
     // one (a map, a background) is drawn near its size and would only pay their memory.
     const bool mips = s->w <= kMipmapLimit && s->h <= kMipmapLimit;
+    if (const int skip = mips ? levelsUnneeded(s->w, s->h, want) : 0; skip > 0)
+      return tex = uploadFromLevel(s, skip, pic);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, s->pitch / 4);
     tex = upload(GL_RGBA8, GL_RGBA, s->w, s->h, s->pixels, mips);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    pic = {tex, s->w, s->h, false};
+    pic = {tex, s->w, s->h, false, textureBytes(s->w, s->h, mips)};
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
+    return tex;
+  }
+
+  // A picture with mipmaps kept from level skip down: the levels a GPU would have made,
+  // with the file's pixels let go before the texture is made. Drawn larger later, it is
+  // loaded again (see sprite()).
+  GLuint uploadFromLevel(SDL_Surface* s, int skip, Picture& pic) {
+    int w = s->w, h = s->h;
+    std::vector<uint8_t> level, next;
+    halve(static_cast<const uint8_t*>(s->pixels), static_cast<size_t>(s->pitch), w, h, level);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    for (int k = 1; k < skip; ++k) {
+      halve(level.data(), static_cast<size_t>(w) * 4, w, h, next);
+      level.swap(next);
+    }
+    next = {};
+    const GLuint tex = upload(GL_RGBA8, GL_RGBA, w, h, level.data(), true);
+    pic = {tex, w, h, true, textureBytes(w, h, true)};
     return tex;
   }
 
@@ -320,7 +386,7 @@ struct GlRenderer::Impl {
     std::vector<uint8_t> small = resample(s, w, h);
     SDL_FreeSurface(s);
     const GLuint tex = upload(GL_RGBA8, GL_RGBA, w, h, small.data(), false);
-    pic = {tex, w, h, true};
+    pic = {tex, w, h, true, textureBytes(w, h, false)};
     return tex;
   }
 
@@ -330,7 +396,7 @@ struct GlRenderer::Impl {
     const int sw = rows.width(), sh = rows.height(), bpp = rows.channels();
     const int w = static_cast<int>(std::ceil(sw * k)), h = static_cast<int>(std::ceil(sh * k));
     const GLuint tex = upload(GL_RGBA8, GL_RGBA, w, h, nullptr, false);
-    pic = {tex, w, h, true};
+    pic = {tex, w, h, true, textureBytes(w, h, false)};
     constexpr int kBand = 32;
     std::vector<uint8_t> band(static_cast<size_t>(w) * 4 * kBand, 255);
     std::vector<uint8_t> ring[2] = {std::vector<uint8_t>(rows.rowBytes()),
@@ -346,6 +412,7 @@ struct GlRenderer::Impl {
         if (!rows.next(ring[(have + 1) % 2].data())) {
           log::warn("render: picture '" + name + "' is damaged; drawing a plain quad");
           glDeleteTextures(1, &pic.tex);
+          pic.bytes = 0;
           return pic.tex = 0;
         } else {
           ++have;
@@ -1102,6 +1169,7 @@ void GlRenderer::releasePictures() {
   for (auto& [name, p] : impl_->sprites)
     if (p.tex) glDeleteTextures(1, &p.tex);
   impl_->sprites.clear();
+  impl_->stats.pictureBytes = 0;
 }
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }

@@ -4,14 +4,16 @@
 // renderer after the window, destroy it before).
 //
 // Pictures come from the AssetLocator (kind Sprite, then Texture) and are uploaded
-// once; an unknown picture draws as a plain tinted quad. Text is rasterised once per
-// (font, size, bold, text, wrap width, alignment, line spacing) into a shared atlas
-// texture, emptied when full; labels too tall for it get their own texture, least
-// recently used first out beyond a byte budget (a full atlas is emptied; the frame
-// then starts over once, so it is still redrawn only where it changed). Colour comes
-// from the tint, so a colour tween re-rasterises nothing. Pictures, text and plain
-// quads share one cheap shader, panels and fills have their own (gl_program.h): a
-// draw call per run of one shader and one picture.
+// once, at the size they are drawn at: a big one (over 1024 pixels) shrunk to it, a
+// small one with the mip levels such a draw samples and none above them; drawn larger
+// later, a picture is loaded again. An unknown picture draws as a plain tinted quad.
+// Text is rasterised once per (font, size, bold, text, wrap width, alignment, line
+// spacing) into a shared atlas texture, emptied when full; labels too tall for it get
+// their own texture, least recently used first out beyond a byte budget (a full atlas is
+// emptied; the frame then starts over once, so it is still redrawn only where it
+// changed). Colour comes from the tint, so a colour tween re-rasterises nothing.
+// Pictures, text and plain quads share one cheap shader, panels and fills have their
+// own (gl_program.h): a draw call per run of one shader and one picture.
 //
 // Frames are drawn into an offscreen target that keeps them: a frame redraws only the
 // rectangles where its list differs from the last one (see damage.h), clipped with a
@@ -57,6 +59,7 @@ class GlRenderer : public Renderer {
     size_t textCacheBytes = 0;  // labels with their own texture
     size_t textCacheEntries = 0;
     size_t pixelsRedrawn = 0;  // last frame: the changed rectangles' area
+    size_t pictureBytes = 0;   // textures of the pictures held, every level
   };
   const Stats& stats() const;
   void setTextCacheBudget(size_t bytes);

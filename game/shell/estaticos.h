@@ -35,7 +35,8 @@ class Estaticos {
   static inline Aviao aviao;
 
   // Loads scene Cena behind the "Load" panel, whose bar and airplane follow the
-  // progress. Start it on the calling screen's component.
+  // progress: the scene is built while the panel shows for its first 0.1 s and replaces
+  // the screen when both are over. Start it on the calling screen's component.
   static eng::Routine CARREGA_CENA(std::string Cena);
   static std::vector<std::string> CarregaTitulos();
 

@@ -134,15 +134,28 @@ class Loader : public ::testing::Test {
     ASSERT_TRUE(h.loadScene("Inicio"));
     chamador = h.engine().createObject("Tela")->add<Chamador>();
   }
+  void TearDown() override {
+    if (!made_.empty()) std::filesystem::remove(made_);
+  }
+  // A slow load: a scene of n empty objects (removed after the test), built one a frame.
+  void slowScene(const std::string& name, int n) {
+    h.engine().scenes().setObjectsPerFrame(1);
+    std::string objects;
+    for (int i = 0; i < n; ++i)
+      objects += std::string(i ? "," : "") + "{\"name\":\"O" + std::to_string(i) + "\"}";
+    made_ = lumira::test::assetsDir() / "scenes" / (name + ".json");
+    std::ofstream(made_) << "{ \"objects\": [" << objects << "] }";
+  }
   AppHarness h{{.loadFirstScene = false}};
   Chamador* chamador = nullptr;
+  std::filesystem::path made_;
 };
 
 TEST_F(Loader, PanelShowsAtLeastOneTenthOfASecondEvenForAQuickScene) {
   chamador->vai("Menu");
   EXPECT_NE(h.find("Load"), nullptr);
   EXPECT_NE(h.find("Load/CarregaBarra"), nullptr);
-  h.advance(0.09);
+  h.advance(0.08);  // the last frame before a tenth of a second (frames come every 1/60 s)
   EXPECT_EQ(h.sceneName(), "Inicio");
   ASSERT_TRUE(h.runUntil([&] { return h.sceneName() == "Menu"; }, 1.0));
   EXPECT_GE(h.engine().clock().time, 0.1);
@@ -151,17 +164,7 @@ TEST_F(Loader, PanelShowsAtLeastOneTenthOfASecondEvenForAQuickScene) {
 }
 
 TEST_F(Loader, BarAndAirplaneFollowTheProgress) {
-  // A slow load: a few objects per frame, so several 0.1 s steps see it running.
-  h.engine().scenes().setObjectsPerFrame(1);
-  std::string objects;
-  for (int i = 0; i < 40; ++i)
-    objects += std::string(i ? "," : "") + "{\"name\":\"O" + std::to_string(i) + "\"}";
-  const auto file = lumira::test::assetsDir() / "scenes" / "ZzCargaLenta.json";
-  struct Remove {
-    std::filesystem::path f;
-    ~Remove() { std::filesystem::remove(f); }
-  } remove{file};
-  std::ofstream(file) << "{ \"objects\": [" << objects << "] }";
+  slowScene("ZzCargaLenta", 40);  // so many frames see it running
   chamador->vai("ZzCargaLenta");
   eng::GameObject* barra = h.find("CarregaBarra");
   eng::GameObject* aviao = h.find("AviaoBarra");
@@ -183,6 +186,18 @@ TEST_F(Loader, BarAndAirplaneFollowTheProgress) {
   }
   EXPECT_EQ(h.sceneName(), "ZzCargaLenta");
   EXPECT_GE(steps, 2) << "the bar grew over several steps";
+}
+
+// The scene is built while the panel shows its tenth of a second: a load of a few frames'
+// work is over when the panel's time is, not that much later.
+TEST_F(Loader, TheLoadRunsUnderThePanelsTenthOfASecond) {
+  slowScene("ZzCargaCurta", 5);
+  const double start = h.engine().clock().time;
+  chamador->vai("ZzCargaCurta");
+  ASSERT_TRUE(h.runUntil([&] { return h.sceneName() == "ZzCargaCurta"; }, 1.0));
+  const double took = h.engine().clock().time - start;
+  EXPECT_GE(took, 0.1);
+  EXPECT_LE(took, 0.1 + 2.5 * h.dt()) << "five frames of building came after the panel's time";
 }
 
 TEST_F(Loader, SceneNamesMatchExactly) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -369,5 +370,53 @@ TEST_F(HttpTest, ARequestOutlivingItsClientEndsCancelled) {
   request->cancel();  // the client is gone: must not touch it
   EXPECT_EQ(request->response().errorMessage, "cancelled");
 }
+
+#if LUMIRA_CURL_DLOPEN
+bool curlMapped() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("/libcurl") != std::string::npos) return true;
+  return false;
+}
+
+// A launch that never goes online never maps libcurl and its TLS chain.
+TEST_F(HttpTest, LibcurlComesWithTheFirstRequestOnly) {
+  if (curlMapped()) GTEST_SKIP() << "an earlier test of this process made a request";
+  HttpClient client(trusting());
+  EXPECT_EQ(HttpClient::buildQuery({{"a", "b c"}}), "a=b%20c");
+  EXPECT_FALSE(curlMapped());
+  TestServer server([](const TestRequest&) { return text("hello"); }, &cert_);
+  auto request = client.get(server.url("/"));
+  EXPECT_TRUE(curlMapped());
+  ASSERT_TRUE(finish(client, *request));
+  EXPECT_EQ(request->response().text, "hello");
+}
+
+// Without the library every request ends at once as an error, said once in the log; the URL's
+// secrets stay out of it all the same.
+TEST_F(HttpTest, WithoutLibcurlEveryRequestFailsAndNothingElseDoes) {
+  if (curlMapped()) GTEST_SKIP() << "an earlier test of this process loaded libcurl";
+  eng::setHttpLibraryForTesting("libcurl-not-installed.so.9");
+  LogCapture log;
+  HttpClient client(trusting());
+  for (int i = 0; i < 2; ++i) {
+    auto request = client.get("https://school.example/login?usuario=ana&senha=s3cret");
+    ASSERT_TRUE(request->done());
+    EXPECT_TRUE(request->response().error);
+    EXPECT_EQ(request->response().status, 0);
+    client.poll();
+    EXPECT_FALSE(client.busy());
+  }
+  EXPECT_EQ(HttpClient::loggableUrl("https://ana:pw@school.example/login?senha=s3cret"),
+            "https://school.example/login");
+  size_t said = 0;
+  for (size_t at = 0;
+       (at = log.text.find("cannot load libcurl-not-installed", at)) != std::string::npos; ++at)
+    ++said;
+  EXPECT_EQ(said, 1u) << log.text;
+  EXPECT_EQ(log.text.find("s3cret"), std::string::npos) << log.text;
+  EXPECT_FALSE(curlMapped());
+}
+#endif
 
 }  // namespace

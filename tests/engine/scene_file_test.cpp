@@ -285,6 +285,29 @@ TEST_F(SceneFiles, ObjectsBuiltByALoadWakeOnlyInTheNewScene) {
   EXPECT_EQ(test::journal().back(), "n.late");
 }
 
+// A held load is built in full but the old scene stays, asleep to the new objects, until
+// it is let go; then it takes over in that frame.
+TEST_F(SceneFiles, AHeldLoadIsBuiltButWaitsForItsRelease) {
+  assets.scene(
+      "Next",
+      R"({ "objects": [ { "name": "N", "components": [ { "type": "Recorder", "label": "n" } ] } ] })");
+  assets.scene("Old", R"({ "objects": [ { "name": "Keeper" } ] })");
+  ASSERT_TRUE(engine.scenes().loadNow("Old"));
+  auto op = engine.scenes().loadAsync("Next");
+  op->hold();
+  for (int i = 0; i < 5; ++i) engine.frame(0.016f);
+  EXPECT_FALSE(op->done());
+  EXPECT_GE(op->progress(), 0.9f) << "built meanwhile";
+  EXPECT_EQ(engine.scene().name(), "Old");
+  EXPECT_NE(engine.find("Keeper"), nullptr);
+  EXPECT_TRUE(test::journal().empty()) << "nothing of the new scene wakes while held";
+  op->release();
+  engine.frame(0.016f);
+  EXPECT_TRUE(op->done());
+  EXPECT_EQ(engine.scene().name(), "Next");
+  EXPECT_EQ(test::journal(), (std::vector<std::string>{"n.awake", "n.enable"}));
+}
+
 TEST_F(SceneFiles, ScenesLoadByBuildIndexAndUnknownScenesFail) {
   assets.scene("First", R"({ "objects": [ { "name": "F" } ] })");
   engine.scenes().setBuildList({"First", "Second"});

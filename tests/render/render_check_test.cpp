@@ -245,14 +245,16 @@ void RenderCheck::panelRadialFillAndText() {
 
 class OnePicture : public AssetLocator {
  public:
-  explicit OnePicture(fs::path p) : path_(std::move(p)) {}
+  explicit OnePicture(fs::path p, std::string name = "halves")
+      : path_(std::move(p)), name_(std::move(name)) {}
   std::optional<fs::path> find(AssetKind kind, const std::string& name) const override {
-    if (kind == AssetKind::Texture && name == "halves") return path_;
+    if (kind == AssetKind::Texture && name == name_) return path_;
     return std::nullopt;
   }
 
  private:
   fs::path path_;
+  std::string name_;
 };
 
 TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
@@ -301,6 +303,68 @@ TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
   EXPECT_TRUE(near(img.at(380, 170), 255, 255, 255)) << "horizontal fill stops at half";
   EXPECT_TRUE(near(img.at(490, 300), 0, 0, 0)) << "vertical fill grows from the bottom";
   EXPECT_TRUE(near(img.at(490, 200), 255, 255, 255));
+}
+
+// A small picture is kept at the mip levels its draw samples: drawn at 88 px, a 256 px one
+// holds its 128 px level and those below (a quarter of the memory) and looks exactly as the
+// whole chain would draw it; drawn larger later, it is loaded again with its detail.
+TEST_F(RenderCheck, APictureKeepsTheLevelsItsDrawSamples) {
+  if (!here_) return;
+  fs::create_directories(dir_);
+  const fs::path pic = dir_ / "fine.png";
+  constexpr int kSide = 256;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  // Left half: a checkerboard of single pixels (grey once halved); right half: a busy
+  // pattern whose levels all differ.
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      auto* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+      const uint8_t v =
+          x < kSide / 2 ? ((x + y) % 2 ? 255 : 0) : static_cast<uint8_t>(x * 7 ^ y * 13);
+      p[0] = v, p[1] = static_cast<uint8_t>(255 - v), p[2] = static_cast<uint8_t>(y), p[3] = 255;
+    }
+  ASSERT_EQ(IMG_SavePNG(s, pic.string().c_str()), 0);
+  SDL_FreeSurface(s);
+  engine_.provide<AssetLocator>(std::make_shared<OnePicture>(pic, "fine"));
+  auto drawAt = [&](float side) {
+    DrawList list = frameList();
+    DrawCmd c = rect(DrawCmd::Kind::Sprite, 10, 10, 10 + side, 10 + side, Color{});
+    c.sprite = "fine";
+    list.cmds.push_back(c);
+    renderer_->draw(list);
+  };
+  auto area = [](const Image& img, int side) {
+    std::vector<uint8_t> out;
+    for (int y = 10; y < 10 + side; ++y) out.insert(out.end(), img.at(10, y), img.at(10 + side, y));
+    return out;
+  };
+  constexpr size_t kWhole = 349524;  // 256 x 256 x 4 and every level below
+  constexpr size_t kFrom128 = 87380;
+
+  drawAt(88);
+  EXPECT_EQ(renderer_->stats().pictureBytes, kFrom128) << "the levels an 88 px draw samples";
+  const auto small = area(shot("small.png"), 88);
+
+  drawAt(240);
+  EXPECT_EQ(renderer_->stats().pictureBytes, kWhole) << "drawn larger, it is loaded again whole";
+  const Image big = shot("big.png");
+  int contrast = 0;  // the checkerboard's single pixels still tell apart
+  for (int y = 20; y < 240; ++y)
+    for (int x = 20; x < 120; ++x)
+      contrast += std::abs(big.at(x, y)[0] - big.at(x + 1, y)[0]) > 100;
+  EXPECT_GT(contrast, 5000) << "the big draw shows the picture's own pixels, not a smaller level";
+
+  drawAt(88);
+  EXPECT_EQ(renderer_->stats().pictureBytes, kWhole) << "a smaller draw loads nothing again";
+  const auto fromWhole = area(shot("small-from-whole.png"), 88);
+  ASSERT_EQ(small.size(), fromWhole.size());
+  int differ = 0;
+  for (size_t i = 0; i < small.size(); ++i) differ += std::abs(small[i] - fromWhole[i]) > 1;
+  EXPECT_EQ(differ, 0) << "the reduced picture draws as the whole chain does";
+
+  renderer_->releasePictures();
+  EXPECT_EQ(renderer_->stats().pictureBytes, 0u);
 }
 
 // More labels in one frame than the text atlas holds: those drawn before it fills up
