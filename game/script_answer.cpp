@@ -46,6 +46,18 @@ Step falha(ScriptRunner::Context& c, const Exercicio* ex, const std::string& por
   return Step::Failed;
 }
 
+// A click at a window point that lands on obj (or one of its children).
+bool clicaEm(ScriptRunner::Context& c, eng::Vec2 ponto, const eng::GameObject& obj) {
+  auto* ui = c.engine.system<eng::ui::UiSystem>();
+  if (!ui) return false;
+  for (const eng::GameObject* o = ui->raycast(ponto); o; o = o->parent())
+    if (o == &obj) {
+      ui->click(ponto);
+      return true;
+    }
+  return false;
+}
+
 // Starts giving answer r; Continue while a drag is under way.
 Step daResposta(ScriptRunner::Context& c, Exercicio& ex, const Resposta& r, Jogada& j) {
   j.julgadasAntes = ex.respostasJulgadas();
@@ -67,7 +79,8 @@ Step daResposta(ScriptRunner::Context& c, Exercicio& ex, const Resposta& r, Joga
   }
   if (j.porCliques && r.alvo) {
     // The drag layer's other way: a click picks the piece up, a click on the target drops it.
-    if (!eng::ui::click(c.engine, *r.controle))
+    // Pressed where the controller says it shows (others may cover its centre).
+    if (r.de ? !clicaEm(c, *r.de, *r.controle) : !eng::ui::click(c.engine, *r.controle))
       return falha(c, &ex, r.controle->path() + " can't be picked up (covered or not visible)");
     j.alvo = r.alvo;
     j.passo = 0;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The exercise scenes in the real app under Xvfb, against a bare SDL2 + OpenGL window.
 
-    bench/perf/exercises.py BUILD_DIR [--rounds N]
+    bench/perf/exercises.py BUILD_DIR [--rounds N] [--only SCENE...]
 
 Each round signs a player without flights in, then opens every exercise scene as a student
 does (course scenes from the map, practice scenes from the practice room) and plays a few
@@ -27,9 +27,11 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from run import SCREEN, app_run, machine, reports, run, signed_in_store  # noqa: E402
 
-COURSE = [("Game1", 1, 1), ("Game14", 4, 2), ("Game6", 6, 1)]
+COURSE = [("Game1", 1, 1), ("Game14", 4, 2), ("Game6", 6, 1), ("Game18", 8, 2),
+          ("Game20", 10, 2)]
 PRACTICE = ["Practice_Clothes", "Practice_Feelings", "Practice_Family", "Practice_Home",
-            "Practice_School"]
+            "Practice_School", "Practice_Listening", "Jogo_Forca", "Practice_Wishes",
+            "Practice_Catch", "Practice_Injuries"]
 TURNS = 3  # right answers played on each scene
 
 
@@ -47,13 +49,13 @@ def on_scene(scene, press, back):
             f"expect-scene {back}", "wait 0.5"]
 
 
-def script():
+def script(course=COURSE, practice=PRACTICE):
     lines = to_the_map()
-    for scene, lesson, task in COURSE:
+    for scene, lesson, task in course:
         lines += [f"click Cidade{lesson}", f"click EscolhaGame/Cartao/Acoes/Task{task}", "wait 1"]
         lines += on_scene(scene, "click Titulo/Cartao/Botoes/ClicouVai", "Principal")
     lines += ["click BtnPractice", "wait 2", "expect-scene PracticeRoom", "wait 1"]
-    for scene in PRACTICE:
+    for scene in practice:
         lines += on_scene(scene, f"click {scene}", "PracticeRoom")
     return lines + ["quit"]
 
@@ -81,14 +83,16 @@ def confetti_round(build, work):
             "over_bare_mib": float("nan")}
 
 
-def one_round(build, work):
+def one_round(build, work, only=None):
+    course = [c for c in COURSE if not only or c[0] in only]
+    practice = [p for p in PRACTICE if not only or p in only]
     bare = reports(run([build / "bench/bare_window", "--idle", "2"]))
     data = work / "signed"
     subprocess.run(["rm", "-rf", data])
     signed_in_store(data)
-    r = app_run(build, data, script(), work)
+    r = app_run(build, data, script(course, practice), work)
     f = {}
-    for scene in [c[0] for c in COURSE] + PRACTICE:
+    for scene in [c[0] for c in course] + practice:
         a, b = r[f"{scene}-open-start"], r[f"{scene}-open-end"]
         f[scene] = {"open_ms": 1000 * (b["wall"] - a["wall"]),
                     "open_main_ms": 1000 * (b["main"] - a["main"])}
@@ -111,6 +115,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("build", type=Path)
     ap.add_argument("--rounds", type=int, default=3)
+    ap.add_argument("--only", nargs="*", help="these scenes only")
     a = ap.parse_args()
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", sys.executable,
@@ -120,7 +125,7 @@ def main():
     rounds = []
     with tempfile.TemporaryDirectory() as tmp:
         for i in range(a.rounds):
-            rounds.append(one_round(build, Path(tmp)))
+            rounds.append(one_round(build, Path(tmp), a.only))
             print(f"round {i + 1} of {a.rounds} done", file=sys.stderr)
     print(f"medians of {a.rounds} rounds")
     print(f"{'scene':20}" + "".join(f"{title:>20}" for _, title in COLUMNS))

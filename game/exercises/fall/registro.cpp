@@ -7,6 +7,7 @@
 #include "exercises/fall/nuvens.h"
 #include "exercises/fall/palavras_caindo.h"
 #include "exercises/fall/palavras_flutuantes.h"
+#include "exercises/fall/pares_de_figuras.h"
 
 namespace lumira {
 
@@ -38,6 +39,10 @@ void registerFallGames() {
   r.add<Colisor_Game10_2>("Colisor_Game10_2")
       .method("FinalizaJogo", &Colisor_Game10_2::FinalizaJogo);
   r.add<AlcanceDaCaixa>("AlcanceDaCaixa");
+  r.add<Principal_Game7_2>("Principal_Game7_2")
+      .method("MudaPerguntas", &Principal_Game7_2::MudaPerguntas)
+      .method("MudaRespostas", &Principal_Game7_2::MudaRespostas)
+      .method("ValidaResposta", &Principal_Game7_2::ValidaResposta);
 }
 
 }  // namespace lumira

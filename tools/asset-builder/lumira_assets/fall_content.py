@@ -47,14 +47,22 @@ Layouts:
     {"scene": "Practice_Catch", "controller": "Principal_Game10_2", "layout": "catch",
      "key": "game", ..., "turns": [{"phrase": "win a", "goes": true}, ...]}
 
+- "picture-pairs" (controller Principal_Game7_2): each turn is a picture ("picture") and
+  the sentence that describes it ("sentence"); the student pairs them up.
+
+    {"scene": "Practice_Injuries", "controller": "Principal_Game7_2",
+     "layout": "picture-pairs", ..., "turns": [{"picture": "ex-injury-elbow",
+     "sentence": "I hit my elbow really hard on a door last night and now it hurts."}, ...]}
+
 Spoken lines are synthesized like every other (clip "<scene>-exN").
 """
 
 import re
 
-LAYOUTS = ("two-sentences", "float-words", "balloon", "hangman", "clouds", "catch")
+LAYOUTS = ("two-sentences", "float-words", "balloon", "hangman", "clouds", "catch",
+           "picture-pairs")
 TURNS = {"two-sentences": 8, "float-words": 10, "balloon": 10, "hangman": 8, "clouds": 6,
-         "catch": 15}
+         "catch": 15, "picture-pairs": 8}
 CATCH_GO = 10  # of the fifteen phrases, the ones that go with the key word
 BALLOON_WORDS = 5
 GAP = "___"
@@ -94,6 +102,8 @@ def texts(content):
         out += [t.get("say", ""), t.get("sentence", "").replace(GAP, " "), t.get("right", "")]
         out += list(t.get("sentences", [])) + [t.get("phrase", ""), t.get("hint", "")]
         out += [t.get("situation", "")] + list(t.get("wrong", [])) + [t.get("phrase", "")]
+        if content.get("layout") == "picture-pairs":
+            out.append(t.get("sentence", ""))
     return [t for t in out if isinstance(t, str) and t]
 
 
@@ -174,6 +184,25 @@ def _catch_problems(at, turn):
     return out
 
 
+def _pairs_problems(at, turn):
+    out = []
+    if not turn.get("picture"):
+        out.append(f"{at}: needs the 'picture' its sentence describes")
+    s = turn.get("sentence", "")
+    if not turn.get("given") and not 5 <= len(_words(s)) <= 14:
+        out.append(f"{at}: a sentence has 5 to 14 words: {s!r}")
+    return out
+
+
+def _pairs_content_problems(where, content):
+    out = []
+    for key in ("picture", "sentence"):
+        values = [t.get(key) for t in content["turns"]]
+        if len(set(values)) != len(values):
+            out.append(f"{where}: a {key} is used by two turns")
+    return out
+
+
 def _catch_content_problems(where, content):
     turns = content["turns"]
     out = []
@@ -199,13 +228,15 @@ def problems(content):
     check = {"two-sentences": _two_sentences_problems,
              "float-words": _float_words_problems, "balloon": _balloon_problems,
              "hangman": _hangman_problems, "clouds": _clouds_problems,
-             "catch": _catch_problems}[layout]
+             "catch": _catch_problems, "picture-pairs": _pairs_problems}[layout]
     for n, turn in enumerate(turns, start=1):
         out += check(f"{where}: turn {n}", turn)
     if layout == "clouds":
         out = [p for p in out if "needs its 'right' word" not in p]
     if layout == "catch":
         out += _catch_content_problems(where, content)
+    if layout == "picture-pairs":
+        out += _pairs_content_problems(where, content)
     if layout == "float-words":
         words = [t.get("right", "").lower() for t in turns]
         if len(set(words)) != len(words):
@@ -531,9 +562,9 @@ def _catch_scene(content, kit):
                    "Chao": "Canvas/Chao", "Orelha": "Canvas/Caixa",
                    "SomAcerto": "acerto", "SomErro": "erro"},
                   {"type": "AudioSource", "playOnAwake": False}],
-              "children": [kit.text("Chave", [0, 2], [BASKET[0] - 24, BASKET[1] - 16],
-                                    "... " + content["key"], "title", fontSize=40,
-                                    color="#FFFFFF", wrap=False)]}
+              "children": [kit.picture("Cesta", [-88, 2], [64, 64], "cesta"),
+                           kit.text("Chave", [36, 2], [170, BASKET[1] - 16], content["key"],
+                                    "title", fontSize=40, color="#FFFFFF", wrap=False)]}
     floor = {"name": "Chao",
              "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
                       "anchoredPosition": [0, 0], "sizeDelta": [0, FLOOR_H]},
@@ -565,9 +596,58 @@ def _catch_scene(content, kit):
     return [], children, None
 
 
+def _arrow(kit, name, x, y, sign, method, acao):
+    return {"template": "Ui/SecondaryButton", "name": name, "rect": kit.rect([x, y], [110, 72]),
+            "overrides": [{"path": "Label", "component": "Text",
+                           "fields": {"text": sign, "fontSize": 44}},
+                          kit.on_click("Controle", "Principal_Game7_2", method, string=acao)]}
+
+
+def _pairs_scene(content, kit):
+    turns = content["turns"]
+    q = "Canvas/Quadro/"
+    controller = {
+        "type": "Principal_Game7_2",
+        "Perguntas": [t["picture"] for t in turns], "Frases": [t["sentence"] for t in turns],
+        "FundoPergunta": q + "Figura/Imagem", "TextResposta": q + "Frase/Texto",
+        "Check": q + "Check", "Progresso": q + "Progresso",
+        "SetaPerguntaMais": q + "FiguraMais", "SetaRespostaMais": q + "FraseMais",
+        "SomAcerto": "acerto", "SomErro": "erro", "Orelha": "Controle",
+    }
+    board = {"name": "Quadro", "rect": kit.rect([0, -40], [1240, 620]),
+             "components": [{"type": "AspectFit", "maxScale": 1}], "children": [
+        _card(kit),
+        kit.text("Pergunta", [0, 262], [1100, 50],
+                 "Find the sentence for each picture, then press Check.", "caption"),
+        kit.text("Progresso", [0, 220], [400, 40], "", "heading", fontSize=26,
+                 color="#2277BE"),
+        {"name": "Figura", "rect": kit.rect([-330, 10], [360, 330]),
+         "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 28, "shadow": 8,
+                         "borderWidth": 3, "borderColor": "#D6ECFB",
+                         "raycastTarget": False}],
+         "children": [{"name": "Imagem", "rect": kit.rect([0, 0], [280, 280]),
+                       "components": [{"type": "Image", "sprite": turns[0]["picture"],
+                                       "preserveAspect": True, "raycastTarget": False}]}]},
+        {"name": "Frase", "rect": kit.rect([250, 10], [600, 330]),
+         "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 28, "shadow": 8,
+                         "borderWidth": 3, "borderColor": "#D6ECFB",
+                         "raycastTarget": False}],
+         "children": [kit.text("Texto", [0, 0], [540, 290], "", "heading", fontSize=34)]},
+        _arrow(kit, "FiguraMenos", -420, -218, "\u2039", "MudaPerguntas", "menos"),
+        _arrow(kit, "FiguraMais", -240, -218, "\u203A", "MudaPerguntas", "mais"),
+        _arrow(kit, "FraseMenos", 160, -218, "\u2039", "MudaRespostas", "menos"),
+        _arrow(kit, "FraseMais", 340, -218, "\u203A", "MudaRespostas", "mais"),
+        {"template": "Ui/Button", "name": "Check", "rect": kit.rect([-40, -218], [200, 72]),
+         "overrides": [{"path": "Label", "component": "Text",
+                        "fields": {"text": "Check", "fontSize": 30}},
+                       kit.on_click("Controle", "Principal_Game7_2", "ValidaResposta")]},
+    ]}
+    return controller, [board], "Controle"
+
+
 BUILDERS = {"two-sentences": _two_sentences_scene, "float-words": _float_words_scene,
             "balloon": _balloon_scene, "hangman": _hangman_scene, "clouds": _clouds_scene,
-            "catch": _catch_scene}
+            "catch": _catch_scene, "picture-pairs": _pairs_scene}
 # A scene's own world: the falling words drift down slowly enough to read.
 WORLDS = {"catch": {"name": "Mundo", "components": [{"type": "Gravity2D",
                                                       "gravity": [0, -12]}]}}

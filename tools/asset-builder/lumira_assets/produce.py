@@ -55,8 +55,9 @@ def _package_file(pkg, ctx):
 
 
 def extra_files(entry, ctx):
-    """Package files besides the source that decide the output (a tune's soundfont)."""
-    return [_package_file(entry.raw["soundfont"], ctx)] if entry.raw.get("soundfont") else []
+    """Package files besides the source that decide the output (a tune's soundfont, a
+    composed picture's badge)."""
+    return [_package_file(entry.raw[k], ctx) for k in ("soundfont", "badge") if entry.raw.get(k)]
 
 
 def source_file(entry, ctx):
@@ -187,6 +188,9 @@ def check_entry(entry):
             raise BuildError(f"{entry.kind} '{entry.name}': generator '{gen}' makes a {kind}")
         if (gen in recipes.DRAWN) != bool(entry.data):
             need = "needs its 'data' file" if gen in recipes.DRAWN else "takes no 'data'"
+            raise BuildError(f"{entry.kind} '{entry.name}': generator '{gen}' {need}")
+        if (gen in recipes.BADGED) != bool(entry.raw.get("badge")):
+            need = "needs its 'badge'" if gen in recipes.BADGED else "takes no 'badge'"
             raise BuildError(f"{entry.kind} '{entry.name}': generator '{gen}' {need}")
     if entry.kind == "font":
         if Path(entry.package["file"] if entry.package else "").suffix.lower() not in FONT_TYPES:
@@ -320,7 +324,11 @@ def produce(entry, ctx, work):
         if entry.source == "generate" and entry.raw["generate"] in recipes.DRAWN:
             drawing = importlib.import_module(f".{recipes.DRAWN[entry.raw['generate']]}",
                                               __package__)
-            src = drawing.write_svg(src, work / "drawn.svg")
+            if hasattr(drawing, "write_svg_of"):  # drawn from the entry's own settings too
+                src = drawing.write_svg_of(entry.raw, src, *extra_files(entry, ctx),
+                                           work / "drawn.svg")
+            else:
+                src = drawing.write_svg(src, work / "drawn.svg")
         if src.suffix.lower() == ".svg":
             out = work / "out.png"
             _run(["rsvg-convert", *_rsvg_size_args(entry), "-f", "png", "-o", str(out),

@@ -127,7 +127,11 @@ PICTURES = {
 # package file, credited like any other): generator -> module with write_svg(data, out).
 DRAWN = {
     "map-americas": "map_art",
+    # A picture of the set with a small one of the set over a part of it (badge_art.py).
+    "emoji-badge": "badge_art",
 }
+# Drawn pictures made of their 'data' file and a 'badge' file.
+BADGED = {"emoji-badge"}
 
 
 def kind_of(generator):
