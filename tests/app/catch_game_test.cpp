@@ -17,7 +17,7 @@
 #include "physics2d/physics2d.h"
 #include "platform/input.h"
 #include "support/exercise_play.h"
-#include "support/temp_assets.h"
+#include "support/spoiled_scene.h"
 #include "ui/rect_transform.h"
 #include "ui/ui_system.h"
 
@@ -346,14 +346,7 @@ TEST_F(Catch, TheWholeGamePlaysWithClicksOnly) {
 }
 
 // scene-lint on Practice_Catch spoiled the ways a content or layout edit could spoil it.
-struct Estrago {
-  const char* como;
-  std::function<void(nlohmann::json&)> estraga;
-  const char* problema;  // after "assets/scenes/Practice_Catch.json: Canvas/Caixa: component
-                         // Principal_Game10_2: "
-};
-
-void PrintTo(const Estrago& e, std::ostream* os) { *os << e.como; }
+using lumira::test::Estrago;
 
 nlohmann::json& filho(nlohmann::json& no, const std::string& nome) {
   for (auto& c : no["children"])
@@ -376,36 +369,16 @@ nlohmann::json& controle(nlohmann::json& cena) {
 
 class CatchLint : public ::testing::TestWithParam<Estrago> {
  protected:
-  void SetUp() override {
-    lumira::registerComponents();
-    const auto from = lumira::test::assetsDir();
-    std::filesystem::copy(from / "templates", tmp.assets() / "templates",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(from / "theme.json", tmp.assets() / "theme.json");
-  }
-  std::vector<std::string> check(const std::function<void(nlohmann::json&)>& estraga) {
-    std::ifstream in(lumira::test::assetsDir() / "scenes" / "Practice_Catch.json");
-    auto doc = nlohmann::json::parse(in);
-    if (estraga) estraga(doc);
-    const auto file = tmp.assets() / "scenes" / "Practice_Catch.json";
-    std::ofstream(file) << doc.dump(1);
-    return eng::data::FileObjectFactory(tmp.assets()).checkFile(file);
-  }
-  test::TempAssets tmp;
+  lumira::test::SpoiledScene cena{"Practice_Catch"};
 };
 
 TEST_P(CatchLint, ReportsTheSpoiledScene) {
-  const std::string want = std::string(
-                               "assets/scenes/Practice_Catch.json: Canvas/Caixa: component "
-                               "Principal_Game10_2: ") +
-                           GetParam().problema;
-  const auto problems = check(GetParam().estraga);
-  EXPECT_NE(std::find(problems.begin(), problems.end(), want), problems.end())
-      << "wants: " << want << "\n got:\n"
-      << ::testing::PrintToString(problems);
+  EXPECT_TRUE(cena.reports(GetParam(), "Canvas/Caixa", "Principal_Game10_2"));
 }
 
-TEST_F(CatchLint, TheRealSceneIsClean) { EXPECT_EQ(check(nullptr), std::vector<std::string>{}); }
+TEST_F(CatchLint, TheRealSceneIsClean) {
+  EXPECT_EQ(cena.check(nullptr), std::vector<std::string>{});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     EveryRule, CatchLint,
@@ -433,11 +406,6 @@ INSTANTIATE_TEST_SUITE_P(
         Estrago{"a floor nothing lands on",
                 [](auto& s) { filho(canvas(s), "Chao")["components"].erase(1); },
                 "the floor Canvas/Chao needs a shape"}),
-    [](const auto& info) {
-      std::string n = info.param.como;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    [](const auto& info) { return lumira::test::nomeDeTeste(info.param.como); });
 
 }  // namespace

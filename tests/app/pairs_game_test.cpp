@@ -14,7 +14,7 @@
 #include "data/file_factory.h"
 #include "exercises/fall/pares_de_figuras.h"
 #include "support/exercise_play.h"
-#include "support/temp_assets.h"
+#include "support/spoiled_scene.h"
 #include "ui/button.h"
 #include "ui/image.h"
 
@@ -178,48 +178,22 @@ TEST_F(Pairs, EveryPictureIsAPictureOfTheCourseAndEverySentenceFitsTheStandard) 
 }
 
 // scene-lint on Practice_Injuries spoiled the ways a content or layout edit could spoil it.
-struct Estrago {
-  const char* como;
-  std::function<void(nlohmann::json&)> estraga;
-  const char* problema;
-};
-
-void PrintTo(const Estrago& e, std::ostream* os) { *os << e.como; }
+using lumira::test::Estrago;
 
 nlohmann::json& controle(nlohmann::json& cena) { return cena["objects"][0]["components"][0]; }
 
 class PairsLint : public ::testing::TestWithParam<Estrago> {
  protected:
-  void SetUp() override {
-    lumira::registerComponents();
-    const auto from = lumira::test::assetsDir();
-    std::filesystem::copy(from / "templates", tmp.assets() / "templates",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(from / "theme.json", tmp.assets() / "theme.json");
-  }
-  std::vector<std::string> check(const std::function<void(nlohmann::json&)>& estraga) {
-    std::ifstream in(lumira::test::assetsDir() / "scenes" / "Practice_Injuries.json");
-    auto doc = nlohmann::json::parse(in);
-    if (estraga) estraga(doc);
-    const auto file = tmp.assets() / "scenes" / "Practice_Injuries.json";
-    std::ofstream(file) << doc.dump(1);
-    return eng::data::FileObjectFactory(tmp.assets()).checkFile(file);
-  }
-  test::TempAssets tmp;
+  lumira::test::SpoiledScene cena{"Practice_Injuries"};
 };
 
 TEST_P(PairsLint, ReportsTheSpoiledScene) {
-  const std::string want = std::string(
-                               "assets/scenes/Practice_Injuries.json: Controle: component "
-                               "Principal_Game7_2: ") +
-                           GetParam().problema;
-  const auto problems = check(GetParam().estraga);
-  EXPECT_NE(std::find(problems.begin(), problems.end(), want), problems.end())
-      << "wants: " << want << "\n got:\n"
-      << ::testing::PrintToString(problems);
+  EXPECT_TRUE(cena.reports(GetParam(), "Controle", "Principal_Game7_2"));
 }
 
-TEST_F(PairsLint, TheRealSceneIsClean) { EXPECT_EQ(check(nullptr), std::vector<std::string>{}); }
+TEST_F(PairsLint, TheRealSceneIsClean) {
+  EXPECT_EQ(cena.check(nullptr), std::vector<std::string>{});
+}
 
 INSTANTIATE_TEST_SUITE_P(
     EveryRule, PairsLint,
@@ -235,11 +209,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Estrago{"a sentence twice",
                               [](auto& s) { controle(s)["Frases"][5] = controle(s)["Frases"][1]; },
                               "sentence 6 repeats sentence 2"}),
-    [](const auto& info) {
-      std::string n = info.param.como;
-      for (char& ch : n)
-        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return n;
-    });
+    [](const auto& info) { return lumira::test::nomeDeTeste(info.param.como); });
 
 }  // namespace

@@ -82,6 +82,9 @@ const std::map<std::string, std::set<std::string>> kRequired = {
       "SomAcerto", "SomErro"}},
     {"Colisor_Game10_2", {"Script_Principal"}},
     {"AlcanceDaCaixa", {"Caixa"}},
+    {"Principal_Game7_2",
+     {"Perguntas", "Frases", "FundoPergunta", "TextResposta", "Check", "Progresso",
+      "SetaPerguntaMais", "SetaRespostaMais", "SomAcerto", "SomErro", "Orelha"}},
     {"ScriptPrincipal_Hangman",
      {"palavras", "dicas", "letrasAlfabeto", "txtCampos_GO", "Dica", "PartesDaForca", "ContaErros",
       "PlayerSom", "acAcerto", "acErro"}},
@@ -208,22 +211,29 @@ Json readJson(const fs::path& p) {
 // when the component's own default would fill it).
 std::optional<Place> withoutField(const fs::path& assets, const std::string& type,
                                   const std::string& key, bool empty) {
-  std::vector<fs::path> files;
-  for (auto& e : fs::recursive_directory_iterator(assets))
-    if (e.path().extension() == ".json" && e.path().parent_path() != assets)
-      files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (const auto& f : files) {
-    Json doc = readJson(f);
+  // Every file read once: the tests put each spoiled file back as it was, so the app's own
+  // files stand for the copy's.
+  static std::vector<std::pair<fs::path, Json>> docs;  // relative path, content; sorted
+  if (docs.empty()) {
+    const fs::path from = lumira::test::assetsDir();
+    for (auto& e : fs::recursive_directory_iterator(from))
+      if (e.path().extension() == ".json" && e.path().parent_path() != from)
+        docs.emplace_back(fs::relative(e.path(), from), readJson(e.path()));
+    std::sort(docs.begin(), docs.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  for (auto& [rel, original] : docs) {
     Json* fields = nullptr;
     std::string object;
-    if (!findIn(doc, type, key, "", &fields, &object)) continue;
+    if (!findIn(original, type, key, "", &fields, &object)) continue;
+    Json doc = original;
+    findIn(doc, type, key, "", &fields, &object);
     if (!empty)
       fields->erase(key);
     else
       (*fields)[key] = (*fields)[key].is_array() ? Json::array() : Json("");
-    std::ofstream(f) << doc.dump(1);
-    return Place{fs::relative(f, assets), object};
+    std::ofstream(assets / rel) << doc.dump(1);
+    return Place{rel, object};
   }
   return std::nullopt;
 }

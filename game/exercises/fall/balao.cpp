@@ -93,8 +93,9 @@ void Game16::testaAcerto() {
   eng::ui::Button* b = check();
   if (b && !b->interactable) return;
   if (b) b->setInteractable(false);
-  contaJulgamento();
-  startRoutine(tocaSom(balao() == esperado()));
+  const bool certo = balao() == esperado();
+  contaJulgamento(certo);
+  startRoutine(tocaSom(certo));
 }
 
 eng::Routine Game16::tocaSom(bool certo) {

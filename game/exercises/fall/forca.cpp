@@ -156,14 +156,13 @@ void ScriptPrincipal_Hangman::travaLetras() {
 }
 
 eng::Routine ScriptPrincipal_Hangman::LiberaAcao(bool ganhou) {
+  contaJulgamento(ganhou);  // the word is decided: its mark shows with its sound
   if (ganhou) {
     co_await tocaEEspera(PlayerSom, acAcerto);
-    contaJulgamento();
     ++acertos;
   } else {
     co_await tocaEEspera(PlayerSom, acErro);
     co_await eng::WaitSeconds{1};
-    contaJulgamento();
     ++erros;
   }
   ++rodadaAtual;

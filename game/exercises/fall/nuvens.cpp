@@ -94,7 +94,7 @@ eng::Routine Jogar_Game7_1::Contador(int cadeia) {
   // Timed out: an error, and the question is used up; no sound.
   PodeContar = false;
   respondivel_ = false;
-  contaJulgamento();
+  contaJulgamento();  // counted, no mark: nothing was pressed
   ++Erros;
   ++Level;
   proxima();
@@ -107,7 +107,7 @@ bool Jogar_Game7_1::responde(int nuvem) {
   ++cadeia_;
   Tempo = 10;
   const bool certo = nuvem == NuvemCerta;
-  contaJulgamento();
+  contaJulgamento(certo);
   if (certo)
     ++Pontuacao;
   else
