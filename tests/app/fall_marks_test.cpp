@@ -1,5 +1,6 @@
-// Every game of the falling, floating and balloon family shows the kit's right/wrong mark
-// when it judges an answer, on its real scene.
+// Every game of the falling, floating and balloon family, on its real scene, shows the
+// kit's right/wrong mark when it judges an answer, and keeps its exercise bar working while
+// the feedback runs.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +75,18 @@ TEST_P(FallMarks, ARightAnswerShowsRightAndAWrongOneNotThisOne) {
     EXPECT_FALSE(shows(right ? "Errado" : "Certo"));
     h.advance(2);
   }
+}
+
+TEST_P(FallMarks, QuitIsOpenDuringTheFeedback) {
+  const Cena& c = GetParam();
+  openScene(c.nome, c.licao, c.tarefa,
+            c.licao ? Resultado::Destino::Curso : Resultado::Destino::Pratica);
+  judged(true);
+  if (HasFatalFailure()) return;
+  h.step();
+  ASSERT_TRUE(eng::ui::click(h.engine(), *h.findAny("BarraFixa/BtnSair")));
+  h.step(2);
+  EXPECT_NE(h.find("Dialogo"), nullptr) << "the bar is over the game and its blocker";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGame, FallMarks,
