@@ -116,6 +116,8 @@ void BM_FlightScene(benchmark::State& state) {
     mr->setMesh(eng::render::MeshLibrary::of(*a.engine).get("Terreno" + std::to_string(lesson)));
     t->get<lumira::Terreno>()->setEnabled(false);
   }
+  if (eng::GameObject* t = a.engine->scene().find("Voo/Painel"); t && std::getenv("SKIP_PANEL"))
+    t->setActive(false);
   std::vector<double> cpu;
   int n = 0;
   for (auto _ : state) {

@@ -23,13 +23,14 @@ void requestContext(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);  // for the 3D pass
 }
 
-// Mesa's software rasteriser (llvmpipe) starts one thread per core; at this app's frame
-// sizes three share the tiles as fast in wall time and a 3D frame costs about a sixth
-// less CPU over all threads (bench/flight_scene_bench.cpp). A value already set is kept;
-// hardware drivers ignore it.
+// Mesa's software rasteriser (llvmpipe) starts one thread per core to share the tiles
+// of a frame. At this app's frame sizes the handing over costs more than it shares: a
+// flight frame takes about a third less CPU over all threads when the drawing thread
+// rasterises itself (0), and hardly longer in wall time (bench/flight_scene_bench.cpp).
+// A value already set is kept; hardware drivers ignore it.
 void limitSoftwareRasteriserThreads() {
 #if defined(__unix__)
-  setenv("LP_NUM_THREADS", "3", 0);
+  setenv("LP_NUM_THREADS", "0", 0);
 #endif
 }
 

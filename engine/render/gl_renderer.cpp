@@ -17,6 +17,7 @@
 #include "render/font_library.h"
 #include "render/gl_program.h"
 #include "render/gl_world.h"
+#include "render/interface_layer.h"
 #include "render/partial_present.h"
 #include "render/png_file.h"
 #include "render/png_rows.h"
@@ -114,14 +115,12 @@ struct GlRenderer::Impl {
   bool worldUnder = false;  // the next list is drawn over a world (no clear)
   bool overWorld = false;   // the list being drawn is
   bool worldFailed = false;
-  float worldScale = softwareRasteriser() ? 0.5f : 1.f;
-
-  static bool softwareRasteriser() {
-    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const std::string name = r ? r : "";
-    return name.find("llvmpipe") != std::string::npos ||
-           name.find("softpipe") != std::string::npos || name.find("swrast") != std::string::npos;
-  }
+  float worldScale = 1;
+  // Over a world the list is drawn into its own layer where it changed, and the layer
+  // laid over each new world (interface_layer.h).
+  InterfaceLayer layer;
+  bool inLayer = false;       // the list being drawn goes into the layer
+  bool layerHasLast = false;  // the layer holds the last list drawn
   uint64_t frame = 0;
   Stats stats;
 
@@ -716,7 +715,7 @@ struct GlRenderer::Impl {
   // The text atlas fills up mid-frame: what is queued must be drawn before its labels
   // are overwritten, so this frame is drawn whole.
   void flushWholeFrame() {
-    if (!wholeCleared && !overWorld) {
+    if (!wholeCleared && (!overWorld || inLayer)) {
       glDisable(GL_SCISSOR_TEST);
       glClear(GL_COLOR_BUFFER_BIT);
       wholeCleared = true;
@@ -862,6 +861,13 @@ struct GlRenderer::Impl {
       const Box b{r.x / scale, (targetH - r.y - r.h) / scale, (r.x + r.w) / scale,
                   (targetH - r.y) / scale};
       cut.push_back(b);
+      stats.pixelsRedrawn += static_cast<size_t>(r.w) * r.h;
+      if (inLayer) {  // blended, a quad of no colour would clear nothing there
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, r.y, r.w, r.h);
+        glClear(GL_COLOR_BUFFER_BIT);
+        continue;
+      }
       const Vec2 c[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
       QuadVertex v{};
       const Premul p = premul(clearColour);
@@ -873,8 +879,8 @@ struct GlRenderer::Impl {
         packed.push_back(v);
       }
       addRun(kShaderTextured, 0, at, 6);
-      stats.pixelsRedrawn += static_cast<size_t>(r.w) * r.h;
     }
+    glDisable(GL_SCISSOR_TEST);
     for (size_t i = 0; i < cmdQuads.size(); ++i) {
       if (cmdQuads[i].first < 0) continue;
       for (const Box& b : cut)
@@ -1050,16 +1056,32 @@ struct GlRenderer::Impl {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     if (dw <= 0 || dh <= 0) return;
-    // Over a 3D world (new every frame) the list is drawn whole, and so is the frame after.
+    // Over a 3D world (new every frame) the list goes into the interface layer, where it
+    // changed; the frame after the last world is drawn whole.
     overWorld = worldUnder;
     worldUnder = false;
-    const bool fresh = bindTarget(dw, dh) || !hasLast || overWorld;
+    bool fresh = bindTarget(dw, dh) || !hasLast || overWorld;
+    inLayer = overWorld && layer.usable();
+    if (inLayer) {
+      const bool emptyLayer = layer.bind(dw, dh);
+      inLayer = layer.usable();
+      if (inLayer)
+        fresh = emptyLayer || !layerHasLast;
+      else
+        bindTarget(dw, dh);  // drawn straight over the world
+    }
+    if (!overWorld) layer.drop();  // its memory is for 3D scenes only
     glViewport(0, 0, dw, dh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
-    clearColour = {list.clearColor.r, list.clearColor.g, list.clearColor.b, 1};
+    if (inLayer) {
+      glClearColor(0, 0, 0, 0);
+      clearColour = {0, 0, 0, 0};
+    } else {
+      glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1);
+      clearColour = {list.clearColor.r, list.clearColor.g, list.clearColor.b, 1};
+    }
     const Vec2 size = list.windowSize.x > 0 && list.windowSize.y > 0
                           ? list.windowSize
                           : Vec2(static_cast<float>(dw), static_cast<float>(dh));
@@ -1069,7 +1091,7 @@ struct GlRenderer::Impl {
     wholeCleared = false;
     addCommands(list);
     const std::vector<Box> whole{{0, 0, size.x, size.y}};
-    if (wholeCleared || overWorld) {
+    if (wholeCleared || (overWorld && !inLayer)) {
       flush();
       shown = whole;
     } else {
@@ -1079,12 +1101,19 @@ struct GlRenderer::Impl {
       // that changed only where nothing shows (a label fading in from 0) shows nothing.
       if (shown.empty() && sameFrame(last, list)) shown = whole;
     }
+    if (inLayer) {
+      bindTarget(dw, dh);
+      glViewport(0, 0, dw, dh);
+      layer.lay(disjointCover(bounds, 6 / scale), scale);
+      shown = whole;
+    }
     evictLabels();
     stats.textCacheBytes = labelBytes;
     stats.textCacheEntries = labels.size();
     last = list;
     lastBounds.swap(bounds);
     hasLast = !overWorld;
+    layerHasLast = inLayer;
     if (partial) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

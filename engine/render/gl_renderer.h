@@ -64,8 +64,9 @@ class GlRenderer : public Renderer {
   const Stats& stats() const;
   void setTextCacheBudget(size_t bytes);
   // The share of the window's resolution the 3D world is drawn at (the 2D interface
-  // always gets the full one): 1 on a GPU; 0.5 when the driver rasterises in software
-  // (llvmpipe), where shading pixels is what a 3D frame costs.
+  // always gets the full one), 1 unless set. Below 1 the world is stretched to the
+  // window afterwards, which on a software rasteriser (llvmpipe) costs more than the
+  // pixels it saves.
   void setWorldScale(float scale);
   float worldScale() const;
   // e.g. "OpenGL 4.5 (Core Profile) Mesa 22.3.6" or "OpenGL ES 3.2 Mesa ...".

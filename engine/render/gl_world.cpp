@@ -13,7 +13,10 @@ namespace eng::render {
 namespace {
 
 // Meshes: light and fog are worked out per vertex (low-poly faces are flat, so this is
-// exact for them, and it keeps the per-pixel work small on software rasterisers).
+// exact for them). On a software rasteriser a pixel's cost grows with what the vertex
+// shader hands on, so an untextured mesh (the terrain, nearly everything) gets its fog
+// mixed in here and its pixels only copy the colour; TEXTURED keeps the picture's
+// coordinates and the fog amount for the fragment shader.
 constexpr const char* kMeshVertex = R"(
 in vec3 aPos;
 in vec3 aNormal;
@@ -29,9 +32,12 @@ uniform vec3 uAmbient;
 uniform float uUnlit;
 uniform vec3 uEye;
 uniform vec4 uFog;  // mode (0 none, 1 linear, 2 exponential), start, end, density
+uniform vec3 uFogColor;
 out vec4 vColor;
+#ifdef TEXTURED
 out vec2 vUv;
 out float vFog;
+#endif
 float fogAmount(float d) {
   if (uFog.x < 0.5) return 0.0;
   if (uFog.x < 1.5) return clamp((d - uFog.y) / (uFog.z - uFog.y), 0.0, 1.0);
@@ -43,23 +49,33 @@ void main() {
   vec3 n = normalize(uNormalMat * aNormal);
   vec3 lit = uAmbient + uLight * max(dot(n, uToLight), 0.0);
   vec3 light = mix(lit, vec3(1.0), uUnlit);
-  vColor = vec4(aColor.rgb * uTint.rgb * light, aColor.a * uTint.a);
+  vec3 c = aColor.rgb * uTint.rgb * light;
+  float fog = fogAmount(distance(world.xyz, uEye));
+#ifdef TEXTURED
+  vColor = vec4(c, aColor.a * uTint.a);
   vUv = aUv;
-  vFog = fogAmount(distance(world.xyz, uEye));
+  vFog = fog;
+#else
+  vColor = vec4(mix(c, uFogColor, fog), aColor.a * uTint.a);
+#endif
 }
 )";
 
 constexpr const char* kMeshFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+constexpr const char* kTexturedMeshFragment = R"(
 uniform sampler2D uTex;
-uniform float uTextured;
 uniform vec3 uFogColor;
 in vec4 vColor;
 in vec2 vUv;
 in float vFog;
 out vec4 fragColor;
 void main() {
-  vec4 c = vColor;
-  if (uTextured > 0.5) c *= texture(uTex, vUv);
+  vec4 c = vColor * texture(uTex, vUv);
   fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
 }
 )";
@@ -157,6 +173,24 @@ struct QuadVertex3 {
   float uv[3];
 };
 
+// A mesh program and where its uniforms are (looked up once).
+struct MeshProgram {
+  GLuint id = 0;
+  GLint model = -1, normal = -1, tint = -1, unlit = -1, fog = -1, viewProj = -1, toLight = -1,
+        light = -1, ambient = -1, eye = -1, fogColor = -1, tex = -1;
+
+  bool link(const char* fragment, bool textured, std::string& error) {
+    const std::string vertex = std::string(textured ? "#define TEXTURED 1\n" : "") + kMeshVertex;
+    id = linkProgram(vertex.c_str(), fragment, {"aPos", "aNormal", "aColor", "aUv"}, error);
+    if (!id) return false;
+    auto at = [&](const char* n) { return glGetUniformLocation(id, n); };
+    model = at("uModel"), normal = at("uNormalMat"), tint = at("uTint"), unlit = at("uUnlit");
+    fog = at("uFog"), viewProj = at("uViewProj"), toLight = at("uToLight"), light = at("uLight");
+    ambient = at("uAmbient"), eye = at("uEye"), fogColor = at("uFogColor"), tex = at("uTex");
+    return true;
+  }
+};
+
 struct GpuMesh {
   std::weak_ptr<const Mesh> source;
   GLuint vao = 0, vbo = 0, ibo = 0;
@@ -176,7 +210,8 @@ Vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
 struct GlWorldPass::Impl {
   std::function<GLuint(const std::string&)> textures;
-  GLuint meshProgram = 0, skyProgram = 0, quadProgram = 0;
+  MeshProgram plain, textured;
+  GLuint skyProgram = 0, quadProgram = 0;
   GLuint skyVao = 0, skyVbo = 0, quadVao = 0, quadVbo = 0;
   GLsizei skyCount = 0;
   std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -196,7 +231,7 @@ struct GlWorldPass::Impl {
     glDeleteBuffers(2, buffers);
     GLuint arrays[] = {skyVao, quadVao};
     glDeleteVertexArrays(2, arrays);
-    for (GLuint p : {meshProgram, skyProgram, quadProgram})
+    for (GLuint p : {plain.id, textured.id, skyProgram, quadProgram})
       if (p) glDeleteProgram(p);
   }
 
@@ -208,9 +243,9 @@ struct GlWorldPass::Impl {
   }
 
   bool init(std::string& error) {
-    meshProgram =
-        linkProgram(kMeshVertex, kMeshFragment, {"aPos", "aNormal", "aColor", "aUv"}, error);
-    if (!meshProgram) return false;
+    if (!plain.link(kMeshFragment, false, error) ||
+        !textured.link(kTexturedMeshFragment, true, error))
+      return false;
     skyProgram = linkProgram(kSkyVertex, kSkyFragment, {"aPos"}, error);
     if (!skyProgram) return false;
     quadProgram = linkProgram(kQuadVertex, kQuadFragment, {"aPos", "aColor", "aUv"}, error);
@@ -254,8 +289,7 @@ struct GlWorldPass::Impl {
   GLint loc(GLuint p, const char* n) const { return glGetUniformLocation(p, n); }
 
   void setFog(GLuint p, const FogState& f) {
-    const float mode = f.mode == FogMode::None ? 0.f : f.mode == FogMode::Linear ? 1.f : 2.f;
-    glUniform4f(loc(p, "uFog"), mode, f.start, f.end, f.density);
+    glUniform4f(loc(p, "uFog"), fogMode(f), f.start, f.end, f.density);
     glUniform3fv(loc(p, "uFogColor"), 1, glm::value_ptr(rgb(f.color)));
   }
 
@@ -321,46 +355,54 @@ struct GlWorldPass::Impl {
     return &(meshes[m.get()] = g);
   }
 
-  void drawMeshes(const WorldFrame& w, bool blended) {
-    const GLuint p = meshProgram;
-    glUseProgram(p);
+  // The frame's camera, light and fog into a mesh program (made current).
+  void useMeshProgram(const MeshProgram& p, const WorldFrame& w) {
+    glUseProgram(p.id);
     const Mat4 vp = w.camera.projection * w.camera.view;
-    glUniformMatrix4fv(loc(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
     const Vec3 toLight = -glm::normalize(w.light.direction);
-    glUniform3fv(loc(p, "uToLight"), 1, glm::value_ptr(toLight));
-    glUniform3fv(loc(p, "uLight"), 1, glm::value_ptr(rgb(w.light.color) * w.light.intensity));
-    glUniform3fv(loc(p, "uAmbient"), 1, glm::value_ptr(rgb(w.light.ambient)));
-    glUniform3fv(loc(p, "uEye"), 1, glm::value_ptr(w.camera.position));
-    glUniform1i(loc(p, "uTex"), 0);
-    glUniform3fv(loc(p, "uFogColor"), 1, glm::value_ptr(rgb(w.fog.color)));
-    const GLint model = loc(p, "uModel"), normal = loc(p, "uNormalMat"), tint = loc(p, "uTint"),
-                unlit = loc(p, "uUnlit"), textured = loc(p, "uTextured"), fog = loc(p, "uFog");
+    glUniform3fv(p.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(p.light, 1, glm::value_ptr(rgb(w.light.color) * w.light.intensity));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(rgb(w.light.ambient)));
+    glUniform3fv(p.eye, 1, glm::value_ptr(w.camera.position));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(rgb(w.fog.color)));
+    if (p.tex >= 0) glUniform1i(p.tex, 0);
+  }
+
+  static float fogMode(const FogState& f) {
+    return f.mode == FogMode::None ? 0.f : f.mode == FogMode::Linear ? 1.f : 2.f;
+  }
+
+  void drawMeshes(const WorldFrame& w, bool blended) {
     const FogState none{};
+    const MeshProgram* current = nullptr;
+    bool culling = true;
+    glEnable(GL_CULL_FACE);
     glActiveTexture(GL_TEXTURE0);
     for (const MeshDraw& d : w.meshes) {
       if ((d.tint.a < 1) != blended || !d.mesh) continue;
       GpuMesh* g = upload(d.mesh);
       if (!g) continue;
       g->usedFrame = frame;
-      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
-      glUniformMatrix4fv(model, 1, GL_FALSE, glm::value_ptr(d.model));
-      glUniformMatrix3fv(normal, 1, GL_FALSE, glm::value_ptr(nm));
-      glUniform4f(tint, d.tint.r, d.tint.g, d.tint.b, d.tint.a);
-      glUniform1f(unlit, d.unlit ? 1.f : 0.f);
-      const FogState& f = d.fog ? w.fog : none;
-      glUniform4f(fog,
-                  f.mode == FogMode::None     ? 0.f
-                  : f.mode == FogMode::Linear ? 1.f
-                                              : 2.f,
-                  f.start, f.end, f.density);
       const GLuint tex =
           d.mesh->texture.empty() || d.mesh->uvs.empty() ? 0 : textures(d.mesh->texture);
-      glUniform1f(textured, tex ? 1.f : 0.f);
+      const MeshProgram& p = tex ? textured : plain;
+      if (current != &p) useMeshProgram(p, w), current = &p;
+      const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(d.model)));
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(d.model));
+      glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(nm));
+      glUniform4f(p.tint, d.tint.r, d.tint.g, d.tint.b, d.tint.a);
+      glUniform1f(p.unlit, d.unlit ? 1.f : 0.f);
+      const FogState& f = d.fog ? w.fog : none;
+      glUniform4f(p.fog, fogMode(f), f.start, f.end, f.density);
       if (tex) glBindTexture(GL_TEXTURE_2D, tex);
-      if (d.doubleSided)
-        glDisable(GL_CULL_FACE);
-      else
-        glEnable(GL_CULL_FACE);
+      if (d.doubleSided == culling) {
+        culling = !d.doubleSided;
+        if (culling)
+          glEnable(GL_CULL_FACE);
+        else
+          glDisable(GL_CULL_FACE);
+      }
       glBindVertexArray(g->vao);
       glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
       ++stats.drawCalls;
@@ -523,9 +565,12 @@ struct GlWorldPass::Impl {
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClearColor(w.sky.horizon.r, w.sky.horizon.g, w.sky.horizon.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Every pixel of a full viewport gets a mesh's or the sky's colour, so only the
+    // depth is cleared: a colour clear would be a whole screen of writes for nothing.
     const Vec4 vp = w.camera.viewport;
+    const bool wholeView = vp.x <= 0 && vp.y <= 0 && vp.x + vp.z >= 1 && vp.y + vp.w >= 1;
+    glClearColor(w.sky.horizon.r, w.sky.horizon.g, w.sky.horizon.b, 1);
+    glClear(wholeView ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(static_cast<GLint>(vp.x * width), static_cast<GLint>(vp.y * height),
                static_cast<GLsizei>(vp.z * width), static_cast<GLsizei>(vp.w * height));
     // The scene's frame is mirrored into GL's: a front face turns clockwise on screen.

@@ -23,9 +23,9 @@ class GlWorldPass {
 
   // Draws into the bound framebuffer of the given size in pixels; clears colour and depth.
   void draw(const WorldFrame& world, int width, int height);
-  // The share of the window's resolution the world is drawn at (0.1..1), then stretched
-  // to the window: fewer pixels to shade on a software rasteriser. The 2D interface is
-  // drawn over it at full resolution either way.
+  // The share of the window's resolution the world is drawn at (0.1..1; 1 unless set),
+  // then stretched to the window. The 2D interface is drawn over it at full resolution
+  // either way.
   void setScale(float scale);
   float scale() const;
 

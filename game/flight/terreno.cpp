@@ -19,7 +19,8 @@ namespace {
 using eng::Vec3;
 using eng::render::MeshBuilder;
 
-constexpr float SAIA = 60;  // metres the skirt hangs below a chunk's edge
+constexpr int PASSOS[TerrenoEmPedacos::NIVEIS] = {1, 2, 4};  // point step of each level
+const eng::Color COR_DO_MAR = eng::Color::rgba8(40, 110, 170);
 
 struct Grade {
   int n = TERRENO_PONTOS;
@@ -40,7 +41,37 @@ struct Grade {
   }
 };
 
-// One chunk (i0, j0 its first point) at a point step of passo, with its skirt.
+// One edge of a chunk: its points from (i, j) in steps of (di, dj).
+struct Borda {
+  int i, j, di, dj;
+};
+
+// The height of an edge drawn at a point step of passo, k fine points along it.
+float alturaNaBorda(const Grade& g, Borda b, int passo, int k) {
+  const int k0 = k / passo * passo;
+  const int k1 = std::min(k0 + passo, Terreno::CELULAS_POR_PEDACO);
+  const float t = k1 == k0 ? 0.f : float(k - k0) / float(k1 - k0);
+  const float h0 = g.h(b.i + b.di * k0, b.j + b.dj * k0);
+  return h0 + (g.h(b.i + b.di * k1, b.j + b.dj * k1) - h0) * t;
+}
+
+// How far the skirt of an edge drawn at passo must hang: down to the lowest any level
+// of the neighbour can draw that edge, plus a little for the pixels a seam leaves open.
+// On flat land that is a few metres; a tall skirt would be drawn for nothing (seen
+// edge-on from a low airplane, a chunk's skirts cover a good share of the screen).
+float fundoDaSaia(const Grade& g, Borda b, int passo) {
+  float fundo = 0;
+  for (int k = 0; k <= Terreno::CELULAS_POR_PEDACO; ++k) {
+    float menor = alturaNaBorda(g, b, passo, k);
+    for (int p : PASSOS) menor = std::min(menor, alturaNaBorda(g, b, p, k));
+    fundo = std::max(fundo, alturaNaBorda(g, b, passo, k) - menor);
+  }
+  return fundo + 3.f * float(passo);
+}
+
+// One chunk (i0, j0 its first point) at a point step of passo, with its skirt, and the
+// sea over it where any of it lies under the sea (after the land, so the depth test
+// leaves out the sea the land covers). Land wholly under the sea is left out.
 eng::render::MeshPtr pedaco(const Grade& g, int i0, int j0, int passo) {
   const int lado = Terreno::CELULAS_POR_PEDACO / passo + 1;
   MeshBuilder b;
@@ -56,26 +87,44 @@ eng::render::MeshPtr pedaco(const Grade& g, int i0, int j0, int passo) {
       const int i = i0 + a * passo, j = j0 + b2 * passo;
       vertice(g.ponto(i, j), g.normal(i, j));
     }
+  auto submerso = [&](std::initializer_list<uint32_t> pontos) {
+    for (uint32_t p : pontos)
+      if (m.positions[p].y >= SEA_LEVEL) return false;
+    return true;
+  };
   auto at = [&](int a, int c) { return uint32_t(c * lado + a); };
+  const bool mar = std::any_of(m.positions.begin(), m.positions.end(),
+                               [](const Vec3& p) { return p.y < SEA_LEVEL; });
   for (int c = 0; c + 1 < lado; ++c)
     for (int a = 0; a + 1 < lado; ++a) {
       const uint32_t p = at(a, c), q = at(a + 1, c), d = at(a, c + 1), e = at(a + 1, c + 1);
-      m.indices.insert(m.indices.end(), {p, d, q, q, d, e});  // up-facing
+      if (!submerso({p, d, q})) m.indices.insert(m.indices.end(), {p, d, q});  // up-facing
+      if (!submerso({q, d, e})) m.indices.insert(m.indices.end(), {q, d, e});
     }
   // The skirt: each edge's points again, lowered, joined to the edge by a strip facing
   // outwards (both windings, as it is seen from either side through a gap).
-  auto saia = [&](auto ponto) {
+  auto saia = [&](auto ponto, Borda borda) {
+    const Vec3 fundo(0, fundoDaSaia(g, borda, passo), 0);
     for (int k = 0; k + 1 < lado; ++k) {
       const uint32_t a = ponto(k), c = ponto(k + 1);
-      const uint32_t a2 = vertice(m.positions[a] - Vec3(0, SAIA, 0), m.normals[a]);
-      const uint32_t c2 = vertice(m.positions[c] - Vec3(0, SAIA, 0), m.normals[c]);
-      m.indices.insert(m.indices.end(), {a, c, a2, c, c2, a2, a, a2, c, c, a2, c2});
+      const uint32_t a2 = vertice(m.positions[a] - fundo, m.normals[a]);
+      const uint32_t c2 = vertice(m.positions[c] - fundo, m.normals[c]);
+      for (auto tri : {std::array{a, c, a2}, {c, c2, a2}, {a, a2, c}, {c, a2, c2}})
+        if (!submerso({tri[0], tri[1], tri[2]}))
+          m.indices.insert(m.indices.end(), tri.begin(), tri.end());
     }
   };
-  saia([&](int k) { return at(k, 0); });
-  saia([&](int k) { return at(k, lado - 1); });
-  saia([&](int k) { return at(0, k); });
-  saia([&](int k) { return at(lado - 1, k); });
+  const int ultimo = Terreno::CELULAS_POR_PEDACO;
+  saia([&](int k) { return at(k, 0); }, {i0, j0, 1, 0});
+  saia([&](int k) { return at(k, lado - 1); }, {i0, j0 + ultimo, 1, 0});
+  saia([&](int k) { return at(0, k); }, {i0, j0, 0, 1});
+  saia([&](int k) { return at(lado - 1, k); }, {i0 + ultimo, j0, 0, 1});
+  if (mar) {
+    const Vec3 a = g.ponto(i0, j0), c = g.ponto(i0 + ultimo, j0 + ultimo);
+    b.color(COR_DO_MAR);
+    b.quad({a.x, SEA_LEVEL, a.z}, {a.x, SEA_LEVEL, c.z}, {c.x, SEA_LEVEL, c.z},
+           {c.x, SEA_LEVEL, a.z});
+  }
   return b.build();
 }
 
@@ -87,18 +136,12 @@ TerrenoEmPedacos constroi(int licao) {
       g.alturas[size_t(j) * size_t(g.n) + size_t(i)] = alturaTerreno(
           licao, float(i) * TERRENO_CELULA - g.meio, float(j) * TERRENO_CELULA - g.meio);
   TerrenoEmPedacos t;
-  const int passos[TerrenoEmPedacos::NIVEIS] = {1, 2, 4};
   for (int j0 = 0; j0 + 1 < g.n; j0 += Terreno::CELULAS_POR_PEDACO)
     for (int i0 = 0; i0 + 1 < g.n; i0 += Terreno::CELULAS_POR_PEDACO) {
       for (int nivel = 0; nivel < TerrenoEmPedacos::NIVEIS; ++nivel)
-        t.pedacos[nivel].push_back(pedaco(g, i0, j0, passos[nivel]));
+        t.pedacos[nivel].push_back(pedaco(g, i0, j0, PASSOS[nivel]));
       t.centros.push_back(t.pedacos[0].back()->bounds.center());
     }
-  MeshBuilder mar;
-  mar.color(eng::Color::rgba8(40, 110, 170));
-  const float m = g.meio;
-  mar.quad({-m, SEA_LEVEL, -m}, {-m, SEA_LEVEL, m}, {m, SEA_LEVEL, m}, {m, SEA_LEVEL, -m});
-  t.mar = mar.build();
   return t;
 }
 
@@ -121,8 +164,6 @@ int Terreno::nivelPara(float distancia) {
 
 void Terreno::onStart() {
   const TerrenoEmPedacos& t = terrenoEmPedacos(licao);
-  eng::GameObject* mar = engine().createObject("Mar", &object());
-  mar->add<eng::render::MeshRenderer>()->setMesh(t.mar);
   for (size_t k = 0; k < t.centros.size(); ++k) {
     eng::GameObject* p = engine().createObject("Pedaco" + std::to_string(k), &object());
     p->add<eng::render::MeshRenderer>()->setMesh(t.pedacos[TerrenoEmPedacos::NIVEIS - 1][k]);
@@ -136,9 +177,9 @@ void Terreno::lateUpdate(float) {
   const eng::Mat4 mundo = object().worldMatrix();
   const Vec3 olho = cam->object().position();
   const auto& filhos = object().children();
-  // Children: the sea, then the chunks in order.
-  for (size_t k = 0; k < t.centros.size() && k + 1 < filhos.size(); ++k) {
-    auto* mr = filhos[k + 1]->get<eng::render::MeshRenderer>();
+  // Children: the chunks in order.
+  for (size_t k = 0; k < t.centros.size() && k < filhos.size(); ++k) {
+    auto* mr = filhos[k]->get<eng::render::MeshRenderer>();
     if (!mr) continue;
     const Vec3 centro = Vec3(mundo * eng::Vec4(t.centros[k], 1));
     mr->setMesh(t.pedacos[nivelPara(glm::length(centro - olho))][k]);

@@ -116,7 +116,7 @@ TEST(CenasDeVoo, TenDistinctAirplanesEachWithGearThatReachesTheGround) {
       << "the models differ in build, not only in colour";
 }
 
-// The chunk meshes of a terrain object's children: the sea first, then the chunks.
+// The chunk meshes of a terrain object's children.
 const eng::render::Mesh* pedaco(AppHarness& h, size_t k) {
   return malha(h.find("Voo/Terreno/Pedaco" + std::to_string(k)));
 }
@@ -164,23 +164,99 @@ TEST(TerrenoDeVoo, NearChunksAtFullDetailFarOnesCoarserAndOnlyWhatTheCameraSeesI
     }
 }
 
-TEST(TerrenoDeVoo, EveryLevelFollowsTheTerrainAndHangsASkirtAtItsEdges) {
-  const lumira::TerrenoEmPedacos& t = lumira::terrenoEmPedacos(3);
-  for (int nivel = 0; nivel < 3; ++nivel)
-    for (size_t k : {size_t(0), size_t(27), size_t(63)}) {
-      const auto& m = *t.pedacos[nivel][k];
-      ASSERT_TRUE(m.valid()) << nivel << "/" << k;
-      int noChao = 0, saia = 0;
-      for (const eng::Vec3& p : m.positions) {
-        const float chao = lumira::alturaTerreno(3, p.x, p.z);
-        if (std::abs(p.y - chao) < 1e-3f)
-          ++noChao;
-        else if (p.y < chao - 10)
-          ++saia;
-      }
-      EXPECT_EQ(noChao + saia, int(m.positions.size())) << "points on the ground or below it";
-      EXPECT_GT(saia, 0) << "a skirt under the edges";
+// One chunk mesh seen along one of its edges (x or z fixed at `em`): the height of its
+// ground there, and how far below the ground its skirt hangs, at a point of the edge.
+struct BordaDoPedaco {
+  const eng::render::Mesh& m;
+  bool xFixo;
+  float em;
+  bool naBorda(const eng::Vec3& p) const { return std::abs((xFixo ? p.x : p.z) - em) < 1e-2f; }
+  float ao(const eng::Vec3& p) const { return xFixo ? p.z : p.x; }
+  // The ground's height at t along the edge, between the mesh's own points (the
+  // highest point at a place is the ground, the ones below it are the skirt's).
+  float chao(float t) const {
+    float a = -1e9f, b = 1e9f, ha = 0, hb = 0;
+    for (const eng::Vec3& p : m.positions) {
+      if (!naBorda(p) || std::abs(p.y - lumira::SEA_LEVEL) < 1e-4f) continue;
+      const float u = ao(p);
+      if (u <= t && (u > a || (u == a && p.y > ha))) a = u, ha = p.y;
+      if (u >= t && (u < b || (u == b && p.y > hb))) b = u, hb = p.y;
     }
+    return b == a ? ha : ha + (hb - ha) * (t - a) / (b - a);
+  }
+  // The lowest the skirt reaches at a point of the mesh's own on the edge.
+  float fundo(float t) const {
+    float y = 1e9f;
+    for (const eng::Vec3& p : m.positions)
+      if (naBorda(p) && std::abs(ao(p) - t) < 1e-2f) y = std::min(y, p.y);
+    return y;
+  }
+};
+
+TEST(TerrenoDeVoo, EveryLevelFollowsTheTerrainAndItsSkirtsCloseEveryGapBetweenLevels) {
+  // Neighbouring chunks drawn at different levels meet along an edge at different
+  // heights; the higher one's skirt must reach the lower one's ground, or the sky shows
+  // through. Skirts hang no deeper than that needs (plus a margin): they are pixels.
+  constexpr int L = lumira::Terreno::CELULAS_POR_PEDACO;
+  const float celula = lumira::TERRENO_CELULA;
+  for (int licao : {3, 9}) {
+    SCOPED_TRACE("lesson " + std::to_string(licao));
+    const lumira::TerrenoEmPedacos& t = lumira::terrenoEmPedacos(licao);
+    int saiasAltas = 0, saias = 0;
+    for (size_t k = 0; k + 1 < t.centros.size(); ++k) {
+      if ((k + 1) % 8 == 0) continue;  // the last of a row has no right-hand neighbour
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b) {
+          const auto& ma = *t.pedacos[a][k];
+          const auto& mb = *t.pedacos[b][k + 1];
+          ASSERT_TRUE(ma.valid());
+          const float x = ma.bounds.max.x;  // the shared edge
+          const BordaDoPedaco ea{ma, true, x}, eb{mb, true, x};
+          const float z0 = ma.bounds.min.z;
+          for (int i = 0; i <= L; i += 1 << a) {
+            const float z = z0 + float(i) * celula;
+            const float alto = ea.chao(z), baixo = eb.chao(z);
+            if (alto < lumira::SEA_LEVEL && baixo < lumira::SEA_LEVEL) continue;  // under the sea
+            EXPECT_LE(ea.fundo(z), std::min(baixo, alto) + 1e-3f)
+                << "gap at chunk " << k << " level " << a << " next to level " << b << ", z " << z;
+            ++saias;
+            saiasAltas += alto - ea.fundo(z) > 40;
+          }
+        }
+    }
+    EXPECT_GT(saias, 1000);
+    EXPECT_LT(saiasAltas * 4, saias) << "most skirts are short";
+  }
+}
+
+TEST(TerrenoDeVoo, ChunksWithWaterCarryTheirSeaAndLeaveOutTheLandUnderIt) {
+  // Santiago's route runs along the sea; its coast chunks carry a sea sheet, drawn
+  // after the land so the land hides it; land wholly under the sea is not drawn.
+  const lumira::TerrenoEmPedacos& t = lumira::terrenoEmPedacos(9);
+  int comMar = 0, semMar = 0;
+  for (size_t k = 0; k < t.centros.size(); ++k) {
+    const auto& m = *t.pedacos[0][k];
+    bool molhado = false;
+    for (const eng::Vec3& p : m.positions)  // its ground under the sea somewhere
+      molhado = molhado || (p.y < lumira::SEA_LEVEL &&
+                            std::abs(p.y - lumira::alturaTerreno(9, p.x, p.z)) < 1e-3f);
+    const size_t n = m.indices.size();
+    const bool mar = n >= 6 && [&] {
+      for (size_t i = n - 6; i < n; ++i)
+        if (std::abs(m.positions[m.indices[i]].y - lumira::SEA_LEVEL) > 1e-4f) return false;
+      return true;
+    }();
+    EXPECT_EQ(mar, molhado) << "chunk " << k << ": the sea is its last quad exactly when wet";
+    (mar ? comMar : semMar)++;
+    for (size_t i = 0; i + 6 < n || (!mar && i < n); i += 3) {
+      bool submerso = true;
+      for (size_t v = 0; v < 3; ++v)
+        submerso = submerso && m.positions[m.indices[i + v]].y < lumira::SEA_LEVEL;
+      EXPECT_FALSE(submerso) << "chunk " << k << " draws land under the sea";
+    }
+  }
+  EXPECT_GT(comMar, 0);
+  EXPECT_GT(semMar, 0);
 }
 
 // Records what the test body touches.
