@@ -7,12 +7,15 @@
 //
 // Counters (per lesson): cpu_ms_median / cpu_ms_p90 whole-process CPU per frame (the
 // software rasteriser's threads included); open_ms the wall time of opening the scene
-// and drawing its first frame; triangles / draw_calls of the 3D pass in the last frame.
+// and drawing its first frame; triangles / draw_calls of the 3D pass in the last frame;
+// peak_rss_mib the process's peak so far (run one lesson alone to read it for a flight).
 // SKIP_TERRAIN=1 leaves the terrain out, WHOLE_TERRAIN=1 draws it as one full-detail
-// mesh (as before the chunks); BENCH_W / BENCH_H for another window size; LUMIRA_BENCH_SHOT=prefix
-// writes prefix<lesson>.png of the last frame.
+// mesh (as before the chunks), SKIP_PANEL=1 the flight's interface; BENCH_START=S starts
+// the climb S seconds on (higher, farther along); BENCH_W / BENCH_H for another window
+// size; LUMIRA_BENCH_SHOT=prefix writes prefix<lesson>.png of the last frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -119,7 +122,8 @@ void BM_FlightScene(benchmark::State& state) {
   if (eng::GameObject* t = a.engine->scene().find("Voo/Painel"); t && std::getenv("SKIP_PANEL"))
     t->setActive(false);
   std::vector<double> cpu;
-  int n = 0;
+  const char* start = std::getenv("BENCH_START");
+  int n = start ? static_cast<int>(std::atof(start) * 60) : 0;
   for (auto _ : state) {
     // Along the runway, lifting off after 4 s, then climbing to 400 m at 80 m/s.
     const float t = static_cast<float>(n++) / 60;
@@ -137,8 +141,13 @@ void BM_FlightScene(benchmark::State& state) {
   state.counters["cpu_ms_median"] = cpu[cpu.size() / 2];
   state.counters["cpu_ms_p90"] = cpu[cpu.size() * 9 / 10];
   state.counters["open_ms"] = openMs;
-  if (auto* gl = dynamic_cast<eng::render::GlRenderer*>(renderer))
-    state.counters["draw_calls"] = gl->stats().drawCalls;
+  if (auto* gl = dynamic_cast<eng::render::GlRenderer*>(renderer)) {
+    state.counters["draw_calls"] = gl->worldStats().drawCalls;
+    state.counters["triangles"] = gl->worldStats().triangles;
+  }
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  state.counters["peak_rss_mib"] = static_cast<double>(u.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_FlightScene)
     ->DenseRange(0, 10)

@@ -1207,6 +1207,12 @@ void GlRenderer::setTextCacheBudget(size_t bytes) { impl_->budget = bytes; }
 void GlRenderer::setWorldScale(float scale) { impl_->worldScale = std::clamp(scale, 0.1f, 1.f); }
 float GlRenderer::worldScale() const { return impl_->worldScale; }
 
+GlRenderer::WorldStats GlRenderer::worldStats() const {
+  if (!impl_->world) return {};
+  const GlWorldPass::Stats& s = impl_->world->stats();
+  return {s.drawCalls, s.triangles};
+}
+
 std::string GlRenderer::glVersion() const {
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   return v ? v : "";

@@ -69,6 +69,12 @@ class GlRenderer : public Renderer {
   // pixels it saves.
   void setWorldScale(float scale);
   float worldScale() const;
+  // The 3D pass's last frame (zero before the first world is drawn).
+  struct WorldStats {
+    int drawCalls = 0;
+    int triangles = 0;
+  };
+  WorldStats worldStats() const;
   // e.g. "OpenGL 4.5 (Core Profile) Mesa 22.3.6" or "OpenGL ES 3.2 Mesa ...".
   std::string glVersion() const;
 

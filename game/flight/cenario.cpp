@@ -106,21 +106,30 @@ eng::render::MeshPtr constroiTerreno(int licao) {
   return b.build();
 }
 
+// The runway's surfaces are flat sheets, one above the other: their sides would be a few
+// centimetres tall, never seen, and each costs the rasteriser its triangles.
 eng::render::MeshPtr constroiPista() {
   constexpr float comprimento = 1600, largura = 45;
   MeshBuilder b;
-  b.color(rgb(70, 72, 76)).box({0, 0.05f, 0}, {largura, 0.1f, comprimento});
-  b.color(rgb(110, 150, 80)).box({0, 0.02f, 0}, {largura + 40, 0.04f, comprimento + 60});
+  auto chapa = [&](eng::Vec3 centro, float x, float z) {  // facing up
+    const eng::Vec3 h{x / 2, 0, z / 2};
+    b.quad(centro + eng::Vec3(-h.x, 0, -h.z), centro + eng::Vec3(-h.x, 0, h.z),
+           centro + eng::Vec3(h.x, 0, h.z), centro + eng::Vec3(h.x, 0, -h.z));
+  };
+  b.color(rgb(70, 72, 76));
+  chapa({0, 0.1f, 0}, largura, comprimento);
+  b.color(rgb(110, 150, 80));
+  chapa({0, 0.04f, 0}, largura + 40, comprimento + 60);
   b.color(rgb(245, 245, 245));
   for (float z = -comprimento / 2 + 120; z < comprimento / 2 - 120; z += 60)  // centre line
-    b.box({0, 0.12f, z}, {1, 0.02f, 30});
+    chapa({0, 0.13f, z}, 1, 30);
   for (float lado : {-1.f, 1.f}) {
-    b.box({lado * (largura / 2 - 1), 0.12f, 0}, {0.8f, 0.02f, comprimento - 10});  // edges
+    chapa({lado * (largura / 2 - 1), 0.13f, 0}, 0.8f, comprimento - 10);  // edges
     const float ponta = lado * (comprimento / 2 - 30);
     for (int k = -4; k <= 4; ++k)  // threshold bars
-      if (k) b.box({float(k) * 4.4f, 0.12f, ponta}, {2.4f, 0.02f, 40});
-    b.box({-8, 0.12f, lado * (comprimento / 2 - 300)}, {6, 0.02f, 45});  // touchdown zone
-    b.box({8, 0.12f, lado * (comprimento / 2 - 300)}, {6, 0.02f, 45});
+      if (k) chapa({float(k) * 4.4f, 0.13f, ponta}, 2.4f, 40);
+    chapa({-8, 0.13f, lado * (comprimento / 2 - 300)}, 6, 45);  // touchdown zone
+    chapa({8, 0.13f, lado * (comprimento / 2 - 300)}, 6, 45);
   }
   return b.build();
 }

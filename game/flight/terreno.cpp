@@ -19,7 +19,7 @@ namespace {
 using eng::Vec3;
 using eng::render::MeshBuilder;
 
-constexpr int PASSOS[TerrenoEmPedacos::NIVEIS] = {1, 2, 4};  // point step of each level
+constexpr int PASSOS[TerrenoEmPedacos::NIVEIS] = {1, 2, 4, 8};  // point step of each level
 const eng::Color COR_DO_MAR = eng::Color::rgba8(40, 110, 170);
 
 struct Grade {
@@ -102,23 +102,27 @@ eng::render::MeshPtr pedaco(const Grade& g, int i0, int j0, int passo) {
       if (!submerso({q, d, e})) m.indices.insert(m.indices.end(), {q, d, e});
     }
   // The skirt: each edge's points again, lowered, joined to the edge by a strip facing
-  // outwards (both windings, as it is seen from either side through a gap).
-  auto saia = [&](auto ponto, Borda borda) {
+  // out of the chunk: a gap between two chunks is seen from the lower one's side, where
+  // the higher one's skirt shows.
+  auto saia = [&](auto ponto, Borda borda, bool paraFora) {
     const Vec3 fundo(0, fundoDaSaia(g, borda, passo), 0);
     for (int k = 0; k + 1 < lado; ++k) {
       const uint32_t a = ponto(k), c = ponto(k + 1);
       const uint32_t a2 = vertice(m.positions[a] - fundo, m.normals[a]);
       const uint32_t c2 = vertice(m.positions[c] - fundo, m.normals[c]);
-      for (auto tri : {std::array{a, c, a2}, {c, c2, a2}, {a, a2, c}, {c, a2, c2}})
-        if (!submerso({tri[0], tri[1], tri[2]}))
-          m.indices.insert(m.indices.end(), tri.begin(), tri.end());
+      const auto faixa =
+          paraFora ? std::array{a, c, a2, c, c2, a2} : std::array{a, a2, c, c, a2, c2};
+      for (size_t t = 0; t < 6; t += 3)
+        if (!submerso({faixa[t], faixa[t + 1], faixa[t + 2]}))
+          m.indices.insert(m.indices.end(), faixa.begin() + t, faixa.begin() + t + 3);
     }
   };
+  // Along +x on the -z edge, a then c then a2 below turns to face -z: out of the chunk.
   const int ultimo = Terreno::CELULAS_POR_PEDACO;
-  saia([&](int k) { return at(k, 0); }, {i0, j0, 1, 0});
-  saia([&](int k) { return at(k, lado - 1); }, {i0, j0 + ultimo, 1, 0});
-  saia([&](int k) { return at(0, k); }, {i0, j0, 0, 1});
-  saia([&](int k) { return at(lado - 1, k); }, {i0 + ultimo, j0, 0, 1});
+  saia([&](int k) { return at(k, 0); }, {i0, j0, 1, 0}, true);
+  saia([&](int k) { return at(k, lado - 1); }, {i0, j0 + ultimo, 1, 0}, false);
+  saia([&](int k) { return at(0, k); }, {i0, j0, 0, 1}, false);
+  saia([&](int k) { return at(lado - 1, k); }, {i0 + ultimo, j0, 0, 1}, true);
   if (mar) {
     const Vec3 a = g.ponto(i0, j0), c = g.ponto(i0 + ultimo, j0 + ultimo);
     b.color(COR_DO_MAR);
@@ -159,7 +163,8 @@ void Terreno::reflect(eng::Reflector& r) { field(r, "licao", licao); }
 
 int Terreno::nivelPara(float distancia) {
   if (distancia < DISTANCIA_NIVEL1) return 0;
-  return distancia < DISTANCIA_NIVEL2 ? 1 : 2;
+  if (distancia < DISTANCIA_NIVEL2) return 1;
+  return distancia < DISTANCIA_NIVEL3 ? 2 : 3;
 }
 
 void Terreno::onStart() {

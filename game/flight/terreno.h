@@ -1,10 +1,11 @@
 #pragma once
 // A lesson's terrain as the flight scenes draw it: the map cut into square chunks, each
-// built at three levels of detail (every terrain point, every second, every fourth),
-// with the coarser levels drawn farther from the camera. Far chunks cost a sixteenth of
-// the triangles, and the view and fog culling of the 3D pass leave out whole chunks
-// behind the camera and beyond the fog. Each chunk carries a skirt hanging from its
-// edges, so no gap opens where chunks of two levels meet.
+// built at four levels of detail (every terrain point, every second, fourth, eighth),
+// with the coarser levels drawn farther from the camera: on a software rasteriser every
+// triangle costs its setup whatever its size, so far chunks get a few large ones. The
+// view and fog culling of the 3D pass leave out whole chunks behind the camera and
+// beyond the fog. Each chunk carries a skirt hanging from its edges, as deep as the
+// levels of its neighbours can differ there, so no gap opens where two levels meet.
 //
 //   {"name": "Terreno", "components": [{"type": "Terreno", "licao": 3}]}
 //
@@ -22,7 +23,7 @@ namespace lumira {
 // The meshes of one lesson's terrain: pedacos[level][chunk], chunks row by row (z)
 // then column (x), plus where each chunk's centre lies.
 struct TerrenoEmPedacos {
-  static constexpr int NIVEIS = 3;
+  static constexpr int NIVEIS = 4;
   std::vector<eng::render::MeshPtr> pedacos[NIVEIS];
   std::vector<eng::Vec3> centros;
   eng::render::MeshPtr mar;  // the sea sheet under the whole map
@@ -34,8 +35,8 @@ const TerrenoEmPedacos& terrenoEmPedacos(int licao);
 class Terreno : public eng::Component {
  public:
   static constexpr int CELULAS_POR_PEDACO = 16;
-  // Metres from the camera to a chunk's centre at which the next coarser level starts.
-  static constexpr float DISTANCIA_NIVEL1 = 1100, DISTANCIA_NIVEL2 = 2300;
+  // Metres from the camera to a chunk's centre at which each coarser level starts.
+  static constexpr float DISTANCIA_NIVEL1 = 800, DISTANCIA_NIVEL2 = 1700, DISTANCIA_NIVEL3 = 3000;
 
   int licao = 0;
 
