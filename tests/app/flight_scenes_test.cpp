@@ -131,7 +131,7 @@ TEST(TerrenoDeVoo, NearChunksAtFullDetailFarOnesCoarserAndOnlyWhatTheCameraSeesI
   ASSERT_EQ(n, 64u) << "8 × 8 chunks of 16 cells";
   auto* cam = eng::render::Camera3D::main(h.engine());
   ASSERT_NE(cam, nullptr);
-  int porNivel[3] = {0, 0, 0};
+  int porNivel[lumira::TerrenoEmPedacos::NIVEIS] = {};
   for (size_t k = 0; k < n; ++k) {
     const float d = glm::length(t.centros[k] - cam->object().position());
     const int nivel = lumira::Terreno::nivelPara(d);
@@ -139,11 +139,15 @@ TEST(TerrenoDeVoo, NearChunksAtFullDetailFarOnesCoarserAndOnlyWhatTheCameraSeesI
     ++porNivel[nivel];
   }
   EXPECT_GT(porNivel[0], 0);
-  EXPECT_GT(porNivel[2], porNivel[0]) << "most of the map is far";
-  for (int nivel = 1; nivel < 3; ++nivel)
-    EXPECT_LT(t.pedacos[nivel][0]->triangleCount() * 2, t.pedacos[nivel - 1][0]->triangleCount())
-        << "each level has a quarter of the ground's triangles of the one before (and half "
-           "its skirt's)";
+  EXPECT_GT(porNivel[3], porNivel[0] + porNivel[1]) << "most of the map is far";
+  for (int nivel = 1; nivel < lumira::TerrenoEmPedacos::NIVEIS; ++nivel) {
+    size_t antes = 0, agora = 0;
+    for (size_t k = 0; k < n; ++k)
+      antes += t.pedacos[nivel - 1][k]->triangleCount(),
+          agora += t.pedacos[nivel][k]->triangleCount();
+    EXPECT_LT(agora * 2, antes) << "each level has a quarter of the ground's triangles of the one "
+                                   "before (and half its skirt's)";
+  }
 
   // Chunks behind the camera or past the fog are not sent to the 3D pass.
   const auto* w = h.engine().service<eng::render::WorldFrame>();
@@ -196,36 +200,38 @@ struct BordaDoPedaco {
 TEST(TerrenoDeVoo, EveryLevelFollowsTheTerrainAndItsSkirtsCloseEveryGapBetweenLevels) {
   // Neighbouring chunks drawn at different levels meet along an edge at different
   // heights; the higher one's skirt must reach the lower one's ground, or the sky shows
-  // through. Skirts hang no deeper than that needs (plus a margin): they are pixels.
+  // through. A skirt hangs no deeper than the worst such gap on its edge and a small
+  // margin: on a software rasteriser its pixels cost as much as the ground's.
   constexpr int L = lumira::Terreno::CELULAS_POR_PEDACO;
+  constexpr int N = lumira::TerrenoEmPedacos::NIVEIS;
   const float celula = lumira::TERRENO_CELULA;
-  for (int licao : {3, 9}) {
+  for (int licao : {3, 6, 9}) {
     SCOPED_TRACE("lesson " + std::to_string(licao));
     const lumira::TerrenoEmPedacos& t = lumira::terrenoEmPedacos(licao);
-    int saiasAltas = 0, saias = 0;
     for (size_t k = 0; k + 1 < t.centros.size(); ++k) {
       if ((k + 1) % 8 == 0) continue;  // the last of a row has no right-hand neighbour
-      for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b) {
-          const auto& ma = *t.pedacos[a][k];
-          const auto& mb = *t.pedacos[b][k + 1];
-          ASSERT_TRUE(ma.valid());
-          const float x = ma.bounds.max.x;  // the shared edge
-          const BordaDoPedaco ea{ma, true, x}, eb{mb, true, x};
-          const float z0 = ma.bounds.min.z;
-          for (int i = 0; i <= L; i += 1 << a) {
+      for (int a = 0; a < N; ++a) {
+        const auto& ma = *t.pedacos[a][k];
+        ASSERT_TRUE(ma.valid());
+        const float x = ma.bounds.max.x;  // the edge shared with chunk k + 1
+        const float z0 = ma.bounds.min.z;
+        const BordaDoPedaco ea{ma, true, x};
+        // The same all along the edge (at its ends the next edge's skirt hangs too).
+        const float meio = z0 + float(L / 2) * celula;
+        const float fundo = ea.chao(meio) - ea.fundo(meio);
+        float precisa = 0;
+        for (int b = 0; b < N; ++b) {
+          const BordaDoPedaco eb{*t.pedacos[b][k + 1], true, x};
+          for (int i = 0; i <= L; ++i) {
             const float z = z0 + float(i) * celula;
-            const float alto = ea.chao(z), baixo = eb.chao(z);
-            if (alto < lumira::SEA_LEVEL && baixo < lumira::SEA_LEVEL) continue;  // under the sea
-            EXPECT_LE(ea.fundo(z), std::min(baixo, alto) + 1e-3f)
-                << "gap at chunk " << k << " level " << a << " next to level " << b << ", z " << z;
-            ++saias;
-            saiasAltas += alto - ea.fundo(z) > 40;
+            precisa = std::max(precisa, ea.chao(z) - eb.chao(z));
           }
         }
+        EXPECT_GE(fundo, precisa) << "a gap at chunk " << k << " drawn at level " << a;
+        EXPECT_LE(fundo, precisa + 3.f * float(1 << a) + 0.01f)
+            << "a needlessly deep skirt at chunk " << k << " level " << a;
+      }
     }
-    EXPECT_GT(saias, 1000);
-    EXPECT_LT(saiasAltas * 4, saias) << "most skirts are short";
   }
 }
 
