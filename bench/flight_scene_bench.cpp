@@ -11,8 +11,10 @@
 // peak_rss_mib the process's peak so far (run one lesson alone to read it for a flight).
 // SKIP_TERRAIN=1 leaves the terrain out, WHOLE_TERRAIN=1 draws it as one full-detail
 // mesh (as before the chunks), SKIP_PANEL=1 the flight's interface; BENCH_START=S starts
-// the climb S seconds on (higher, farther along); BENCH_W / BENCH_H for another window
-// size; LUMIRA_BENCH_SHOT=prefix writes prefix<lesson>.png of the last frame.
+// the climb S seconds on (higher, farther along); BENCH_AT=x,y,z holds the airplane
+// there, with the mission off (a view from above the route, for pictures); BENCH_W / BENCH_H for
+// another window size; LUMIRA_BENCH_SHOT=prefix writes prefix<lesson>.png of the last
+// frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/resource.h>
@@ -20,9 +22,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +35,12 @@
 #include "core/object.h"
 #include "platform/window.h"
 #include "render/gl_renderer.h"
+#include "flight/move_aviao.h"
 #include "flight/terreno.h"
 #include "render/mesh_library.h"
 #include "render/mesh_renderer.h"
 #include "shell/estaticos.h"
+#include "ui/ui_system.h"
 
 namespace {
 
@@ -78,6 +84,8 @@ struct App {
     a.headless = false;
     a.loadFirstScene = false;
     lumira::boot(*engine, a);
+    // As the app's main loop does: the interface is laid out for the window's size.
+    if (auto* ui = engine->system<eng::ui::UiSystem>()) ui->setWindowSize(window->drawableSize());
   }
   ~App() {
     engine.reset();
@@ -124,10 +132,21 @@ void BM_FlightScene(benchmark::State& state) {
   std::vector<double> cpu;
   const char* start = std::getenv("BENCH_START");
   int n = start ? static_cast<int>(std::atof(start) * 60) : 0;
+  std::optional<eng::Vec3> at;
+  if (const char* p = std::getenv("BENCH_AT")) {
+    eng::Vec3 v{};
+    if (std::sscanf(p, "%f,%f,%f", &v.x, &v.y, &v.z) == 3) at = v;
+    // Without the mission: held in the air before any clearance, the flight would fail.
+    if (eng::GameObject* m = a.engine->scene().find("Voo/Missao"); m && at) m->setActive(false);
+    if (auto* voo = plane ? plane->get<lumira::MoveAviao>() : nullptr; voo && at)
+      voo->setEnabled(false);
+  }
   for (auto _ : state) {
     // Along the runway, lifting off after 4 s, then climbing to 400 m at 80 m/s.
     const float t = static_cast<float>(n++) / 60;
-    if (plane)
+    if (plane && at)
+      plane->localPosition = *at;
+    else if (plane)
       plane->localPosition = {0, std::clamp((t - 4) * 12, 0.f, 400.f) + 0.1f, -720 + 80 * t};
     const double c0 = cpuSeconds();
     a.engine->frame(1.f / 60);

@@ -1104,7 +1104,10 @@ struct GlRenderer::Impl {
     if (inLayer) {
       bindTarget(dw, dh);
       glViewport(0, 0, dw, dh);
-      layer.lay(disjointCover(bounds, 6 / scale), scale);
+      // Boxes closer than 4 pixels would overlap once widened: they are laid as one.
+      const float shrink =
+          std::min({static_cast<float>(dw) / size.x, static_cast<float>(dh) / size.y, 1.f});
+      layer.lay(disjointCover(bounds, 6 / shrink), size);
       shown = whole;
     }
     evictLabels();

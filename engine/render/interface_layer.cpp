@@ -119,16 +119,17 @@ bool InterfaceLayer::bind(int w, int h) {
   return true;
 }
 
-void InterfaceLayer::lay(const std::vector<Box>& boxes, float scale) {
-  if (!fbo_ || boxes.empty()) return;
+void InterfaceLayer::lay(const std::vector<Box>& boxes, Vec2 listSize) {
+  if (!fbo_ || boxes.empty() || listSize.x <= 0 || listSize.y <= 0) return;
   vertices_.clear();
+  const float w = static_cast<float>(w_), h = static_cast<float>(h_);
+  const float sx = w / listSize.x, sy = h / listSize.y;
   for (const Box& b : boxes) {
     // The box's pixels a pixel wider, as the interface draws them (filtered edges).
-    const float x0 = std::max(0.f, std::floor(b.x0 * scale) - 1);
-    const float x1 = std::min(static_cast<float>(w_), std::ceil(b.x1 * scale) + 1);
-    const float h = static_cast<float>(h_);
-    const float y0 = h - std::min(h, std::ceil(b.y1 * scale) + 1);
-    const float y1 = h - std::max(0.f, std::floor(b.y0 * scale) - 1);
+    const float x0 = std::max(0.f, std::floor(b.x0 * sx) - 1);
+    const float x1 = std::min(w, std::ceil(b.x1 * sx) + 1);
+    const float y0 = h - std::min(h, std::ceil(b.y1 * sy) + 1);
+    const float y1 = h - std::max(0.f, std::floor(b.y0 * sy) - 1);
     if (x1 <= x0 || y1 <= y0) continue;
     vertices_.insert(vertices_.end(), {x0, y0, x1, y0, x1, y1, x0, y0, x1, y1, x0, y1});
   }

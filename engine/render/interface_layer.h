@@ -10,7 +10,7 @@
 //   bool fresh = layer.bind(w, h);   // draw into it: all of it when fresh, else the damage
 //   ...                              // (cleared to transparent, premultiplied colour)
 //   bindWindowTarget();
-//   layer.lay(disjointCover(bounds, 6 / scale), scale);
+//   layer.lay(disjointCover(bounds, 6 / scale), list.windowSize);
 //
 // The layer holds a window-sized RGBA texture (3.5 MiB at 1280×720): drop() it when no
 // world is drawn.
@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "core/math.h"
 #include "render/damage.h"
 
 namespace eng::render {
@@ -39,9 +40,9 @@ class InterfaceLayer {
   bool bind(int w, int h);
   bool usable() const { return !failed_; }
   // Lays the layer over the bound target (of the layer's size) within the boxes, in the
-  // list's pixels (origin top left; scale from them to the target's), each widened by a
-  // pixel as the interface draws them: boxes must be more than 4 target pixels apart.
-  void lay(const std::vector<Box>& boxes, float scale);
+  // pixels of a list of listSize stretched over the layer (origin top left), each widened
+  // by a pixel as the interface draws them: boxes must be more than 4 target pixels apart.
+  void lay(const std::vector<Box>& boxes, Vec2 listSize);
   // Frees the texture; the next bind() makes it again.
   void drop();
   bool held() const { return fbo_ != 0; }

@@ -70,8 +70,10 @@ float fundoDaSaia(const Grade& g, Borda b, int passo) {
 }
 
 // One chunk (i0, j0 its first point) at a point step of passo, with its skirt, and the
-// sea over it where any of it lies under the sea (after the land, so the depth test
-// leaves out the sea the land covers). Land wholly under the sea is left out.
+// sea over it where any of it lies under the sea. The sea is drawn before the land: a
+// beach a hand above the water is as near as the depth buffer can tell from afar, and
+// the land must win there or the coast frays into steps. Land wholly under the sea is
+// left out, so the sea under it is all the pixel pays for.
 eng::render::MeshPtr pedaco(const Grade& g, int i0, int j0, int passo) {
   const int lado = Terreno::CELULAS_POR_PEDACO / passo + 1;
   MeshBuilder b;
@@ -93,8 +95,11 @@ eng::render::MeshPtr pedaco(const Grade& g, int i0, int j0, int passo) {
     return true;
   };
   auto at = [&](int a, int c) { return uint32_t(c * lado + a); };
-  const bool mar = std::any_of(m.positions.begin(), m.positions.end(),
-                               [](const Vec3& p) { return p.y < SEA_LEVEL; });
+  // Wet where any point of the full grid is: a coarse level whose own points all stand
+  // above the sea still shows the water its land dips under.
+  bool mar = false;
+  for (int j = j0; j <= j0 + Terreno::CELULAS_POR_PEDACO; ++j)
+    for (int i = i0; i <= i0 + Terreno::CELULAS_POR_PEDACO; ++i) mar = mar || g.h(i, j) < SEA_LEVEL;
   for (int c = 0; c + 1 < lado; ++c)
     for (int a = 0; a + 1 < lado; ++a) {
       const uint32_t p = at(a, c), q = at(a + 1, c), d = at(a, c + 1), e = at(a + 1, c + 1);
@@ -128,6 +133,7 @@ eng::render::MeshPtr pedaco(const Grade& g, int i0, int j0, int passo) {
     b.color(COR_DO_MAR);
     b.quad({a.x, SEA_LEVEL, a.z}, {a.x, SEA_LEVEL, c.z}, {c.x, SEA_LEVEL, c.z},
            {c.x, SEA_LEVEL, a.z});
+    std::rotate(m.indices.begin(), m.indices.end() - 6, m.indices.end());  // drawn first
   }
   return b.build();
 }

@@ -36,7 +36,7 @@ class Terreno : public eng::Component {
  public:
   static constexpr int CELULAS_POR_PEDACO = 16;
   // Metres from the camera to a chunk's centre at which each coarser level starts.
-  static constexpr float DISTANCIA_NIVEL1 = 800, DISTANCIA_NIVEL2 = 1700, DISTANCIA_NIVEL3 = 3000;
+  static constexpr float DISTANCIA_NIVEL1 = 1000, DISTANCIA_NIVEL2 = 2000, DISTANCIA_NIVEL3 = 3500;
 
   int licao = 0;
 

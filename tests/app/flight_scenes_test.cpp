@@ -236,29 +236,34 @@ TEST(TerrenoDeVoo, EveryLevelFollowsTheTerrainAndItsSkirtsCloseEveryGapBetweenLe
 }
 
 TEST(TerrenoDeVoo, ChunksWithWaterCarryTheirSeaAndLeaveOutTheLandUnderIt) {
-  // Santiago's route runs along the sea; its coast chunks carry a sea sheet, drawn
-  // after the land so the land hides it; land wholly under the sea is not drawn.
+  // Santiago's route runs along the sea; its coast chunks carry a sea sheet at every
+  // level, drawn first so the land wins where the two are as near as the depth buffer
+  // can tell; land wholly under the sea is not drawn.
   const lumira::TerrenoEmPedacos& t = lumira::terrenoEmPedacos(9);
   int comMar = 0, semMar = 0;
   for (size_t k = 0; k < t.centros.size(); ++k) {
-    const auto& m = *t.pedacos[0][k];
+    const auto& fino = *t.pedacos[0][k];
     bool molhado = false;
-    for (const eng::Vec3& p : m.positions)  // its ground under the sea somewhere
+    for (const eng::Vec3& p : fino.positions)  // its ground under the sea somewhere
       molhado = molhado || (p.y < lumira::SEA_LEVEL &&
                             std::abs(p.y - lumira::alturaTerreno(9, p.x, p.z)) < 1e-3f);
-    const size_t n = m.indices.size();
-    const bool mar = n >= 6 && [&] {
-      for (size_t i = n - 6; i < n; ++i)
-        if (std::abs(m.positions[m.indices[i]].y - lumira::SEA_LEVEL) > 1e-4f) return false;
-      return true;
-    }();
-    EXPECT_EQ(mar, molhado) << "chunk " << k << ": the sea is its last quad exactly when wet";
-    (mar ? comMar : semMar)++;
-    for (size_t i = 0; i + 6 < n || (!mar && i < n); i += 3) {
-      bool submerso = true;
-      for (size_t v = 0; v < 3; ++v)
-        submerso = submerso && m.positions[m.indices[i + v]].y < lumira::SEA_LEVEL;
-      EXPECT_FALSE(submerso) << "chunk " << k << " draws land under the sea";
+    (molhado ? comMar : semMar)++;
+    for (int nivel = 0; nivel < lumira::TerrenoEmPedacos::NIVEIS; ++nivel) {
+      const auto& m = *t.pedacos[nivel][k];
+      auto noMar = [&](size_t i) {
+        return std::abs(m.positions[m.indices[i]].y - lumira::SEA_LEVEL) < 1e-4f;
+      };
+      bool mar = m.indices.size() >= 6;
+      for (size_t i = 0; mar && i < 6; ++i) mar = noMar(i);
+      EXPECT_EQ(mar, molhado) << "chunk " << k << " level " << nivel
+                              << ": the sea is its first quad exactly when it is wet";
+      for (size_t i = mar ? 6 : 0; i + 2 < m.indices.size(); i += 3) {
+        bool submerso = true;
+        for (size_t v = 0; v < 3; ++v)
+          submerso = submerso && m.positions[m.indices[i + v]].y < lumira::SEA_LEVEL;
+        EXPECT_FALSE(submerso) << "chunk " << k << " level " << nivel
+                               << " draws land under the sea";
+      }
     }
   }
   EXPECT_GT(comMar, 0);

@@ -548,6 +548,62 @@ TEST_F(RenderCheckGles, LitFoggedMeshOverASky) {
   if (here_) checkLitFoggedScene(*window_, *renderer_, [this](const char* n) { return shot(n); });
 }
 
+// The interface over a world is kept in a layer of its own and laid over each new
+// world: a translucent panel lets the world through in its share, a panel that moves
+// over a tray leaves nothing of itself behind, and a frame without a world shows no
+// trace of one.
+void checkInterfaceOverAWorld(Window& window, GlRenderer& renderer,
+                              const std::function<Image(const char*)>& shot) {
+  const Vec2 size = window.drawableSize();
+  const WorldFrame w = litFoggedScene(size);
+  DrawList list;
+  list.windowSize = size;
+  list.clearColor = Color::rgba8(25, 25, 50);
+  renderer.drawWorld(w);
+  renderer.draw(list);
+  const Image world = shot("layer-world.png");
+  const Color black{0, 0, 0, 0.5f}, tray{0, 0, 0, 0.25f}, red = Color::rgba8(220, 30, 30);
+  list.cmds.push_back(rect(DrawCmd::Kind::Panel, 10, 300, 110, 350, black));
+  list.cmds.push_back(rect(DrawCmd::Kind::Panel, 280, 290, 500, 355, tray));
+  list.cmds.push_back(rect(DrawCmd::Kind::Panel, 300, 300, 360, 350, red));
+  struct Frame {
+    float redAt;  // the red panel's left edge
+    const char* name;
+  };
+  for (const Frame f : {Frame{300, "layer-a.png"}, Frame{420, "layer-b.png"}}) {
+    SCOPED_TRACE(f.name);
+    list.cmds[2] = rect(DrawCmd::Kind::Panel, f.redAt, 300, f.redAt + 60, 350, red);
+    renderer.drawWorld(w);
+    renderer.draw(list);
+    const Image img = shot(f.name);
+    const uint8_t* under = world.at(60, 325);
+    EXPECT_TRUE(near(img.at(60, 325), under[0] / 2, under[1] / 2, under[2] / 2, 4))
+        << "half the world through the half-clear panel";
+    EXPECT_TRUE(near(img.at(int(f.redAt) + 30, 325), 220, 30, 30));
+    const int gone = f.redAt == 300 ? 450 : 330;  // on the tray, where the red panel is not
+    const uint8_t* bare = world.at(gone, 325);
+    EXPECT_TRUE(near(img.at(gone, 325), bare[0] * 3 / 4, bare[1] * 3 / 4, bare[2] * 3 / 4, 4))
+        << "the world under the tray only";
+  }
+  // No world this frame: the clear colour, not the last world, around the panels.
+  renderer.draw(list);
+  const Image flat = shot("layer-gone.png");
+  EXPECT_TRUE(near(flat.at(320, 20), 25, 25, 50));
+  EXPECT_TRUE(near(flat.at(60, 325), 12, 12, 25, 3));
+  EXPECT_TRUE(near(flat.at(450, 325), 220, 30, 30));
+  EXPECT_TRUE(near(flat.at(330, 325), 19, 19, 38, 3));
+}
+
+TEST_F(RenderCheck, TheInterfaceOverAWorldIsLaidFromItsOwnLayer) {
+  if (here_)
+    checkInterfaceOverAWorld(*window_, *renderer_, [this](const char* n) { return shot(n); });
+}
+
+TEST_F(RenderCheckGles, TheInterfaceOverAWorldIsLaidFromItsOwnLayer) {
+  if (here_)
+    checkInterfaceOverAWorld(*window_, *renderer_, [this](const char* n) { return shot(n); });
+}
+
 TEST_F(RenderCheck, RedrawsOnlyWhatChangedAndLooksTheSame) {
   if (here_) redrawsOnlyWhatChanged();
 }
