@@ -220,6 +220,15 @@ struct GlWorldPass::Impl {
   // Drawing at a lower resolution: the world goes into this target, then is stretched
   // onto the window's framebuffer.
   float scale = 1;
+  // The depth buffer is never cleared between frames into the same target: frames take
+  // turns at its two halves, [0, 0.5] nearest first, then [1, 0.5] nearest last with the
+  // test turned round, so whatever the last frame left is always behind this one's. The
+  // sky writes its depth too, so every pixel holds the last frame's. Clearing it costs a
+  // software rasteriser a screen of writes.
+  GLint depthTarget = -1;
+  int depthW = 0, depthH = 0;
+  bool farHalf = false;  // this frame uses [1, 0.5]
+  GLenum depthTest = GL_LEQUAL;
   GLuint fbo = 0, colour = 0, depth = 0;
   int fboW = 0, fboH = 0;
   Stats stats;
@@ -308,8 +317,8 @@ struct GlWorldPass::Impl {
     glUniform3fv(loc(skyProgram, "uSunColor"), 1, glm::value_ptr(rgb(s.sunColor)));
     glUniform1f(loc(skyProgram, "uSunSize"), toSun.y > -0.05f ? s.sunSize : 0.f);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    glDepthFunc(depthTest);
+    glDepthMask(GL_TRUE);  // the far plane: where the next frame finds it behind all
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(skyVao);
@@ -548,36 +557,57 @@ struct GlWorldPass::Impl {
     const int sh = std::max(1, static_cast<int>(std::lround(height * scale)));
     if (scale < 0.999f && ensureTarget(sw, sh)) {
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-      drawAt(w, sw, sh);
+      drawAt(w, sw, sh, static_cast<GLint>(fbo));
       glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
       glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     } else {
-      drawAt(w, width, height);
+      drawAt(w, width, height, target);
     }
     glViewport(0, 0, width, height);
   }
 
-  void drawAt(const WorldFrame& w, int width, int height) {
+  static void depthRange(float nearEnd, float farEnd) {
+    if (epoxy_is_desktop_gl())
+      glDepthRange(nearEnd, farEnd);
+    else
+      glDepthRangef(nearEnd, farEnd);
+  }
+
+  // Which half of the depth buffer this frame uses; a target not drawn into last frame
+  // (new, resized, another one) is cleared first. True when it was.
+  bool takeDepthHalf(GLint target, int width, int height) {
+    const bool fresh = target != depthTarget || width != depthW || height != depthH;
+    depthTarget = target, depthW = width, depthH = height;
+    farHalf = fresh ? false : !farHalf;
+    depthTest = farHalf ? GL_GEQUAL : GL_LEQUAL;
+    return fresh;
+  }
+
+  void drawAt(const WorldFrame& w, int width, int height, GLint target) {
     ++frame;
     stats.drawCalls = stats.triangles = 0;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    // Every pixel of a full viewport gets a mesh's or the sky's colour, so only the
-    // depth is cleared: a colour clear would be a whole screen of writes for nothing.
+    // Every pixel of a full viewport gets a mesh's or the sky's colour, so the colour is
+    // not cleared: it would be a whole screen of writes for nothing.
     const Vec4 vp = w.camera.viewport;
     const bool wholeView = vp.x <= 0 && vp.y <= 0 && vp.x + vp.z >= 1 && vp.y + vp.w >= 1;
+    const bool clearDepth = takeDepthHalf(target, width, height);
     glClearColor(w.sky.horizon.r, w.sky.horizon.g, w.sky.horizon.b, 1);
-    glClear(wholeView ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLbitfield clear =
+        (wholeView ? 0 : GL_COLOR_BUFFER_BIT) | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0);
+    if (clear) glClear(clear);
+    depthRange(farHalf ? 1.f : 0.f, 0.5f);
     glViewport(static_cast<GLint>(vp.x * width), static_cast<GLint>(vp.y * height),
                static_cast<GLsizei>(vp.z * width), static_cast<GLsizei>(vp.w * height));
     // The scene's frame is mirrored into GL's: a front face turns clockwise on screen.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    glDepthFunc(depthTest);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     drawMeshes(w, false);
@@ -591,6 +621,7 @@ struct GlWorldPass::Impl {
     drawMeshes(w, true);
     drawEffects(w);
     // Leave what the 2D pass expects.
+    depthRange(0, 1);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);

@@ -584,6 +584,12 @@ void checkInterfaceOverAWorld(Window& window, GlRenderer& renderer,
     const uint8_t* bare = world.at(gone, 325);
     EXPECT_TRUE(near(img.at(gone, 325), bare[0] * 3 / 4, bare[1] * 3 / 4, bare[2] * 3 / 4, 4))
         << "the world under the tray only";
+    // Above the panels the world is drawn again the same, frame after frame (the depth
+    // buffer is not cleared between them: the frames take turns at its halves).
+    int differ = 0;
+    for (int y = 0; y < 280; ++y)
+      for (int x = 0; x < img.w; ++x) differ += std::memcmp(img.at(x, y), world.at(x, y), 3) != 0;
+    EXPECT_EQ(differ, 0);
   }
   // No world this frame: the clear colour, not the last world, around the panels.
   renderer.draw(list);
