@@ -10,7 +10,8 @@ turns in it. Per scene it reports:
   the main thread's CPU in it (the loading panel only waits meanwhile, so the CPU is the
   work of opening beyond the panel);
 - play: CPU per presented frame (every thread, and the main thread) while turns are
-  answered: feedback, the right/wrong mark rising and sinking, turns switching;
+  answered: feedback, the right/wrong mark rising and sinking, turns switching (from half
+  a second after the scene shows: the loading panel's fade over it belongs to opening);
 - peak RSS on the scene, and its difference from the bare window's of the same round.
 A last row plays a practice scene to the end, all right, and measures the result panel
 while its confetti flies (the 1.5 s after the points show).
@@ -44,7 +45,7 @@ def to_the_map():
 def on_scene(scene, press, back):
     """Opens scene with press, plays TURNS answers, quits through the bar to back."""
     return [f"report {scene}-open-start", press, f"expect-scene {scene}", f"report {scene}-open-end",
-            f"report {scene}-play-start", *["answer right"] * TURNS, f"report {scene}-play-end",
+            "wait 0.5", f"report {scene}-play-start", *["answer right"] * TURNS, f"report {scene}-play-end",
             "click BarraFixa/BtnSair", "wait 0.5", "click Dialogo/Cartao/Botoes/BYes", "wait 1.5",
             f"expect-scene {back}", "wait 0.5"]
 

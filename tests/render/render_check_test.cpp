@@ -163,6 +163,21 @@ class RenderCheck : public ::testing::Test {
     return img.value_or(Image{});
   }
 
+  // The list drawn whole by a new renderer (nothing kept from earlier frames), for a
+  // partly redrawn frame to be compared with.
+  Image drawnWhole(const DrawList& list, const char* name) {
+    std::string error;
+    renderer_.reset();
+    renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_, &error);
+    if (!renderer_) {
+      ADD_FAILURE() << error;
+      return {};
+    }
+    renderer_->draw(list);
+    EXPECT_EQ(renderer_->stats().pixelsRedrawn, 640u * 360) << "a new renderer draws it all";
+    return shot(name);
+  }
+
   void panelRadialFillAndText();
   void redrawsOnlyWhatChanged();
   void manyPiecesRedrawnEachWhereItIs();
@@ -437,12 +452,7 @@ TEST_F(RenderCheck, FullTextAtlasKeepsAPartialFramePartial) {
   EXPECT_LT(renderer_->stats().pixelsRedrawn, 640u * 360 / 4) << "the frame was drawn whole";
   const Image partial = shot("atlas-partial.png");
 
-  std::string error;
-  renderer_.reset();
-  renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_, &error);
-  ASSERT_NE(renderer_, nullptr) << error;
-  renderer_->draw(frame(n));
-  const Image whole = shot("atlas-whole.png");
+  const Image whole = drawnWhole(frame(n), "atlas-whole.png");
   ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
   EXPECT_TRUE(partial.rgba == whole.rgba)
       << "the frame after the atlas was emptied looks different";
@@ -647,13 +657,7 @@ void RenderCheck::redrawsOnlyWhatChanged() {
   const Image partial = shot("partial.png");
   renderer_->present();
 
-  std::string error;
-  renderer_.reset();
-  renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_, &error);
-  ASSERT_NE(renderer_, nullptr) << error;
-  renderer_->draw(screen(Color::rgba8(200, 60, 60), 90));
-  EXPECT_EQ(renderer_->stats().pixelsRedrawn, 640u * 360) << "a new renderer draws it all";
-  const Image whole = shot("whole.png");
+  const Image whole = drawnWhole(screen(Color::rgba8(200, 60, 60), 90), "whole.png");
   ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
   EXPECT_TRUE(partial.rgba == whole.rgba) << "the partly redrawn frame differs from a whole one";
 }
@@ -707,12 +711,7 @@ void RenderCheck::manyPiecesRedrawnEachWhereItIs() {
   const Image partial = shot("pieces-partial.png");
   renderer_->present();
 
-  std::string error;
-  renderer_.reset();
-  renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_, &error);
-  ASSERT_NE(renderer_, nullptr) << error;
-  renderer_->draw(screen(0.05f));
-  const Image whole = shot("pieces-whole.png");
+  const Image whole = drawnWhole(screen(0.05f), "pieces-whole.png");
   ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
   int differ = 0, most = 0;
   for (size_t i = 0; i < whole.rgba.size(); ++i) {
