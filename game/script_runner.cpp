@@ -205,6 +205,7 @@ ScriptRunner::ScriptRunner() {
   });
   addUiCommands();
   addAnswerCommands();
+  addFlightCommands();
 }
 
 void ScriptRunner::addUiCommands() {

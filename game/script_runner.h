@@ -28,6 +28,13 @@
 //                                a wrong) answer as a student would (a click, or a drag of
 //                                the piece onto its target); "all" goes on until the
 //                                exercise reports its points
+//   expect-flight-status NAME    ESPERA, DECOLAR, NABOA, POUSAR (waits up to 60 s of game time)
+//   taxi-to OBJECT               a flight (script_flight.cpp), with the keys a student
+//   take-off                     presses: roll along the ground to OBJECT; full throttle
+//   fly-to OBJECT [HEIGHT|tower] and the nose up, to 25 m; fly to OBJECT at that height
+//   land-on OBJECT               (round the peaks above it) until it is reached or the
+//                                flight's status changes; line up with OBJECT's runway,
+//                                land and brake to a stop on it
 //
 // After click, click-text, drag and answer at least one frame runs before the next
 // command, so "click X" then "expect-hidden Y" sees what the click did.
@@ -88,6 +95,7 @@ class ScriptRunner {
  private:
   void addUiCommands();
   void addAnswerCommands();
+  void addFlightCommands();
   struct Spec {
     int minArgs;
     Command run;

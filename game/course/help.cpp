@@ -43,7 +43,11 @@ void Help::preencheTextos() {
 void Help::ClicouHelp() {
   const bool abre = !ObjetoFelp->activeSelf();
   ObjetoFelp->setActive(abre);
-  engine().clock().timeScale = abre ? 0.f : 1.f;
+  float& escala = engine().clock().timeScale;
+  // Closing gives back the time as it was: a screen that had stopped it itself (the
+  // tutorial's waiting panels) stays stopped.
+  if (abre && !parouTempo_) escalaAntes_ = escala;
+  escala = abre ? 0.f : escalaAntes_;
   parouTempo_ = abre;
 }
 

@@ -35,7 +35,7 @@ class Help : public eng::Component {
     field(r, "TxtPagina", TxtPagina);
   }
 
-  // Opens or closes the panel; time scale 0 while it is open, 1 once closed.
+  // Opens or closes the panel; time scale 0 while it is open, as it was before once closed.
   void ClicouHelp();
   // Next and previous page; a press past the first or last page is ignored.
   void ClicouTroca();
@@ -53,6 +53,7 @@ class Help : public eng::Component {
   void mostraTela(int tela);
   void preencheTextos();
   bool parouTempo_ = false;
+  float escalaAntes_ = 1;
 };
 
 }  // namespace lumira

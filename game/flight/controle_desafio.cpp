@@ -40,10 +40,10 @@ void Torre::Tira() {
 }
 
 void ControleDesafio::reflect(eng::Reflector& r) {
-  field(r, "TxtTempo", TxtTempo);
-  field(r, "AeroportoDestino", AeroportoDestino);
-  field(r, "SetaBaixo", SetaBaixo);
-  field(r, "SetaCima", SetaCima);
+  required(r, "TxtTempo", TxtTempo);
+  required(r, "AeroportoDestino", AeroportoDestino);
+  required(r, "SetaBaixo", SetaBaixo);
+  required(r, "SetaCima", SetaCima);
   field(r, "esperaDesafio", esperaDesafio);
   field(r, "Nuvem", Nuvem);
 }
@@ -64,7 +64,7 @@ MoveAviao* ControleDesafio::voo() const {
 
 void ControleDesafio::onStart() {
   Estaticos::ALTITUDE = 0;
-  if (auto* t = TxtTempo.get()) t->text.clear();
+  TxtTempo->text.clear();
   eng::Scene& cena = engine().scene();
   SetaDeco = cena.findAny("Seta");
   SetaPri = cena.findAny("SetaAviao");
@@ -142,13 +142,13 @@ eng::Routine ControleDesafio::ControleTempo(int tempo, Status este) {
   if (Estaticos::status != este) co_return;
   for (int n = CONTAGEM; n >= 0; --n) {
     if (Estaticos::status != este) {
-      if (auto* t = TxtTempo.get()) t->text.clear();
+      TxtTempo->text.clear();
       co_return;
     }
-    if (auto* t = TxtTempo.get()) t->text = Dialogo::DLG_CONTA_TEMPO + " " + std::to_string(n);
+    TxtTempo->text = Dialogo::DLG_CONTA_TEMPO + " " + std::to_string(n);
     co_await eng::WaitSeconds{1};
   }
-  if (auto* t = TxtTempo.get()) t->text.clear();
+  TxtTempo->text.clear();
   Restart();
 }
 

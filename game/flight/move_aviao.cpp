@@ -28,30 +28,19 @@ using eng::Quat;
 using eng::Vec3;
 using Status = Estaticos::Status;
 
-constexpr float ALTURA_NO_CHAO = 10;   // at or below: on the ground
+constexpr float ALTURA_NO_CHAO = ControleDeVoo::ALTURA_NO_CHAO;
 constexpr float CHAO_DA_PISTA = 0.1f;  // the airplane's origin on the runway
-constexpr float GRACA = 20;            // seconds outside the band before the countdown
-constexpr int CONTAGEM = 50;           // the countdown's first number
 const Vec3 RECOMECO{0, 1.67f, 0};
 
 float graus(float a) { return std::fmod(std::fmod(a, 360.f) + 360.f, 360.f); }
 Quat giro(float graus, Vec3 eixo) { return glm::angleAxis(glm::radians(graus), eixo); }
 
-// Rounds to the nearest whole number, halves to the even neighbour.
-long redondo(float v) { return std::lrint(v); }
-
 }  // namespace
 
 void MoveAviao::reflect(eng::Reflector& r) {
+  ControleDeVoo::reflect(r);
   field(r, "sensibilidade", sensibilidade);
   field(r, "pseudogravitation", pseudogravitation);
-  field(r, "imgClima", imgClima);
-  field(r, "TextoAltimetro", TextoAltimetro);
-  field(r, "TextoVelocidade", TextoVelocidade);
-  field(r, "txtAtitude", txtAtitude);
-  field(r, "TxtTempo", TxtTempo);
-  field(r, "PonteiroAltimetro", PonteiroAltimetro);
-  field(r, "MarcadorHorizontal", MarcadorHorizontal);
 }
 
 float MoveAviao::novaVelocidade(float s, bool chao, bool acelera, bool freia, float V, float F,
@@ -70,16 +59,6 @@ float MoveAviao::novaVelocidade(float s, bool chao, bool acelera, bool freia, fl
   return s;
 }
 
-std::string MoveAviao::textoAltimetro(float y) {
-  if (y <= ALTURA_NO_CHAO) return "000";
-  const std::string a = std::to_string(redondo(y));
-  return y < 100 ? "0" + a : a;
-}
-
-bool MoveAviao::taFora(Status s, float y, int alvo) {
-  return s != Status::POUSAR && (y < float(alvo) - 20 || y > float(alvo) + 20);
-}
-
 Vec3 MoveAviao::euler(const Quat& q) {
   const Vec3 f = q * Vec3(0, 0, 1), r = q * Vec3(1, 0, 0), u = q * Vec3(0, 1, 0);
   const float x = glm::degrees(std::asin(std::clamp(-f.y, -1.f, 1.f)));
@@ -89,12 +68,7 @@ Vec3 MoveAviao::euler(const Quat& q) {
 }
 
 void MoveAviao::onStart() {
-  numClimArray = Uteis::RandomizeInt(numClimArray);
-  sortClima = numClimArray.empty() ? 0 : numClimArray.front();
-  objClima = engine().scene().findAny("objClima");
-  if (auto* o = objClima.get())
-    if (auto* img = o->get<eng::ui::Image>(); img && size_t(sortClima) < imgClima.size())
-      img->sprite.name = imgClima[size_t(sortClima)];
+  sorteiaClima();
   // The model the chooser picked, put on the airplane by AviaoNaPista.
   for (const auto& c : object().children())
     if (c->name().rfind("Aviao", 0) == 0) aviaoEscolhido = c.get();
@@ -118,7 +92,7 @@ void MoveAviao::update(float dt) {
   const float teto = Estaticos::aviao.ALTITUDE_MAXIMA;
   if (positiony > teto) a.setPosition({a.position().x, teto, a.position().z});
   AjustaInstrumentos();
-  if (Estaticos::LESSON_ESCOLHIDA >= 1) ControlaAltitude();
+  if (Estaticos::LESSON_ESCOLHIDA >= 1) ControlaAltitude(true);
 }
 
 float MoveAviao::turbulencia() {
@@ -185,114 +159,14 @@ void MoveAviao::passoDeVoo(float dt) {
   a.setPosition(pos);
 }
 
-void MoveAviao::AjustaInstrumentos() {
-  const eng::GameObject& a = object();
-  const float y = a.position().y;
-  if (auto* t = TextoAltimetro.get()) t->text = textoAltimetro(y);
-  if (y > ALTURA_NO_CHAO)
-    if (auto* n = PonteiroAltimetro.get()) n->localRotation = giro(-y / 360 * 100, {0, 0, 1});
-  if (auto* m = MarcadorHorizontal.get()) {
-    const Quat q = a.rotation();
-    if (auto* rt = m->get<eng::ui::RectTransform>()) rt->anchoredPosition = {0, 100 * q.x};
-    if (eng::GameObject* pai = m->parent()) pai->localRotation = giro(100 * q.z, {0, 0, 1});
-  }
-  if (auto* t = TextoVelocidade.get()) t->text = std::to_string(redondo(speed));
-}
-
-void MoveAviao::ControlaAltitude() {
-  const float y = object().position().y;
-  const Status s = Estaticos::status;
-  auto alvo = [&](bool mostra, const std::string& texto) {
-    if (auto* t = txtAtitude.get()) {
-      t->object().setActive(mostra);
-      t->text = texto;
-    }
-  };
-  if (s == Status::POUSAR && gameover != 2) {
-    alvo(false, "0");
-    if (speed == 0) {
-      speed = 0;
-      gameover = 2;
-      mensagem(Dialogo::DLG_COMPLETOU, &MoveAviao::Fim);
-    }
-    return;
-  }
-  if (y > ALTURA_NO_CHAO) {
-    alvo(true, std::to_string(Estaticos::ALTITUDE));
-    if ((s == Status::ESPERA || s == Status::DECOLAR) && gameover != 2) {
-      falha();
-      return;
-    }
-    if (taFora(s, y, Estaticos::ALTITUDE) && !contando) startRoutine(ContaAlt());
-  } else if (auto* t = txtAtitude.get()) {
-    t->object().setActive(false);
-  }
-  if (s == Status::POUSAR) alvo(true, "0");
-}
-
-eng::Routine MoveAviao::ContaAlt() {
-  contando = true;
-  auto fora = [this] {
-    return taFora(Estaticos::status, object().position().y, Estaticos::ALTITUDE);
-  };
-  co_await eng::WaitSeconds{GRACA};
-  bool falhou = false;
-  if (fora()) {
-    falhou = true;
-    for (int n = CONTAGEM; n >= 0; --n) {
-      if (auto* t = TxtTempo.get()) t->text = Dialogo::DLG_CONTA_TEMPO + " " + std::to_string(n);
-      co_await eng::WaitSeconds{1};
-      if (!fora()) {
-        falhou = false;
-        break;
-      }
-    }
-  }
-  if (auto* t = TxtTempo.get()) t->text.clear();
-  if (falhou && Estaticos::status != Status::POUSAR) falha();
-  contando = false;
-}
-
-void MoveAviao::falha() {
-  speed = 0;
-  gameover = 2;
-  mensagem(Dialogo::DLG_TRY, &MoveAviao::Restart);
-}
-
-void mensagemComOk(const std::string& txt, std::function<void()> ok) {
-  Dialogo::EVENTO_OK = std::make_shared<eng::Event>();
-  Dialogo::EVENTO_OK->add(std::move(ok));
-  Dialogo::MENSAGEM(txt);
-}
-
-void MoveAviao::mensagem(const std::string& texto, void (MoveAviao::*ok)()) {
-  eng::Handle<MoveAviao> eu(this);
-  mensagemComOk(texto, [eu, ok] {
-    if (MoveAviao* m = eu.get()) (m->*ok)();
-  });
-}
-
 void MoveAviao::onCollisionEnter3D(const eng::physics3d::CollisionEvent3D& e) {
   if (e.otherTag == "pista" || gameover == 2) return;
   falha();
 }
 
-void MoveAviao::Restart() {
-  eng::GameObject& a = object();
-  if (auto* rb = a.get<eng::physics3d::RigidBody>()) rb->setUseGravity(false);
-  a.setPosition(RECOMECO);
-  a.setRotation(Quat(1, 0, 0, 0));
-  startRoutine(Estaticos::CARREGA_CENA("EscolhaNave"));
-}
-
-void MoveAviao::Fim() {
-  prefs().setInt(NomesPlayerPrefs::voo(Estaticos::USUARIOEMJOGO, Estaticos::LESSON_ESCOLHIDA), 1);
-  startRoutine(Estaticos::CARREGA_CENA("Principal"));
-}
-
 void InfoTouches::reflect(eng::Reflector& r) {
-  field(r, "leftController", leftController);
-  field(r, "rightController", rightController);
+  required(r, "leftController", leftController);
+  required(r, "rightController", rightController);
 }
 
 void InfoTouches::onStart() { Aviao::zeraEixos(); }

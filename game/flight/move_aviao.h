@@ -16,43 +16,20 @@
 // In the early take-off case (climbing while the tower's clearance is still coming) the
 // mission therefore moves back to cruise before this controller looks at the status, and
 // the flight goes on.
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "core/component.h"
-#include "core/handle.h"
-#include "physics3d/events.h"
-#include "shell/estaticos.h"
-
-namespace eng::ui {
-class Text;
-class Image;
-}  // namespace eng::ui
+#include "flight/controle_de_voo.h"
 
 namespace lumira {
 
-// Shows txt in the message box with ok as the only action of its OK button (a new
-// Dialogo::EVENTO_OK): the flight's end and failure messages.
-void mensagemComOk(const std::string& txt, std::function<void()> ok);
-
-class MoveAviao : public eng::Component, public eng::physics3d::ContactHandler3D {
+class MoveAviao : public ControleDeVoo {
  public:
-  int gameover = 0;  // 0 flying; 1 becomes 2 next frame; 2 stopped, controls off
-  float speed = 0;
   float sensibilidade = 30;  // degrees per second per unit of input
   float pseudogravitation = -0.3f;
   float rotationx = 0, rotationz = 0, positiony = 0;  // sampled at the flight step's start
   float rightleftsoft = 0, rightleftsoftabs = 0;      // bank-to-turn
   float divesalto = 0, diveblocker = 0;               // dive factors
-  int sortClima = 0;
-  std::vector<int> numClimArray{0, 1, 2, 3, 4};
-  std::vector<std::string> imgClima;  // weather icon pictures, one per weather
-  eng::Handle<eng::GameObject> objClima;
   eng::Handle<eng::GameObject> aviaoEscolhido;
-  eng::Handle<eng::ui::Text> TextoAltimetro, TextoVelocidade, txtAtitude, TxtTempo;
-  eng::Handle<eng::GameObject> PonteiroAltimetro, MarcadorHorizontal;
-  bool contando = false;
 
   void reflect(eng::Reflector& r) override;
 
@@ -60,16 +37,8 @@ class MoveAviao : public eng::Component, public eng::physics3d::ContactHandler3D
   // Speed after one step: ground or air, accelerate / brake held, top speed V, change F.
   static float novaVelocidade(float speed, bool noChao, bool acelera, bool freia, float V, float F,
                               float dt);
-  // The altimeter's digits: "000" at 10 m or less, a leading 0 below 100 m, halves to even.
-  static std::string textoAltimetro(float altura);
-  // Outside the ±20 band around the tower's altitude (never while landing).
-  static bool taFora(Estaticos::Status status, float altura, int alvo);
   // Degrees in [0, 360) of pitch (x) and roll (z) of a rotation, yaw-pitch-roll order.
   static eng::Vec3 euler(const eng::Quat& q);
-
-  // The OK actions of the message box.
-  void Restart();
-  void Fim();
 
   void onCollisionEnter3D(const eng::physics3d::CollisionEvent3D& e) override;
 
@@ -79,11 +48,6 @@ class MoveAviao : public eng::Component, public eng::physics3d::ContactHandler3D
 
  private:
   void passoDeVoo(float dt);
-  void AjustaInstrumentos();
-  void ControlaAltitude();
-  eng::Routine ContaAlt();
-  void falha();  // stops the airplane and shows "Try Again..." (OK: Restart)
-  void mensagem(const std::string& texto, void (MoveAviao::*ok)());
   float turbulencia();
 };
 

@@ -8,7 +8,11 @@
 #include "flight/modelos.h"
 #include "flight/move_aviao.h"
 #include "flight/rotating_script.h"
+#include "flight/principal_lumira2.h"
+#include "flight/raios.h"
+#include "flight/sistema_raios.h"
 #include "flight/terreno.h"
+#include "flight/tuto.h"
 #include "flight/register.h"
 
 namespace lumira {
@@ -32,6 +36,15 @@ void registerFlightComponents() {
   r.add<MoveAviao>("MoveAviao");
   r.add<InfoTouches>("InfoTouches");
   r.add<ControleDesafio>("ControleDesafio").method("Volta", &ControleDesafio::Volta);
+  r.add<Tuto>("Tuto")
+      .method("Avanca", &Tuto::Avanca)
+      .method("volta", &Tuto::volta)
+      .method("Fim", &Tuto::Fim)
+      .method("Acao", &Tuto::Acao);
+  r.add<TutoSeta1>("TutoSeta1");
+  r.add<principal_Lumira2>("principal_Lumira2");
+  r.add<ComandoQuatroEixos>("ComandoQuatroEixos");
+  r.add<SistemaRaios>("SistemaRaios");
 }
 
 void resetFlightStatics() {
@@ -44,6 +57,7 @@ void resetFlightStatics() {
 void registerFlightMeshes(eng::Engine& engine) {
   registraModelosAviao(engine);
   registraCenario(engine);
+  registraRaios(engine);
 }
 
 }  // namespace lumira

@@ -135,6 +135,20 @@ const std::map<std::string, std::set<std::string>> kRequired = {
     {"ItemLigar", {"jogo"}},
     {"MarcaDeResposta", {"Certo", "Errado"}},
     {"EscolhaAviao", {"Botoes", "BoxAviao", "InfoTransform", "NomeEdescricao", "TXTAviaoes"}},
+    {"MoveAviao",
+     {"TextoAltimetro", "TextoVelocidade", "txtAtitude", "TxtTempo", "PonteiroAltimetro",
+      "MarcadorHorizontal"}},
+    {"principal_Lumira2",
+     {"TextoAltimetro", "TextoVelocidade", "txtAtitude", "TxtTempo", "PonteiroAltimetro",
+      "MarcadorHorizontal", "skyboxes", "avioes", "Tempo", "aeronave", "entrada"}},
+    {"ComandoQuatroEixos", {"aeronave"}},
+    {"InfoTouches", {"leftController", "rightController"}},
+    {"ControleDesafio", {"TxtTempo", "AeroportoDestino", "SetaBaixo", "SetaCima"}},
+    {"SistemaRaios", {"audiosource", "raiosPrefabs", "Tempo"}},
+    {"Tuto",
+     {"aviao", "ObjsTutos", "TutoObj", "TxtPri", "TxtParte1", "TxtParte2", "TxtParte3", "TxtParte4",
+      "TxtParte5", "BoxDesk", "BoxMobile", "Seta1", "Seta2", "Argolas"}},
+    {"TutoSeta1", {"tuto"}},
 };
 
 // Controllers built ahead of the scene that will use them: their table row is checked, but

@@ -102,6 +102,15 @@ SOUNDS = {
             _note(0, 0.5, ["whitenoise"], 0.002, 0.45, gain=-8, effects=["lowpass", "2500"]),
         ],
     },
+    # Thunder after a lightning strike: a sharp crack, then a low rumble rolling away.
+    "thunder": {
+        "peak": -3,
+        "parts": [
+            _note(0, 0.25, ["whitenoise"], 0.002, 0.22, gain=-4, effects=["highpass", "1500"]),
+            _note(0.05, 2.8, ["brownnoise"], 0.03, 2.4, effects=["lowpass", "380", "tremolo", "3", "60"]),
+            _note(0.4, 2.2, ["brownnoise"], 0.3, 1.8, gain=-6, effects=["lowpass", "200"]),
+        ],
+    },
     # The bomb defused: a falling whine as it powers down, then a bright two-note chime.
     "defuse": {
         "peak": -4,
