@@ -36,12 +36,12 @@ using Step = ScriptRunner::Step;
 using eng::Vec3;
 
 constexpr double kTaxiLimit = 90, kTakeOffLimit = 60, kFlyLimit = 240, kLandLimit = 240;
-constexpr float kTaxiSpeed = 150;  // gauge units: a walking pace on the runway
-constexpr float kReach = 8;        // metres: close enough to a point flown to
-constexpr float kPlanFrom = 1200;  // metres: a target farther off gets a planned way
-constexpr float kMaxBank = 22;     // degrees
-constexpr float kGlide = 4;        // degrees of the approach
-constexpr float kTouchDown = 600;  // metres before the target the wheels meet the runway
+constexpr float kTaxiSpeed = 7.5f;  // metres a second: a walking pace on the runway
+constexpr float kReach = 8;         // metres: close enough to a point flown to
+constexpr float kPlanFrom = 1200;   // metres: a target farther off gets a planned way
+constexpr float kMaxBank = 22;      // degrees
+constexpr float kGlide = 4;         // degrees of the approach
+constexpr float kTouchDown = 600;   // metres before the target the wheels meet the runway
 const char* const kKeys[] = {"left", "right", "up", "down", "lctrl", "lalt"};
 
 float degrees(float r) { return r * 180.f / 3.14159265f; }
@@ -207,6 +207,9 @@ float safeHeight(const Airplane& a, Vec3 towards, float wanted) {
   return std::min(std::max(wanted, clear), teto);
 }
 
+// The tower's altitude, or (before the tower has given one) a safe cruise.
+float cruiseHeight() { return Estaticos::ALTITUDE > 0 ? float(Estaticos::ALTITUDE) : 150.f; }
+
 // The point of the route to aim at: the first one more than 350 m ahead.
 Vec3 aimOnRoute(std::vector<Vec3>& route, Vec3 p) {
   while (route.size() > 1 &&
@@ -253,9 +256,8 @@ void ScriptRunner::addFlightCommands() {
       return finish(*in, Step::Failed);
     }
     steer(*in, a, headingTo(a.pos(), t->position()), true);
-    const float gauge = a.aeronave ? a.groundSpeed() * 3 : a.voo->speed;
-    press(*in, "lctrl", gauge < kTaxiSpeed);
-    press(*in, "lalt", gauge > kTaxiSpeed * 1.3f);
+    press(*in, "lctrl", a.groundSpeed() < kTaxiSpeed);
+    press(*in, "lalt", a.groundSpeed() > kTaxiSpeed * 1.3f);
     return overTime(c, *in, kTaxiLimit, "taxi-to");
   });
   // take-off: full throttle down the runway, the nose up once fast enough, done at 20 m.
@@ -327,13 +329,40 @@ void ScriptRunner::addFlightCommands() {
     Vec3 axis = t->rotation() * Vec3(0, 0, 1);
     axis.y = 0;
     axis = glm::normalize(axis);
+    // The way in: from the side whose approach has the lower hills, by a planned route to
+    // the approach fix 2 km out on the centre line, then down along the line.
     static Vec3 travel;
-    if (c.frames == 0) travel = glm::dot(to - p, axis) >= 0 ? axis : -axis;
+    static std::vector<Vec3> route;
+    static bool onFinal;
+    if (c.frames == 0) {
+      auto hills = [&](Vec3 along) {
+        return highestOnTheWay(to - along * 2200.f, to - along * float(kTouchDown));
+      };
+      // The side the airplane is on, unless the other is clearly lower.
+      const Vec3 near = glm::dot(to - p, axis) >= 0 ? axis : -axis;
+      travel = hills(-near) + 30 < hills(near) ? -near : near;
+      const Vec3 fix = to - travel * 2000.f;
+      onFinal = glm::dot(to - p, travel) > 1500 &&
+                glm::length(Vec3(fix.x - p.x, 0, fix.z - p.z)) < glm::dot(to - p, travel) * 0.5f;
+      route = onFinal ? std::vector<Vec3>{} : planRoute(p, fix, cruiseHeight() - 45);
+    }
+    if (!onFinal) {
+      const Vec3 aim = aimOnRoute(route, p);
+      if (route.size() == 1 && glm::length(Vec3(aim.x - p.x, 0, aim.z - p.z)) < 300) {
+        onFinal = true;
+      } else {
+        steer(*in, a, headingTo(p, aim), false);
+        climbTo(*in, a, safeHeight(a, aim, cruiseHeight()));
+        press(*in, "lalt", false);
+        press(*in, "lctrl", false);
+        return overTime(c, *in, kLandLimit, "land-on");
+      }
+    }
     const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), travel));
     const float remaining = glm::dot(to - p, travel);  // metres still to go along it
     const float offset = glm::dot(p - to, side);       // metres off the centre line
     const bool down = p.y < 1.5f;
-    if (down && a.groundSpeed() < 0.05f) {
+    if (down && a.groundSpeed() < 1e-3f) {
       eng::log::info("land-on: stopped " + std::to_string(int(glm::length(to - p))) + " m from " +
                      c.line.args[1]);
       return finish(*in, Step::Done);
@@ -349,11 +378,12 @@ void ScriptRunner::addFlightCommands() {
           highestOnTheWay(p, p + travel * std::min(std::max(remaining - kTouchDown, 0.f), 700.f));
       climbTo(*in, a,
               std::max(std::max(glide, -2.f) + to.y, remaining > kTouchDown ? over + 40 : -2.f));
-      press(*in, "lalt", false);
+      // The physics aircraft keeps its throttle: back to an approach speed.
+      press(*in, "lalt", a.aeronave && a.aeronave->forwardSpeed() > a.aeronave->liftSpeed * 1.25f);
     } else {
       press(*in, "up", false);
       press(*in, "down", false);
-      press(*in, "lalt", remaining < a.stoppingDistance() + 8 || remaining < 0);
+      press(*in, "lalt", a.aeronave || remaining < a.stoppingDistance() + 8 || remaining < 0);
     }
     press(*in, "lctrl", false);
     return overTime(c, *in, kLandLimit, "land-on");

@@ -6,6 +6,9 @@
 // runs hundreds), LUMIRA_FUZZ_SEED the seed.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -97,40 +100,65 @@ class ReadersFuzz : public ::testing::Test {
     return fs::relative(arquivo, copia / pasta).replace_extension().string();
   }
 
+  // Seeded mutations of each file of pasta that inclui takes, read and run in turn.
+  void fuzz(const char* pasta, const std::function<bool(const std::string&)>& inclui);
+
   fs::path copia;
   Mutador mutador{semente()};
 };
 
-TEST_F(ReadersFuzz, ScenesAndTemplatesNeverAbortTheApp) {
+// The flight scenes (each builds its terrain) are fuzzed one a test, so none comes near
+// the time limit.
+const std::vector<const char*> kCenasDeVoo = {"Tutorial", "Game_0", "Game_1", "Game_2",
+                                              "Game_3",   "Game_4", "Game_5", "Game_6",
+                                              "Game_7",   "Game_8", "Game_9", "Game_10"};
+bool cenaDeVoo(const std::string& qual) {
+  return std::find(kCenasDeVoo.begin(), kCenasDeVoo.end(), qual) != kCenasDeVoo.end();
+}
+
+void ReadersFuzz::fuzz(const char* pasta, const std::function<bool(const std::string&)>& inclui) {
   Silencio silencio;
   AppHarness h{{.loadFirstScene = false}};
   const int n = rodadas(4);
-  for (const char* pasta : {"scenes", "templates"}) {
-    for (const fs::path& arquivo : arquivos(pasta)) {
-      const std::string original = le(arquivo), qual = nome(arquivo, pasta);
-      Mutador mutadorDoArquivo{sementeDe(qual)};
-      for (int r = 0; r < n; ++r) {
-        const std::string mutado = mutadorDoArquivo.muta(original);
-        escreve(arquivo, mutado);
-        SCOPED_TRACE(qual + " round " + std::to_string(r));
-        // A fresh reader each round: the factory keeps the files it has read.
-        h.engine().setFactory(std::make_shared<eng::data::FileObjectFactory>(copia));
-        try {
-          if (std::string(pasta) == "scenes") {
-            if (h.loadScene(qual)) h.step(3);
-          } else {
-            h.engine().instantiate(qual);
-            h.step(2);
-          }
-        } catch (const std::exception& e) {
-          ADD_FAILURE() << qual << " aborted the app: " << e.what() << "\n"
-                        << mutado.substr(0, 300);
+  for (const fs::path& arquivo : arquivos(pasta)) {
+    const std::string original = le(arquivo), qual = nome(arquivo, pasta);
+    if (!inclui(qual)) continue;
+    Mutador mutadorDoArquivo{sementeDe(qual)};
+    for (int r = 0; r < n; ++r) {
+      const std::string mutado = mutadorDoArquivo.muta(original);
+      escreve(arquivo, mutado);
+      SCOPED_TRACE(qual + " round " + std::to_string(r));
+      // A fresh reader each round: the factory keeps the files it has read.
+      h.engine().setFactory(std::make_shared<eng::data::FileObjectFactory>(copia));
+      try {
+        if (std::string(pasta) == "scenes") {
+          if (h.loadScene(qual)) h.step(3);
+        } else {
+          h.engine().instantiate(qual);
+          h.step(2);
         }
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << qual << " aborted the app: " << e.what() << "\n" << mutado.substr(0, 300);
       }
-      escreve(arquivo, original);
     }
+    escreve(arquivo, original);
   }
 }
+
+TEST_F(ReadersFuzz, ScenesAndTemplatesNeverAbortTheApp) {
+  fuzz("scenes", [](const std::string& q) { return !cenaDeVoo(q); });
+  fuzz("templates", [](const std::string&) { return true; });
+}
+
+// One flight scene a test.
+class FlightSceneFuzz : public ReadersFuzz, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FlightSceneFuzz, NeverAbortsTheApp) {
+  const std::string cena = GetParam();
+  fuzz("scenes", [&](const std::string& q) { return q == cena; });
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadersFuzz, FlightSceneFuzz, ::testing::ValuesIn(kCenasDeVoo));
 
 TEST_F(ReadersFuzz, ThemeCatalogCreditsAndSettingsFilesNeverAbortTheApp) {
   Silencio silencio;
