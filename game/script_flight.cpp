@@ -378,8 +378,13 @@ void ScriptRunner::addFlightCommands() {
           highestOnTheWay(p, p + travel * std::min(std::max(remaining - kTouchDown, 0.f), 700.f));
       climbTo(*in, a,
               std::max(std::max(glide, -2.f) + to.y, remaining > kTouchDown ? over + 40 : -2.f));
-      // The physics aircraft keeps its throttle: back to an approach speed.
-      press(*in, "lalt", a.aeronave && a.aeronave->forwardSpeed() > a.aeronave->liftSpeed * 1.25f);
+      // The physics aircraft keeps its throttle: held to an approach speed that still
+      // carries it.
+      const float fs = a.aeronave ? a.aeronave->forwardSpeed() : 0;
+      const float lift = a.aeronave ? a.aeronave->liftSpeed : 0;
+      press(*in, "lalt", a.aeronave && fs > lift * 1.45f);
+      press(*in, "lctrl", a.aeronave && fs < lift * 1.2f);
+      return overTime(c, *in, kLandLimit, "land-on");
     } else {
       press(*in, "up", false);
       press(*in, "down", false);

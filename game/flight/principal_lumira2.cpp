@@ -56,7 +56,8 @@ void ComandoQuatroEixos::update(float dt) {
   const float rolagem = std::clamp(h + Aviao::eixoX, -1.f, 1.f);
   const float arfagem = -std::clamp(v + Aviao::eixoY, -1.f, 1.f);  // up lowers the nose
   eng::physics3d::AircraftController& a = *aeronave;
-  a.setInput(rolagem, arfagem, 0, throttle);
+  // The rudder goes with the roll: on the runway it is what steers the nose wheel.
+  a.setInput(rolagem, arfagem, rolagem * 0.5f, throttle);
   // The wheel brakes, on the runway (below the speed that lifts the airplane).
   if (freia && a.forwardSpeed() < a.liftSpeed)
     if (auto* rb = a.object().get<eng::physics3d::RigidBody>())
@@ -77,7 +78,8 @@ void principal_Lumira2::onStart() {
   sorteiaClima();
   Estaticos::aviao = Aviao::doModelo(0);
   mostraModelo();
-  if (eng::GameObject* luz = engine().scene().findAny("Directional Light")) engine().destroy(luz);
+  // A scene light of that name (ours is "Sol" and stays: the sky looks are lit by it).
+  if (eng::GameObject* luz = engine().scene().find("Directional Light")) engine().destroy(luz);
   aplicaClima();
 }
 

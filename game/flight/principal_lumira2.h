@@ -29,7 +29,8 @@ class AircraftController;
 namespace lumira {
 
 // The aircraft's four-axis input from the keyboard and the on-screen sticks: the arrows
-// and the left stick roll (left/right) and pitch (up lowers the nose, as in MoveAviao);
+// and the left stick roll (left/right, with the rudder, which also steers on the runway)
+// and pitch (up lowers the nose, as in MoveAviao);
 // Ctrl or the right stick up opens the throttle, Alt or the stick down closes it (half
 // a throttle a second) and, on the runway, brakes the wheels.
 class ComandoQuatroEixos : public eng::Component {

@@ -1,4 +1,4 @@
-// The lessons flown on the physics aircraft (principal_Lumira2 in "Game_5", "Game_7" and
+// The lessons flown on the physics aircraft (principal_Lumira2 in "Game_7" and
 // "Game_9"): the weather looks for a normal-level player, lightning in the storm, the
 // speed read off the body, the landing by rolling to a stop in the landing volume, a crash
 // that holds the airplane still and a climb before clearance that is no failure; and the
@@ -142,7 +142,7 @@ TEST_F(VooFisico, LightningStrikesOnlyAboveAHundredAndTwentyAndLeavesTheFogOn) {
 }
 
 TEST_F(VooFisico, ItFliesAirplaneZerosRecordShowsTheChosenModelAndReadsTheSpeedOffTheBody) {
-  abre(5, 1, 4);
+  abre(7, 1, 4);
   EXPECT_EQ(Estaticos::aviao.VELOCIDADE_MAXIMA, 800);
   EXPECT_EQ(Estaticos::aviao.ALTITUDE_MAXIMA, 300);
   for (int k = 0; k < 10; ++k)
@@ -150,6 +150,12 @@ TEST_F(VooFisico, ItFliesAirplaneZerosRecordShowsTheChosenModelAndReadsTheSpeedO
   // Full throttle down the runway beside the waiting mark (so the tower never clears it),
   // then the nose up: it flies, and a climb before the clearance is no failure here.
   aviao()->setPosition({25, 0.1f, -720});
+  // The arrows steer it on the runway too (the rudder with the roll).
+  teclas().keyDown("right");
+  h.advance(0.5);
+  teclas().keyUp("right");
+  EXPECT_GT((aviao()->rotation() * eng::Vec3(0, 0, 1)).x, 0.05f) << "the nose turned right";
+  aviao()->setRotation({1, 0, 0, 0});
   teclas().keyDown("lctrl");
   h.advance(6);
   EXPECT_NEAR(voo()->speed, glm::length(corpo()->velocity()) * 3, 1e-3);
@@ -185,12 +191,12 @@ TEST_F(VooFisico, RollingSlowlyInTheLandingVolumeCompletesTheFlight) {
 }
 
 TEST_F(VooFisico, ACrashHoldsTheAirplaneStillAndTellsItOnce) {
-  abre(5, 1);
+  abre(7, 1);
   // Down into the hills away from the airports.
   eng::Vec3 pico{0, -1e9f, 0};
   for (float x = -3000; x <= 3000; x += 250)
     for (float z = -3000; z <= 3000; z += 250)
-      if (lumira::alturaTerreno(5, x, z) > pico.y) pico = {x, lumira::alturaTerreno(5, x, z), z};
+      if (lumira::alturaTerreno(7, x, z) > pico.y) pico = {x, lumira::alturaTerreno(7, x, z), z};
   aviao()->setPosition(pico + eng::Vec3(0, 2, 0));
   corpo()->setVelocity({0, -20, 10});
   ASSERT_TRUE(h.runUntil([&] { return mensagem(Dialogo::DLG_TRY); }, 2));
