@@ -1,4 +1,4 @@
-// Scripted play of exercises: "answer right|wrong [all] [clicks]".
+// Scripted play of exercises: "answer right|wrong|timeout [all] [clicks]".
 //
 // Each answer waits (game time, up to kAcceptWait) until the exercise's visible turn takes
 // an answer, asks the controller for the turn's right (or a wrong) answer and gives it
@@ -9,6 +9,10 @@
 // "all" it goes on until the exercise has reported its points. With "clicks" a piece is
 // never dragged: a click picks it up and a click on its target drops it (the drag layer's
 // click and keyboard way), so a whole game can be played without a single drag.
+// "timeout" gives no answer at all: once the turn takes one it waits (up to kTimeoutWait)
+// for the turn's time to run out and the controller to judge that. A wrong answer that the
+// controller gives without a control (Resposta with neither control nor target) means the
+// same: let the time run out.
 #include <memory>
 
 #include "exercises/common/exercicio.h"
@@ -24,11 +28,14 @@ constexpr double kJudgeWait = 5.0;
 // Real seconds between looks while a turn takes no answer (instead of every frame: a
 // benchmark must not count a script's polling as the app's work).
 constexpr double kRecheck = 0.1;
+constexpr double kTimeoutWait = 120.0;
 constexpr int kDragSteps = 10;
 
 struct Jogada {
   enum class Fase { Espera, Arrasta, Carrega, Julgamento, Passo } fase = Fase::Espera;
-  bool porCliques = false;  // "clicks": a piece is carried by two clicks, never dragged
+  bool porCliques = false;     // "clicks": a piece is carried by two clicks, never dragged
+  bool tempoEsgotado = false;  // "timeout": no answer, the time runs out
+  bool esperaOTempo = false;   // this answer is no press: waiting for the time to run out
   eng::Handle<eng::GameObject> alvo;
   double desde = 0;  // game time the phase began
   int julgadasAntes = 0;
@@ -64,6 +71,11 @@ Step daResposta(ScriptRunner::Context& c, Exercicio& ex, const Resposta& r, Joga
   j.passosAntes = ex.passosDados();
   j.turno = ex.turno();
   j.desde = c.engine.clock().time;
+  j.esperaOTempo = !r.controle && !r.alvo && !r.para;
+  if (j.esperaOTempo) {  // nothing to press: the time runs out
+    j.fase = Jogada::Fase::Julgamento;
+    return Step::Continue;
+  }
   if (!r.alvo && !r.para) {
     if (!eng::ui::click(c.engine, *r.controle))
       return falha(c, &ex, r.controle->path() + " can't be clicked (covered or not visible)");
@@ -141,6 +153,15 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
         j.desde = agora;
         return Step::Continue;
       }
+      if (j.esperaOTempo) {
+        // A clock that ends the whole game (the bomb's) judges no single answer.
+        if (ex->encerrado()) return Step::Done;
+        if (agora - j.desde <= kTimeoutWait) {
+          c.recheckAfter = kRecheck;  // the clock's own routine wakes the app meanwhile
+          return Step::Continue;
+        }
+        return falha(c, ex, "the time of " + j.turno + " did not run out in 120 s");
+      }
       if (agora - j.desde <= kJudgeWait) return Step::Continue;
       return falha(c, ex, "the answer given in " + j.turno + " was not judged");
     case Jogada::Fase::Passo:
@@ -161,8 +182,12 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
     if (agora - j.desde <= kAcceptWait) return Step::Continue;
     return falha(c, ex, "no answer was taken for 30 s");
   }
-  for (const Resposta& r : ex->respostas())
+  if (j.tempoEsgotado) return daResposta(c, *ex, Resposta{}, j);
+  const std::vector<Resposta> respostas = ex->respostas();
+  for (const Resposta& r : respostas)
     if (r.certa == certa && r.controle.get()) return daResposta(c, *ex, r, j);
+  for (const Resposta& r : respostas)  // a turn answered wrong by letting its time run out
+    if (r.certa == certa && !r.controle && !r.alvo && !r.para) return daResposta(c, *ex, r, j);
   // A turn shown this very frame has not been laid out yet: its answers show next frame.
   if (agora - j.desde <= kAcceptWait) return Step::Continue;
   return falha(c, ex, std::string("no ") + (certa ? "right" : "wrong") + " answer to give");
@@ -172,20 +197,22 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
 void ScriptRunner::addAnswerCommands() {
   addCommand("answer", 1, [j = std::make_shared<Jogada>()](Context& c) {
     const auto& a = c.line.args;
-    bool todas = false, cliques = false, bem = a[1] == "right" || a[1] == "wrong";
+    bool todas = false, cliques = false,
+         bem = a[1] == "right" || a[1] == "wrong" || a[1] == "timeout";
     for (size_t i = 2; i < a.size(); ++i) {
       bool& opcao = a[i] == "all" ? todas : cliques;
       bem = bem && (a[i] == "all" || a[i] == "clicks") && !opcao;
       opcao = true;
     }
     if (!bem) {
-      c.failure = "answer takes right or wrong, and optionally all and clicks";
+      c.failure = "answer takes right, wrong or timeout, and optionally all and clicks";
       return Step::Failed;
     }
     if (c.frames == 0) {
       *j = Jogada{};
       j->desde = c.engine.clock().time;
       j->porCliques = cliques;
+      j->tempoEsgotado = a[1] == "timeout";
     }
     return joga(c, *j, a[1] == "right", todas);
   });

@@ -22,6 +22,7 @@ struct Rota {
   int licao, tarefa;    // 0: from the practice room
   const char* jogadas;  // the answer lines, separated by ';'
   int pontos;
+  const char* opcoes = "";  // more options of the binary
 };
 
 void PrintTo(const Rota& r, std::ostream* os) { *os << r.cena << " " << r.jogadas; }
@@ -89,27 +90,34 @@ TEST_P(BoardsEndToEnd, PlayedFromTheMapOrThePracticeRoom) {
       script += "expect-pref-int " + NomesPlayerPrefs::pontos("Anna", t) + " " + "0\n";
     script += "click BOk\nexpect-scene PracticeRoom\n";
   }
-  const auto out = lumira::test::runApp(dir, "data", script, "--seed 3");
+  const auto out = lumira::test::runApp(dir, "data", script, std::string("--seed 3 ") + r.opcoes);
   EXPECT_EQ(out.code, 0) << script << "\n" << out.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBoard, BoardsEndToEnd,
-                         ::testing::Values(Rota{"Game17", 7, 2, "answer right all", 10},
-                                           Rota{"Game17", 7, 2, "answer right;answer wrong all", 1},
-                                           Rota{"Game9", 9, 1, "answer right all", 10},
-                                           Rota{"Game9", 9, 1,
-                                                "answer right;answer right;answer wrong all", 2},
-                                           Rota{"Game8", 8, 1, "answer right all", 10},
-                                           Rota{"Game8", 8, 1, "answer wrong all", 0},
-                                           Rota{"Game10", 10, 1, "answer right all", 10},
-                                           Rota{"Practice_Transport", 0, 0, "answer right all", 10},
-                                           Rota{"Practice_Transport", 0, 0,
-                                                "answer wrong;answer right;answer wrong all", 1}),
-                         [](const auto& info) {
-                           std::string n = std::string(info.param.cena) + "_" + info.param.jogadas;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryBoard, BoardsEndToEnd,
+    ::testing::Values(Rota{"Game17", 7, 2, "answer right all", 10},
+                      Rota{"Game17", 7, 2, "answer right;answer wrong all", 1},
+                      Rota{"Game9", 9, 1, "answer right all", 10},
+                      Rota{"Game9", 9, 1, "answer right;answer right;answer wrong all", 2},
+                      Rota{"Game8", 8, 1, "answer right all", 10},
+                      Rota{"Game8", 8, 1, "answer wrong all", 0},
+                      Rota{"Game10", 10, 1, "answer right all", 10},
+                      // Wrong is letting the clock run out (31 s a word):
+                      // larger fixed frames keep the run short.
+                      Rota{"Game10", 10, 1, "answer wrong all", 0, "--step 0.05"},
+                      Rota{"Game10", 10, 1,
+                           "answer right;answer timeout;answer right;"
+                           "answer timeout all",
+                           2, "--step 0.05"},
+                      Rota{"Practice_Transport", 0, 0, "answer right all", 10},
+                      Rota{"Practice_Transport", 0, 0, "answer wrong;answer right;answer wrong all",
+                           1}),
+    [](const auto& info) {
+      std::string n = std::string(info.param.cena) + "_" + info.param.jogadas;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "audio/audio_system.h"
 #include "course/score.h"
 #include "exercises/boards/embaralha_letras.h"
+#include "exercises/common/marca.h"
 #include "exercises/boards/ordem_palavras.h"
 #include "exercises/boards/quadro_temporizado.h"
 #include "shell/estaticos.h"
@@ -132,6 +133,32 @@ INSTANTIATE_TEST_SUITE_P(
         Partida{"Game8", 8, 1, "RRRRRRRRRR", 10}, Partida{"Game8", 8, 1, "RRRRRRWWWW", 6},
         Partida{"Game10", 10, 1, "RRRRRRRRRR", 10}, Partida{"Game10", 10, 1, "RWRWRWW", 3}),
     [](const auto& info) { return std::string(info.param.cena) + "_" + info.param.respostas; });
+
+// Every judged answer shows the kit's right/wrong mark at once, on every board: Game15's
+// Check and Game19's solved word or time-out included.
+TEST_F(TimedBoards, EveryJudgedAnswerShowsItsMark) {
+  auto shownMark = [&]() -> std::string {
+    for (const char* m : {"Certo", "Errado"})
+      if (eng::GameObject* o = h.findAny(std::string("Marca/") + m); o && eng::ui::isVisible(*o))
+        return m;
+    return "";
+  };
+  for (const char* cena : {"Practice_Transport", "Game17", "Game9", "Game8", "Game10"}) {
+    SCOPED_TRACE(cena);
+    open(cena);
+    answer(true);
+    if (HasFatalFailure()) return;
+    h.step();
+    EXPECT_EQ(shownMark(), "Certo");
+    answer(false);
+    if (HasFatalFailure()) return;
+    h.step();
+    EXPECT_EQ(shownMark(), "Errado");
+    h.advance(lumira::MarcaDeResposta::VISIVEL + lumira::MarcaDeResposta::DESCIDA + 0.1);
+    EXPECT_EQ(h.findAny("Marca"), nullptr) << "the mark has gone";
+    EXPECT_EQ(board()->respostasJulgadas(), 2);
+  }
+}
 
 // The order is a cyclic shuffle: no question keeps its place, so the list's first never
 // comes first; and what is shown first is the order's first.
@@ -560,6 +587,37 @@ TEST_F(Unscramble, ASwapEndingInTheLastSecondCountsOneEndingAfterItDoesNot) {
   h.advance(length("erro"));
   EXPECT_EQ(g().erros, 1);
   EXPECT_EQ(g().acertos, 0);
+}
+
+// A press as the time runs out is judged once or not at all: a swap that ends while time
+// is left solves the word, one that ends later (or a click once the time is up) leaves it
+// wrong; either way the word is judged exactly once, with its mark, and the next word
+// starts with a full clock.
+TEST_F(Unscramble, APressAsTimeRunsOutIsJudgedOnceOrNotAtAll) {
+  struct Caso {
+    double swapAt;  // seconds after the clock arrived (the time is up at 31)
+    bool solved;
+  } casos[] = {{30.6, true}, {30.75, false}, {30.95, false}, {31.05, false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.swapAt);
+    openWith(2);  // tent
+    arrange("etnt");
+    h.advance(c.swapAt);
+    click(tile(0));
+    click(tile(1));
+    h.step();
+    ASSERT_TRUE(h.runUntil([&] { return board()->respostasJulgadas() > 0; }, 3));
+    h.step(3);  // the mark rises from below the screen
+    EXPECT_EQ(g().jaAcertou, c.solved);
+    EXPECT_TRUE(eng::ui::isVisible(*h.findAny(c.solved ? "Marca/Certo" : "Marca/Errado")));
+    ASSERT_TRUE(waitForTurn());
+    EXPECT_EQ(board()->respostasJulgadas(), 1) << "judged once";
+    EXPECT_EQ(g().acertos, c.solved ? 1 : 0);
+    EXPECT_EQ(g().erros, c.solved ? 0 : 1);
+    EXPECT_EQ(g().rodadas, 1);
+    EXPECT_EQ(clock(), "30");
+    EXPECT_EQ(g().tempo, Game19::kTempo);
+  }
 }
 
 }  // namespace

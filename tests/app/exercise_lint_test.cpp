@@ -264,4 +264,19 @@ TEST_F(ExerciseLint, TheExerciseScenesAreClean) {
   }
 }
 
+// The sound buttons beside Game3's sentences: one button and one clip per sentence,
+// button i wired to clip i.
+TEST_F(ExerciseLint, ReportsSoundButtonsThatDoNotMatchTheirSentences) {
+  const std::string where =
+      "assets/scenes/Game3.json: Canvas/Quadro/Sons: component tocarSom_game6_1: ";
+  auto sons = [](Json& s) -> Json& { return node(s, "Canvas/Quadro/Sons")["components"][0]; };
+  EXPECT_EQ(check("Game3", nullptr), std::vector<std::string>{});
+  EXPECT_EQ(check("Game3", [&](Json& s) { sons(s)["audios"].erase(5); }),
+            std::vector<std::string>{where + "6 buttons and 5 clips for 6 items; each item has "
+                                             "one of each"});
+  EXPECT_EQ(
+      check("Game3", [](Json& s) { clicks(node(s, "Canvas/Quadro/Sons/Som2"))[0]["int"] = 3; }),
+      std::vector<std::string>{where + "button 2 must call clicouBtTocarSom(2)"});
+}
+
 }  // namespace

@@ -70,9 +70,6 @@ def scene_of(content, board, fields, blocker=False):
         {"name": "Fundo", "rect": mx.full(),
          "components": [{"type": "Panel", "color": mx.SKY, "radius": 0,
                          "raycastTarget": False}]},
-        {"template": "BarraFixa",
-         "overrides": [{"path": "Tema", "component": "Text",
-                        "fields": {"text": content["theme"]}}]},
         card(),
         *board,
     ]
@@ -80,6 +77,10 @@ def scene_of(content, board, fields, blocker=False):
         canvas.append({"template": "Ui/Blocker", "name": "fundoEspera", "active": False,
                        "overrides": [{"component": "Panel",
                                       "fields": {"color": "#FFFFFF00"}}]})
+    # Over the blocker: the student can read the instruction or quit at any time.
+    canvas.append({"template": "BarraFixa",
+                   "overrides": [{"path": "Tema", "component": "Text",
+                                  "fields": {"text": content["theme"]}}]})
     return {"name": content["scene"], "objects": [
         {"name": "Controle", "components": [fields,
                                             {"type": "AudioSource", "playOnAwake": False}]},

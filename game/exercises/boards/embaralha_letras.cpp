@@ -212,7 +212,7 @@ void Game19::testaAcerto() {
 eng::Routine Game19::fimDaPalavra(int qual) {
   auto p = pendente();
   const Questao& q = atual();
-  contaJulgamento();
+  contaJulgamento(qual == 0);
   bloqueia(true);
   co_await tocaSom(qual);
   if (qual == 0) {

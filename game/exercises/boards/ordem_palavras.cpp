@@ -275,14 +275,15 @@ bool Game15::fraseCerta() {
 void Game15::ChecaFrase() {
   if (!podeClicar || encerrado()) return;
   podeClicar = false;
-  contaJulgamento();
-  startRoutine(fimDaFrase(fraseCerta() ? 0 : 1, true));
+  const bool certa = fraseCerta();
+  contaJulgamento(certa);
+  startRoutine(fimDaFrase(certa ? 0 : 1, true));
 }
 
 void Game15::Next() {
   if (!podeClicar || encerrado()) return;
   podeClicar = false;  // one press per sentence, whatever reaches the controller
-  contaJulgamento();
+  contaJulgamento(false);
   startRoutine(fimDaFrase(1, false));
 }
 

@@ -26,6 +26,76 @@ eng::Routine entram(const std::vector<eng::Handle<eng::GameObject>>& bts,
 }
 }  // namespace
 
+// --- Game13 and Game14: the buttons slide in with each question. ---
+
+void QuadroDeslizante::reflectDeslizante(eng::Reflector& r) {
+  reflectQuadro(r);
+  required(r, "bts", bts);
+}
+
+void QuadroDeslizante::onStart() {
+  for (const auto& b : bts) lugares_.push_back(lugar(*b));
+  tiraBts();
+  sorteia();
+  startRoutine(comeca());
+}
+
+eng::Routine QuadroDeslizante::comeca() {
+  auto p = pendente();
+  co_await eng::WaitSeconds{kPrimeiraRodada};
+  if (sorteiaRodada.empty()) {
+    finaliza(acertos);
+    co_return;
+  }
+  co_await novaRodada();
+}
+
+eng::Routine QuadroDeslizante::novaRodada() {
+  auto p = pendente();
+  bloqueia(true);
+  mostraPergunta();
+  co_await eng::WaitSeconds{kPausa};
+  co_await entram(bts, destinos());
+  bloqueia(false);
+}
+
+void QuadroDeslizante::ChamaCheck(int id) {
+  if (!aceitaResposta()) return;
+  contaJulgamento(certa(id));
+  startRoutine(check(id));
+}
+
+eng::Routine QuadroDeslizante::check(int qual) {
+  auto p = pendente();
+  bloqueia(true);
+  if (certa(qual)) {
+    acertos += 1;
+    co_await toca(somDaCerta());
+    co_await tocaSom(0);
+  } else {
+    // The wrong chime whichever button was pressed (the press's own number would give
+    // button 0 the right chime where button 1 is right).
+    erros += 1;
+    co_await tocaSom(1);
+  }
+  if (fimDoJogo()) {
+    finaliza(acertos);
+    co_return;
+  }
+  tiraBts();
+  rodadas += 1;
+  co_await novaRodada();
+}
+
+void QuadroDeslizante::verifica(VerificacaoDeCena& v) const {
+  QuadroDePerguntas::verifica(v);
+  for (size_t i = 0; i < bts.size(); ++i) exigeClique(v, bts[i].get(), "ChamaCheck", int(i));
+}
+
+std::vector<Resposta> QuadroDeslizante::respostas() const {
+  return respostasDe(bts, "ChamaCheck", [this](int id) { return certa(id); });
+}
+
 // --- Game13: a picture, two written answers sliding in from the left. ---
 
 void Game13::Questao::reflect(eng::Reflector& r) {
@@ -35,79 +105,33 @@ void Game13::Questao::reflect(eng::Reflector& r) {
 }
 
 void Game13::reflect(eng::Reflector& r) {
-  reflectQuadro(r);
-  required(r, "bts", bts);
+  reflectDeslizante(r);
   required(r, "imagem", imagem);
   required(r, "questoes", questoes);
-}
-
-void Game13::onStart() {
-  for (const auto& b : bts) lugares_.push_back(lugar(*b));
-  tiraBts();
-  sorteia();
-  startRoutine(comeca());
 }
 
 void Game13::tiraBts() {
   for (const auto& b : bts) poeEm(*b, {kForaX, lugar(*b).y});
 }
 
-eng::Routine Game13::comeca() {
-  auto p = pendente();
-  co_await eng::WaitSeconds{kPrimeiraRodada};
-  if (sorteiaRodada.empty()) {
-    finaliza(acertos);
-    co_return;
-  }
-  co_await novaRodada();
-}
-
-eng::Routine Game13::novaRodada() {
-  auto p = pendente();
+void Game13::mostraPergunta() {
   const Questao& q = questoes[size_t(questaoAtual())];
-  bloqueia(true);
-  trocaLugares(bts);
+  trocaLugares(bts);  // the right answer's place changes from question to question
   imagem->setActive(false);
   if (auto* img = imagem->get<eng::ui::Image>()) img->sprite = q.imagem;
   imagem->setActive(true);
   for (size_t i = 0; i < bts.size() && i < q.respostas.size(); ++i)
     if (auto* t = bts[i]->getInChildren<eng::ui::Text>(true)) t->text = q.respostas[i];
-  co_await eng::WaitSeconds{kPausa};
+}
+
+std::vector<eng::Vec2> Game13::destinos() const {
   std::vector<eng::Vec2> para;
   for (const auto& b : bts) para.push_back({0, lugar(*b).y});
-  co_await entram(bts, para);
-  bloqueia(false);
-}
-
-void Game13::ChamaCheck(int id) {
-  if (!aceitaResposta()) return;
-  contaJulgamento();
-  startRoutine(check(id));
-}
-
-eng::Routine Game13::check(int qual) {
-  auto p = pendente();
-  bloqueia(true);
-  if (qual == 0) {
-    acertos += 1;
-    co_await toca(questoes[size_t(questaoAtual())].som);
-    co_await tocaSom(0);
-  } else {
-    erros += 1;
-    co_await tocaSom(1);
-  }
-  if (fimDoJogo()) {
-    finaliza(acertos);
-    co_return;
-  }
-  tiraBts();
-  rodadas += 1;
-  co_await novaRodada();
+  return para;
 }
 
 void Game13::verifica(VerificacaoDeCena& v) const {
-  QuadroDePerguntas::verifica(v);
-  for (size_t i = 0; i < bts.size(); ++i) exigeClique(v, bts[i].get(), "ChamaCheck", int(i));
+  QuadroDeslizante::verifica(v);
   for (size_t k = 0; k < questoes.size(); ++k)
     if (questoes[k].respostas.size() != bts.size())
       v.problema(*this, "question " + std::to_string(k + 1) + " has " +
@@ -115,26 +139,14 @@ void Game13::verifica(VerificacaoDeCena& v) const {
                             std::to_string(bts.size()) + " buttons");
 }
 
-std::vector<Resposta> Game13::respostas() const {
-  return respostasDe(bts, "ChamaCheck", [](int id) { return id == 0; });
-}
-
 // --- Game14: a typed phrase, True and False coming up from below. ---
 
 void Game14::reflect(eng::Reflector& r) {
-  reflectQuadro(r);
+  reflectDeslizante(r);
   required(r, "frases", frases);
   required(r, "Audios", Audios);
   required(r, "texto", texto);
-  required(r, "bts", bts);
   required(r, "certas", certas);
-}
-
-void Game14::onStart() {
-  for (const auto& b : bts) lugares_.push_back(lugar(*b));
-  tiraBts();
-  sorteia();
-  startRoutine(comeca());
 }
 
 void Game14::tiraBts() {
@@ -142,25 +154,12 @@ void Game14::tiraBts() {
   texto->text.clear();
 }
 
-eng::Routine Game14::comeca() {
-  auto p = pendente();
-  co_await eng::WaitSeconds{kPrimeiraRodada};
-  if (sorteiaRodada.empty()) {
-    finaliza(acertos);
-    co_return;
-  }
-  co_await novaRodada();
-}
+void Game14::mostraPergunta() { kro::typeText(texto.get(), frases[size_t(questaoAtual())], 1); }
 
-eng::Routine Game14::novaRodada() {
-  auto p = pendente();
-  bloqueia(true);
-  kro::typeText(texto.get(), frases[size_t(questaoAtual())], 1);
-  co_await eng::WaitSeconds{kPausa};
+std::vector<eng::Vec2> Game14::destinos() const {
   std::vector<eng::Vec2> para;
   for (const auto& l : lugares_) para.push_back({l.x, kDentroY});
-  co_await entram(bts, para);
-  bloqueia(false);
+  return para;
 }
 
 bool Game14::certa(int id) const {
@@ -168,50 +167,17 @@ bool Game14::certa(int id) const {
   return k < certas.size() && id == certas[k];
 }
 
-void Game14::ChamaCheck(int id) {
-  if (!aceitaResposta()) return;
-  contaJulgamento();
-  startRoutine(check(id));
-}
-
-eng::Routine Game14::check(int qual) {
-  auto p = pendente();
-  bloqueia(true);
-  if (certa(qual)) {
-    acertos += 1;
-    co_await toca(Audios[size_t(questaoAtual())]);
-    co_await tocaSom(0);
-  } else {
-    // The wrong chime whichever button was pressed (the press's own number would give
-    // button 0 the right chime).
-    erros += 1;
-    co_await tocaSom(1);
-  }
-  if (fimDoJogo()) {
-    finaliza(acertos);
-    co_return;
-  }
-  tiraBts();
-  rodadas += 1;
-  co_await novaRodada();
-}
-
 void Game14::verifica(VerificacaoDeCena& v) const {
-  QuadroDePerguntas::verifica(v);
+  QuadroDeslizante::verifica(v);
   if (frases.size() != Audios.size())
     v.problema(*this, std::to_string(frases.size()) + " phrases but " +
                           std::to_string(Audios.size()) + " clips in Audios");
   if (certas.size() < frases.size())
     v.problema(*this, "certas gives the right button of " + std::to_string(certas.size()) +
                           " phrases; the scene has " + std::to_string(frases.size()));
-  for (size_t i = 0; i < bts.size(); ++i) exigeClique(v, bts[i].get(), "ChamaCheck", int(i));
   for (int c : certas)
     if (c < 0 || size_t(c) >= bts.size())
       v.problema(*this, "certas names button " + std::to_string(c) + ", which is not there");
-}
-
-std::vector<Resposta> Game14::respostas() const {
-  return respostasDe(bts, "ChamaCheck", [this](int id) { return certa(id); });
 }
 
 // --- Game17: a spoken question and spoken answers; answer 1 is right. ---
@@ -259,7 +225,7 @@ eng::Routine Game17::ouve(int id) {
 
 void Game17::ChamaCheck(int id) {
   if (!aceitaResposta()) return;
-  contaJulgamento();
+  contaJulgamento(id == 1);
   startRoutine(check(id == 1));
 }
 

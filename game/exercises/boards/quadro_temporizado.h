@@ -3,19 +3,18 @@
 // per question, a feedback clip, a stop at the fourth wrong answer, points = right
 // answers (the shared rules are in quadro.h).
 //
-// | board  | question                              | answers                             | right |
-// |--------|---------------------------------------|-------------------------------------|------------------|
-// | Game13 | a picture                             | two written answers slide in (left) | button 0
-// | | Game14 | a phrase typed letter by letter (1 s) | two fixed buttons slide up          |
-// `certas[phrase]` | | Game17 | spoken, on the question-mark control  | spoken, each with a listen
-// control  | answer 1         |
+// - Game13: a picture; two written answers slide in from the left; button 0 is right.
+// - Game14: a phrase typed letter by letter (1 s); two fixed buttons come up from below;
+//   the right one is certas[phrase].
+// - Game17: a spoken question on the question-mark control, spoken answers each with a
+//   listen control; answer 1 is right, wherever its place.
 //
 // Timing (game time): 1 s before the first question; Game13 and Game14 then hold the
 // blocker 1 s more while the question appears, slide the buttons in over 1 s (out-quint)
 // and take the blocker down as a slide ends. Game17 shows each question at once with its
 // answers in new places. A right answer of Game13 plays the question's clip, then the
 // right chime; of Game14 the phrase's clip, then the chime; Game17 plays its chime and
-// only then counts the answer.
+// only then counts the answer. Every judged press shows the right/wrong mark at once.
 //
 // A press is judged once: the blocker goes up with it, and any press that still reaches
 // the controller before the next question is ready is ignored.
@@ -28,7 +27,41 @@
 
 namespace lumira {
 
-class Game13 : public QuadroDePerguntas {
+// Game13 and Game14: the answer buttons wait off screen and slide in with each question;
+// a right answer plays the question's own clip before the right chime.
+class QuadroDeslizante : public QuadroDePerguntas {
+ public:
+  std::vector<eng::Handle<eng::GameObject>> bts;  // button i calls ChamaCheck(i)
+
+  void ChamaCheck(int id);
+  std::vector<Resposta> respostas() const override;
+  // scene-lint: button i calls ChamaCheck(i).
+  void verifica(VerificacaoDeCena& v) const override;
+
+ protected:
+  void onStart() override;
+  // The shared fields and bts.
+  void reflectDeslizante(eng::Reflector& r);
+  // Whether button id answers the current question right.
+  virtual bool certa(int id) const = 0;
+  // Played after a right answer, before the right chime.
+  virtual eng::ClipRef somDaCerta() const = 0;
+  // The buttons go off screen (and the question is cleared, where it is text).
+  virtual void tiraBts() = 0;
+  // Shows the current question behind the blocker.
+  virtual void mostraPergunta() = 0;
+  // Where each button slides to.
+  virtual std::vector<eng::Vec2> destinos() const = 0;
+
+  std::vector<eng::Vec2> lugares_;  // the buttons' places as the scene has them
+
+ private:
+  eng::Routine comeca();
+  eng::Routine novaRodada();
+  eng::Routine check(int qual);
+};
+
+class Game13 : public QuadroDeslizante {
  public:
   struct Questao {
     std::vector<std::string> respostas;  // [0] right, [1] wrong
@@ -36,51 +69,38 @@ class Game13 : public QuadroDePerguntas {
     eng::ClipRef som;  // played after a right answer
     void reflect(eng::Reflector& r);
   };
-  std::vector<eng::Handle<eng::GameObject>> bts;  // button i calls ChamaCheck(i)
-  eng::Handle<eng::GameObject> imagem;            // the question's picture
+  eng::Handle<eng::GameObject> imagem;  // the question's picture
   std::vector<Questao> questoes;
 
   void reflect(eng::Reflector& r) override;
-  void ChamaCheck(int id);
-  std::vector<Resposta> respostas() const override;
   void verifica(VerificacaoDeCena& v) const override;
 
  protected:
-  void onStart() override;
   int perguntasNaCena() const override { return int(questoes.size()); }
-
- private:
-  void tiraBts();
-  eng::Routine comeca();
-  eng::Routine novaRodada();
-  eng::Routine check(int qual);
-  std::vector<eng::Vec2> lugares_;  // the buttons' places as the scene has them
+  bool certa(int id) const override { return id == 0; }
+  eng::ClipRef somDaCerta() const override { return questoes[size_t(questaoAtual())].som; }
+  void tiraBts() override;
+  void mostraPergunta() override;
+  std::vector<eng::Vec2> destinos() const override;
 };
 
-class Game14 : public QuadroDePerguntas {
+class Game14 : public QuadroDeslizante {
  public:
   std::vector<std::string> frases;                        // the phrases, one per question
   std::vector<eng::ClipRef> Audios;                       // Audios[k] speaks frases[k]
   eng::Handle<eng::ui::Text> texto;                       // where the phrase is typed
-  std::vector<eng::Handle<eng::GameObject>> bts;          // button i calls ChamaCheck(i)
   std::vector<int> certas{0, 1, 0, 0, 1, 0, 0, 1, 0, 0};  // the right button of phrase k
 
   void reflect(eng::Reflector& r) override;
-  void ChamaCheck(int id);
-  std::vector<Resposta> respostas() const override;
   void verifica(VerificacaoDeCena& v) const override;
 
  protected:
-  void onStart() override;
   int perguntasNaCena() const override { return int(std::min(frases.size(), Audios.size())); }
-
- private:
-  bool certa(int id) const;
-  void tiraBts();
-  eng::Routine comeca();
-  eng::Routine novaRodada();
-  eng::Routine check(int qual);
-  std::vector<eng::Vec2> lugares_;
+  bool certa(int id) const override;
+  eng::ClipRef somDaCerta() const override { return Audios[size_t(questaoAtual())]; }
+  void tiraBts() override;
+  void mostraPergunta() override;
+  std::vector<eng::Vec2> destinos() const override;
 };
 
 class Game17 : public QuadroDePerguntas {

@@ -4,6 +4,8 @@
 
 #include "core/object.h"
 #include "core/registry.h"
+#include "exercises/common/verificacao.h"
+#include "ui/button.h"
 
 namespace lumira {
 
@@ -58,10 +60,31 @@ eng::Routine tocarSom_game6_1::tocaSom(int qualsom) {
   if (auto* f = fundo.get()) f->setActive(false);
 }
 
+void tocarSom_game6_1::verifica(VerificacaoDeCena& v) const {
+  if (botoesAudio.size() != itensLiga.size() || audios.size() != itensLiga.size())
+    v.problema(*this, std::to_string(botoesAudio.size()) + " buttons and " +
+                          std::to_string(audios.size()) + " clips for " +
+                          std::to_string(itensLiga.size()) + " items; each item has one of each");
+  for (size_t i = 0; i < botoesAudio.size(); ++i)
+    if (!chama(botoesAudio[i].get(), int(i)))
+      v.problema(*this, "button " + std::to_string(i) + " must call clicouBtTocarSom(" +
+                            std::to_string(i) + ")");
+}
+
+bool tocarSom_game6_1::chama(const eng::GameObject* botao, int numBt) const {
+  const auto* b = botao ? botao->get<eng::ui::Button>() : nullptr;
+  if (!b) return false;
+  return std::any_of(b->onClick.bindings.begin(), b->onClick.bindings.end(), [&](const auto& l) {
+    return l.target.lock().get() == objectPtr() && l.method == "clicouBtTocarSom" &&
+           l.arg.i == numBt;
+  });
+}
+
 void registerSoundButtons() {
   eng::ComponentRegistry::instance()
       .add<tocarSom_game6_1>("tocarSom_game6_1")
       .method("clicouBtTocarSom", &tocarSom_game6_1::clicouBtTocarSom);
+  registraVerificacaoDe<tocarSom_game6_1>("botoesDeSom");
 }
 
 }  // namespace lumira

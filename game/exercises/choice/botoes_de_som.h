@@ -10,6 +10,8 @@
 //   blocker down; while a clip plays nothing under the blocker can be pressed.
 // Heights are world positions (canvas units in the interface); a button sits 0.5 above
 // its item's pivot.
+//
+// scene-lint: as many buttons and clips as items, button i calling clicouBtTocarSom(i).
 #include <vector>
 
 #include "audio/audio_source.h"
@@ -20,6 +22,8 @@
 #include "shell/clique.h"
 
 namespace lumira {
+
+class VerificacaoDeCena;
 
 // Its buttons make no click sound of their own: each plays its clip.
 class tocarSom_game6_1 : public eng::Component, public SoaPorSi {
@@ -32,12 +36,15 @@ class tocarSom_game6_1 : public eng::Component, public SoaPorSi {
 
   void reflect(eng::Reflector& r) override;
   void clicouBtTocarSom(int numBt);
+  void verifica(VerificacaoDeCena& v) const;
 
  protected:
   void onStart() override;
 
  private:
   void alinha();
+  // Whether botao's click calls clicouBtTocarSom(numBt) here.
+  bool chama(const eng::GameObject* botao, int numBt) const;
   eng::Routine reorganizaAudios();
   eng::Routine tocaSom(int qualsom);
 };

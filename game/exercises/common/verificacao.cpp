@@ -140,18 +140,6 @@ void VerificacaoDeCena::exigeBotaoQueChama(const eng::Component& c, const char* 
   problema(c, std::string("no button calls ") + metodo);
 }
 
-void registraVerificacaoDeExercicios() {
-  eng::data::FileObjectFactory::addSceneCheck(
-      "exercicios",
-      [](const std::string& arquivo, const std::vector<std::shared_ptr<eng::GameObject>>& raizes) {
-        VerificacaoDeCena v(arquivo, raizes);
-        for (const auto& r : raizes) {
-          std::vector<Exercicio*> exercicios;
-          r->collectInChildren(exercicios, true);
-          for (const Exercicio* e : exercicios) e->verifica(v);
-        }
-        return v.problemas();
-      });
-}
+void registraVerificacaoDeExercicios() { registraVerificacaoDe<Exercicio>("exercicios"); }
 
 }  // namespace lumira

@@ -29,6 +29,7 @@
 
 #include "core/handle.h"
 #include "core/object.h"
+#include "data/file_factory.h"
 #include "exercises/common/exercicio.h"
 
 namespace lumira {
@@ -80,5 +81,22 @@ class VerificacaoDeCena {
 
 // Adds the exercise checks to every scene file's check (scene-lint, the suite).
 void registraVerificacaoDeExercicios();
+
+// Registers a scene check under nome that asks every T of a scene file (shown or not)
+// verifica(v): for a scene component with needs of its own that is no Exercicio.
+template <class T>
+void registraVerificacaoDe(const std::string& nome) {
+  eng::data::FileObjectFactory::addSceneCheck(
+      nome,
+      [](const std::string& arquivo, const std::vector<std::shared_ptr<eng::GameObject>>& raizes) {
+        VerificacaoDeCena v(arquivo, raizes);
+        for (const auto& r : raizes) {
+          std::vector<T*> componentes;
+          r->collectInChildren(componentes, true);
+          for (const T* c : componentes) c->verifica(v);
+        }
+        return v.problemas();
+      });
+}
 
 }  // namespace lumira

@@ -63,6 +63,7 @@ void Ligar::reflect(eng::Reflector& r) {
   field(r, "erro", erro);
   required(r, "Linhas", Linhas);
   field(r, "larguraLinha", larguraLinha);
+  field(r, "fundoEspera", fundoEspera);
 }
 
 ItemLigar* Ligar::item(const eng::Handle<eng::GameObject>& o) const {

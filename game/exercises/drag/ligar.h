@@ -73,6 +73,9 @@ class Ligar : public Exercicio {
   int erro = 0;
   eng::Handle<eng::GameObject> Linhas;  // the layer the lines are drawn in
   float larguraLinha = 8;               // canvas units
+  // The input blocker of what shares the board (its sound buttons, say), if anything
+  // does: while it is up the board takes no answer.
+  eng::Handle<eng::GameObject> fundoEspera;
 
   static constexpr int kLimiteErros = 3;
 
@@ -94,7 +97,7 @@ class Ligar : public Exercicio {
   // The partner of the item last pressed.
   eng::GameObject* Certo() const { return certo_.get(); }
 
-  bool aceitaResposta() const override { return !encerrado() && !julgando_; }
+  bool aceitaResposta() const override { return Exercicio::aceitaResposta() && !julgando_; }
   std::vector<Resposta> respostas() const override;
   // scene-lint: pairs with items that carry ItemLigar, an OK button, the line layer.
   void verifica(VerificacaoDeCena& v) const override;
@@ -105,6 +108,7 @@ class Ligar : public Exercicio {
   void onStart() override;
   void update(float dt) override;
   bool updatesOnlyOnInput() const override { return true; }
+  eng::GameObject* bloqueador() const override { return fundoEspera.get(); }
 
  private:
   eng::Routine Inicia();

@@ -187,8 +187,9 @@ def button(name, pos, size, text, binding, template="Ui/SecondaryButton", font=3
 
 
 def base_scene(content, controller_name, controller, canvas):
-    """The shared frame: the controller with its sound player, the sky, the exercise bar,
-    the board's objects and the (clear) input blocker on top."""
+    """The shared frame: the controller with its sound player, the sky, the board's
+    objects, the (clear) input blocker over them and the exercise bar over that, so the
+    student can read the instruction or quit at any time."""
     return {
         "name": content["scene"],
         "objects": [
@@ -198,12 +199,12 @@ def base_scene(content, controller_name, controller, canvas):
                 {"name": "Fundo", "rect": full(),
                  "components": [{"type": "Panel", "color": SKY, "radius": 0,
                                  "raycastTarget": False}]},
-                {"template": "BarraFixa",
-                 "overrides": [{"path": "Tema", "component": "Text",
-                                "fields": {"text": content["theme"]}}]},
                 *canvas,
                 {"template": "Ui/Blocker", "name": "telaBloqueio", "active": False,
                  "overrides": [{"component": "Panel", "fields": {"color": "#FFFFFF00"}}]},
+                {"template": "BarraFixa",
+                 "overrides": [{"path": "Tema", "component": "Text",
+                                "fields": {"text": content["theme"]}}]},
             ]},
         ],
     }

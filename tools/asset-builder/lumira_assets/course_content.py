@@ -16,7 +16,8 @@ Layouts (the scene shape of a controller family, filled by make_exercises.py):
   caption; an optional "sentence" is shown after a right answer.
 
 Spoken lines are synthesized by the asset builder (manifest "content" folder); their clip
-names are "<scene>-exN" (the complete sentence) and "<scene>-exN-prompt" (the prompt).
+names are "<scene>-exN" (the complete sentence) and "<scene>-exN-prompt" (the prompt);
+the matching board ("match") speaks each of its sentences as "<scene>-exN".
 """
 
 import json
@@ -77,6 +78,8 @@ def spoken_lines(content):
             lines.append((clip_name(content, n), complete_sentence(turn)))
         if content.get("layout") == "listen":
             lines.append((clip_name(content, n, "prompt"), turn["say"]))
+        if content.get("layout") == "match":  # each sentence has its sound button
+            lines.append((clip_name(content, n), turn["sentence"]))
     return lines
 
 

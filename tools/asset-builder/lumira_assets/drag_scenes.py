@@ -382,30 +382,64 @@ def texts(content):
 # --- Matching lines ---------------------------------------------------------------
 #
 # - "match" (Ligar): six sentences on the left, six pictures on the right (each column
-#   shuffled among itself at the start), the line layer above them, OK and Clear.
+#   shuffled among itself at the start), the line layer above them, OK and Clear; beside
+#   each sentence its sound button (tocarSom_game6_1 "Sons": button i speaks sentence i,
+#   "<scene>-exN", and stays level with it wherever the shuffle puts it).
+
+MATCH_SENTENCE_X, MATCH_SENTENCE_W = -215, 550
+MATCH_PICTURE_X, MATCH_PICTURE_W = 360, 110
+MATCH_SOUND_X, MATCH_SOUND = -538, [60, 60]
+
+
+def _sound_button(ui, i, y):
+    return {"template": "Ui/SecondaryButton", "name": f"Som{i}",
+            "rect": ui.rect([MATCH_SOUND_X, y], MATCH_SOUND),
+            "overrides": [{"path": "Label", "component": "Text", "fields": {"text": ""}},
+                          ui.on_click("Canvas/Quadro/Sons", "tocarSom_game6_1",
+                                      "clicouBtTocarSom", int=i)],
+            "children": [ui.picture("Icone", [0, 0], [36, 36], "som-ligado")]}
+
+
+def _sound_buttons(ui, content, base, ys):
+    n = len(ys)
+    return {"name": "Sons", "rect": ui.full(),
+            "components": [{"type": "tocarSom_game6_1",
+                            "botoesAudio": [f"{base}/Sons/Som{i}" for i in range(n)],
+                            "itensLiga": [f"{base}/Frase{i}" for i in range(n)],
+                            "audios": [ui.cc.clip_name(content, i) for i in range(1, n + 1)],
+                            "fundoEspera": "Canvas/fundoEspera",
+                            "tocarSom": f"{base}/Sons"},
+                           {"type": "AudioSource", "playOnAwake": False}],
+            "children": [_sound_button(ui, i, y) for i, y in enumerate(ys)]}
+
 
 def match_scene(ui, content):
     base = "Canvas/Quadro"
-    rows = []
-    left, right, pairs = [], [], []
+    left, right, pairs, ys = [], [], [], []
+    anchor_left = MATCH_SENTENCE_X + MATCH_SENTENCE_W // 2
+    anchor_right = MATCH_PICTURE_X - MATCH_PICTURE_W // 2
     for i, turn in enumerate(content["turns"]):
         y = 205 - i * 76
-        left.append({"name": f"Frase{i}", "rect": ui.rect([-250, y], [560, 68]),
+        ys.append(y)
+        left.append({"name": f"Frase{i}", "rect": ui.rect([MATCH_SENTENCE_X, y],
+                                                          [MATCH_SENTENCE_W, 68]),
                      "components": [{"type": "Panel", "style": "secondary"},
                                     {"type": "ItemLigar", "jogo": "Controle",
-                                     "PosFixa": [30, 0, 0]}],
-                     "children": [ui.text("Texto", [0, 0], [530, 64], turn["sentence"], "body",
-                                          align="middle-left", fontSize=26)]})
-        right.append({"name": f"Figura{i}", "rect": ui.rect([330, y], [110, 68]),
+                                     "PosFixa": [anchor_left, 0, 0]}],
+                     "children": [ui.text("Texto", [0, 0], [MATCH_SENTENCE_W - 30, 64],
+                                          turn["sentence"], "body", align="middle-left",
+                                          fontSize=26)]})
+        right.append({"name": f"Figura{i}", "rect": ui.rect([MATCH_PICTURE_X, y],
+                                                            [MATCH_PICTURE_W, 68]),
                       "components": [{"type": "Panel", "style": "secondary"},
                                      {"type": "ItemLigar", "jogo": "Controle",
-                                      "PosFixa": [275, 0, 0], "lado": 1}],
+                                      "PosFixa": [anchor_right, 0, 0], "lado": 1}],
                       "children": [ui.picture("Imagem", [0, 0], [60, 60], turn["picture"])]})
         pairs.append({"Esquerda": f"{base}/Frase{i}", "Direita": f"{base}/Figura{i}"})
-    rows = left + right
     board = {"name": "Quadro", "rect": ui.rect([0, -40], [1180, 560]), "components": [FIT],
-             "children": [_card(ui), *rows,
+             "children": [_card(ui), *left, *right,
                           {"name": "Linhas", "rect": ui.full()},
+                          _sound_buttons(ui, content, base, ys),
                           {"template": "Ui/Button", "name": "BtnOK",
                            "rect": ui.rect([450, -240], [200, 60]),
                            "overrides": [{"path": "Label", "component": "Text",
@@ -418,7 +452,8 @@ def match_scene(ui, content):
                                          ui.on_click("Controle", "Ligar", "Limpa")]}]}
     controller = {"type": "Ligar", "ItensLigar": pairs, "BtnOK": f"{base}/BtnOK",
                   "Orelha": "Controle", "SonsAcertoErro": ["acerto", "erro"],
-                  "Linhas": f"{base}/Linhas", "larguraLinha": 7}
+                  "Linhas": f"{base}/Linhas", "larguraLinha": 7,
+                  "fundoEspera": "Canvas/fundoEspera"}
     return [board], controller
 
 

@@ -195,10 +195,12 @@ def scene_of(content, controller_fields, canvas, audio=True):
     root = [{"name": "Fundo", "rect": mx.full(),
              "components": [{"type": "Panel", "color": SKY, "radius": 0,
                              "raycastTarget": False}]},
+            *canvas,
+            # Over the blocker and the game's own screens: the student can read the
+            # instruction or quit at any time.
             {"template": "BarraFixa",
              "overrides": [{"path": "Tema", "component": "Text",
-                            "fields": {"text": content["theme"]}}]},
-            *canvas]
+                            "fields": {"text": content["theme"]}}]}]
     controle = {"name": content.get("controller_object", "Controle"),
                 "components": [controller_fields]}
     if audio:
