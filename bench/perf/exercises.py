@@ -1,18 +1,22 @@
 #!/usr/bin/env python3
 """The exercise scenes in the real app under Xvfb, against a bare SDL2 + OpenGL window.
 
-    bench/perf/exercises.py BUILD_DIR [--rounds N] [--only SCENE...]
+    bench/perf/exercises.py BUILD_DIR [--rounds N] [--group NAME ...] [--only SCENE...]
 
-Each round signs a player without flights in, then opens every exercise scene as a student
-does (course scenes from the map, practice scenes from the practice room) and plays a few
-turns in it. Per scene it reports:
+Each round signs a player without flights in, then opens every exercise scene of a group
+as a student does (course scenes from the map, practice scenes from the practice room)
+and plays a few turns in it; each group is one run of the app. Groups: "kit" (the click
+games, the default), "choice" (the listen-and-answer boards, picture and puzzle games),
+"drag" (the drag family and the matching board), "boards" (the ten-question boards), or
+"all". Per scene it reports:
 - open: from the press that opens the scene to the exercise's first frame; wall time, and
   the main thread's CPU in it (the loading panel only waits meanwhile, so the CPU is the
   work of opening beyond the panel);
 - play: CPU per presented frame (every thread, and the main thread) while turns are
   answered: feedback, the right/wrong mark rising and sinking, turns switching (from half
   a second after the scene shows: the loading panel's fade over it belongs to opening);
-- peak RSS on the scene, and its difference from the bare window's of the same round.
+- peak RSS on the scene, and its difference from the bare window's of the same round (the
+  app's peak so far: a group's first scene is its own, a later one the group's so far).
 A last row plays a practice scene to the end, all right, and measures the result panel
 while its confetti flies (the 1.5 s after the points show).
 Use a Release build; without a DISPLAY the script runs itself under xvfb-run.
@@ -28,12 +32,29 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 from run import SCREEN, app_run, machine, reports, run, signed_in_store  # noqa: E402
 
-COURSE = [("Game1", 1, 1), ("Game14", 4, 2), ("Game6", 6, 1), ("Game18", 8, 2),
-          ("Game20", 10, 2)]
-PRACTICE = ["Practice_Clothes", "Practice_Feelings", "Practice_Family", "Practice_Home",
-            "Practice_School", "Practice_Listening", "Jogo_Forca", "Practice_Wishes",
-            "Practice_Catch", "Practice_Injuries"]
+# Per group: course scenes (scene, lesson, task), then practice scenes.
+GROUPS = {
+    "kit": ([("Game1", 1, 1), ("Game14", 4, 2), ("Game6", 6, 1), ("Game18", 8, 2),
+             ("Game20", 10, 2)],
+            ["Practice_Clothes", "Practice_Feelings", "Practice_Family", "Practice_Home",
+             "Practice_School", "Practice_Listening", "Jogo_Forca", "Practice_Wishes",
+             "Practice_Catch", "Practice_Injuries"]),
+    "choice": ([("Game2", 2, 1), ("Game12", 2, 2), ("Game5", 5, 1), ("Game7", 7, 1),
+                ("Game19", 9, 2)],
+               ["Practice_Jobs", "Practice_Routines", "Practice_Bomb", "Practice_Memory",
+                "Practice_Weather"]),
+    "drag": ([("Game11", 1, 2), ("Game3", 3, 1), ("Game13", 3, 2), ("Game4", 4, 1),
+              ("Game16", 6, 2)],
+             ["Practice_Opposites", "Practice_Plurals", "Game15"]),
+    "boards": ([("Game17", 7, 2), ("Game9", 9, 1), ("Game8", 8, 1), ("Game10", 10, 1)],
+               ["Practice_Transport"]),
+}
+# What a student presses before the first turn.
+START = {"Game19": ["wait 2", "click BtnStart"], "Practice_Bomb": ["wait 2", "click BtnStart"]}
 TURNS = 3  # right answers played on each scene
+# Scenes played otherwise: the memory cards judge a pair only at its second card, so the
+# first seconds (the cards shown, then turned) stand for its play.
+PLAY = {"Practice_Memory": ["wait 12"]}
 
 
 def to_the_map():
@@ -45,17 +66,20 @@ def to_the_map():
 def on_scene(scene, press, back):
     """Opens scene with press, plays TURNS answers, quits through the bar to back."""
     return [f"report {scene}-open-start", press, f"expect-scene {scene}", f"report {scene}-open-end",
-            "wait 0.5", f"report {scene}-play-start", *["answer right"] * TURNS, f"report {scene}-play-end",
+            *START.get(scene, []), "wait 0.5",
+            f"report {scene}-play-start", *PLAY.get(scene, ["answer right"] * TURNS),
+            f"report {scene}-play-end",
             "click BarraFixa/BtnSair", "wait 0.5", "click Dialogo/Cartao/Botoes/BYes", "wait 1.5",
             f"expect-scene {back}", "wait 0.5"]
 
 
-def script(course=COURSE, practice=PRACTICE):
+def script(course, practice):
     lines = to_the_map()
     for scene, lesson, task in course:
         lines += [f"click Cidade{lesson}", f"click EscolhaGame/Cartao/Acoes/Task{task}", "wait 1"]
         lines += on_scene(scene, "click Titulo/Cartao/Botoes/ClicouVai", "Principal")
-    lines += ["click BtnPractice", "wait 2", "expect-scene PracticeRoom", "wait 1"]
+    if practice:
+        lines += ["click BtnPractice", "wait 2", "expect-scene PracticeRoom", "wait 1"]
     for scene in practice:
         lines += on_scene(scene, f"click {scene}", "PracticeRoom")
     return lines + ["quit"]
@@ -84,14 +108,24 @@ def confetti_round(build, work):
             "over_bare_mib": float("nan")}
 
 
-def one_round(build, work, only=None):
-    course = [c for c in COURSE if not only or c[0] in only]
-    practice = [p for p in PRACTICE if not only or p in only]
+def one_round(build, work, groups, only=None):
     bare = reports(run([build / "bench/bare_window", "--idle", "2"]))
+    f = {}
+    for group in groups:
+        course, practice = GROUPS[group]
+        course = [c for c in course if not only or c[0] in only]
+        practice = [p for p in practice if not only or p in only]
+        if course or practice:
+            f.update(group_run(build, work, course, practice, bare))
+    f["result confetti"] = confetti_round(build, work)
+    return f
+
+
+def group_run(build, work, course, practice, bare):
     data = work / "signed"
     subprocess.run(["rm", "-rf", data])
     signed_in_store(data)
-    r = app_run(build, data, script(course, practice), work)
+    r = app_run(build, data, script(course, practice), work, timeout=900)
     f = {}
     for scene in [c[0] for c in course] + practice:
         a, b = r[f"{scene}-open-start"], r[f"{scene}-open-end"]
@@ -103,7 +137,6 @@ def one_round(build, work, only=None):
         f[scene]["main_ms"] = 1000 * (b["main"] - a["main"]) / n
         f[scene]["peak_mib"] = b["peak_rss_kib"] / 1024
         f[scene]["over_bare_mib"] = f[scene]["peak_mib"] - bare["idle-end"]["peak_rss_kib"] / 1024
-    f["result confetti"] = confetti_round(build, work)
     return f
 
 
@@ -116,8 +149,10 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("build", type=Path)
     ap.add_argument("--rounds", type=int, default=3)
+    ap.add_argument("--group", action="append", choices=[*GROUPS, "all"])
     ap.add_argument("--only", nargs="*", help="these scenes only")
     a = ap.parse_args()
+    groups = list(GROUPS) if "all" in (a.group or []) else a.group or ["kit"]
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", sys.executable,
                                *sys.argv])
@@ -126,7 +161,7 @@ def main():
     rounds = []
     with tempfile.TemporaryDirectory() as tmp:
         for i in range(a.rounds):
-            rounds.append(one_round(build, Path(tmp), a.only))
+            rounds.append(one_round(build, Path(tmp), groups, a.only))
             print(f"round {i + 1} of {a.rounds} done", file=sys.stderr)
     print(f"medians of {a.rounds} rounds")
     print(f"{'scene':20}" + "".join(f"{title:>20}" for _, title in COLUMNS))

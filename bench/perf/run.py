@@ -105,10 +105,11 @@ def hover_lines(name, targets, seconds):
     return lines + [f"report {name}-end"]
 
 
-def app_run(build, data, lines, work):
+def app_run(build, data, lines, work, timeout=180):
     script = work / "script.txt"
     script.write_text("\n".join(lines) + "\n")
-    return reports(run([build / "game/lumira2", "--data-dir", data, "--script", script]))
+    return reports(run([build / "game/lumira2", "--data-dir", data, "--script", script],
+                       timeout))
 
 
 def idle_percent(r, name):

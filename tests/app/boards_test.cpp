@@ -160,6 +160,31 @@ TEST_F(TimedBoards, EveryJudgedAnswerShowsItsMark) {
   }
 }
 
+// The mark rises at the foot of the screen while the feedback plays: it covers none of the
+// board's controls, words or tiles, nor the clock.
+TEST_F(TimedBoards, TheMarkCoversNoControlAndNotTheClock) {
+  auto overlap = [](const eng::ui::ScreenRect& a, const eng::ui::ScreenRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+  };
+  for (const char* cena : {"Practice_Transport", "Game17", "Game9", "Game8", "Game10"}) {
+    SCOPED_TRACE(cena);
+    open(cena);
+    answer(true);
+    if (HasFatalFailure()) return;
+    h.advance(lumira::MarcaDeResposta::SUBIDA + 0.1);
+    const auto mark = eng::ui::rectOnScreen(*h.findAny("Marca/Certo"));
+    ASSERT_TRUE(mark);
+    std::vector<eng::GameObject*> covered;
+    for (auto* b : h.engine().scene().findAll<eng::ui::Button>()) covered.push_back(&b->object());
+    if (auto* g = dynamic_cast<Game19*>(board())) covered.push_back(g->relogio.get());
+    for (eng::GameObject* o : covered) {
+      if (o->root()->name() == "Marca" || !eng::ui::isVisible(*o)) continue;
+      const auto r = eng::ui::rectOnScreen(*o);
+      EXPECT_FALSE(r && overlap(*mark, *r)) << o->path();
+    }
+  }
+}
+
 // The order is a cyclic shuffle: no question keeps its place, so the list's first never
 // comes first; and what is shown first is the order's first.
 TEST_F(TimedBoards, NoQuestionKeepsItsPlaceAndTheOrdersFirstIsShownFirst) {

@@ -92,4 +92,16 @@ TEST_F(PuzzleGamesE2E, PracticeMemoryAndBombShowAResultAndStoreNothing) {
   EXPECT_EQ(r.code, 0) << r.output;
 }
 
+// Left alone, the bomb's clock runs out: "answer timeout" waits for it, and the game ends
+// at 0 with the one result panel (larger fixed frames keep the 45 s short).
+TEST_F(PuzzleGamesE2E, TheBombLeftAloneExplodesAtZero) {
+  const Outcome r = lumira::test::runApp(
+      dir, "data",
+      kAoMapa + praticar("Practice_Bomb") +
+          "click BtnStart\nanswer timeout\nwait 3\nexpect-text Pontos 0\nclick BOk\nwait 3\n"
+          "expect-scene PracticeRoom\n",
+      "--step 0.05");
+  EXPECT_EQ(r.code, 0) << r.output;
+}
+
 }  // namespace

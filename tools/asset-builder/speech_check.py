@@ -77,6 +77,19 @@ def transcribe_batch(wavs, scratch, lm, jobs):
     return [heard.get(uid, "") for uid in ids]
 
 
+def hear_all(chosen, catalog, assets, lm, jobs, hear):
+    """What was heard in each chosen clip (None: not in the catalog), and whether the
+    batch decoder heard them (else hear(entry, lm), a clip at a time)."""
+    files = [catalog.get("audio", {}).get(e.name) for e in chosen]
+    if shutil.which("pocketsphinx_batch") and (MODEL_DIR / "en-us").is_dir():
+        present = [assets / f["file"] for f in files if f is not None]
+        with tempfile.TemporaryDirectory() as scratch:
+            texts = iter(transcribe_batch(present, scratch, lm, jobs))
+        return [next(texts) if f is not None else None for f in files], True
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        return list(pool.map(lambda e: hear(e, lm), chosen)), False
+
+
 def sample(items, limit):
     if len(items) <= limit:
         return items
@@ -129,48 +142,37 @@ def main(argv=None):
         with tempfile.TemporaryDirectory() as scratch:
             return transcribe(args.assets / item["file"], scratch, lm)
 
-    # Kept until the end: a clip may be heard again while judging.
-    lm_dir = tempfile.TemporaryDirectory()
-    batched = False
-    if lm_dir:
-        lm = lm_path = Path(lm_dir.name) / "texts.arpa"
+    heard_texts = []
+    # The language model is kept until every clip is judged: a clip may be heard again.
+    with tempfile.TemporaryDirectory() as lm_dir:
+        lm = Path(lm_dir) / "texts.arpa"
         lm.write_text(speech_lm.arpa([e.raw["speak"] for e in spoken], vocabulary,
                                      speech_score.words), encoding="utf-8")
-        files = [catalog.get("audio", {}).get(e.name) for e in chosen]
-        batched = bool(shutil.which("pocketsphinx_batch")) and (MODEL_DIR / "en-us").is_dir()
-        if batched:
-            present = [args.assets / f["file"] for f in files if f is not None]
-            with tempfile.TemporaryDirectory() as scratch:
-                texts = iter(transcribe_batch(present, scratch, lm, args.jobs))
-            heard_all = [next(texts) if f is not None else None for f in files]
-        else:
-            with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-                heard_all = list(pool.map(lambda e: hear(e, lm), chosen))
-    heard_texts = []
-    for e, heard in zip(chosen, heard_all):
-        if heard is None:
-            failures.append(f"{e.name}: not in the catalog")
-            heard_texts.append([])
-            continue
-        tokens = speech_score.reference_tokens(e.raw["speak"], vocabulary)
-        ref = [w for w in tokens if w is not None]
-        wrong = speech_score.word_errors(tokens, speech_score.words(heard))
-        if ref and wrong / len(ref) > args.max_clip and batched:
-            # The batch decoder hears a few clips worse than the per-clip one: a clip it
-            # fails is heard again on its own before it is judged.
-            again = hear(e, lm_path)
-            if again is not None:
-                wrong_again = speech_score.word_errors(tokens, speech_score.words(again))
-                if wrong_again < wrong:
-                    heard, wrong = again, wrong_again
-        errors, total = errors + wrong, total + len(ref)
-        heard_texts.append(speech_score.words(heard))
-        rate = wrong / len(ref) if ref else 0.0
-        verdict = "ok" if rate <= args.max_clip else "FAIL"
-        print(f"{verdict:4} {e.name}: {wrong}/{len(ref)} words wrong | said {e.raw['speak']!r} "
-              f"| heard {heard!r}")
-        if verdict != "ok":
-            failures.append(f"{e.name}: {rate:.0%} of its words wrong")
+        heard_all, batched = hear_all(chosen, catalog, args.assets, lm, args.jobs, hear)
+        for e, heard in zip(chosen, heard_all):
+            if heard is None:
+                failures.append(f"{e.name}: not in the catalog")
+                heard_texts.append([])
+                continue
+            tokens = speech_score.reference_tokens(e.raw["speak"], vocabulary)
+            ref = [w for w in tokens if w is not None]
+            wrong = speech_score.word_errors(tokens, speech_score.words(heard))
+            if ref and wrong / len(ref) > args.max_clip and batched:
+                # The batch decoder hears a few clips worse than the per-clip one: a clip it
+                # fails is heard again on its own before it is judged.
+                again = hear(e, lm)
+                if again is not None:
+                    wrong_again = speech_score.word_errors(tokens, speech_score.words(again))
+                    if wrong_again < wrong:
+                        heard, wrong = again, wrong_again
+            errors, total = errors + wrong, total + len(ref)
+            heard_texts.append(speech_score.words(heard))
+            rate = wrong / len(ref) if ref else 0.0
+            verdict = "ok" if rate <= args.max_clip else "FAIL"
+            print(f"{verdict:4} {e.name}: {wrong}/{len(ref)} words wrong | said "
+                  f"{e.raw['speak']!r} | heard {heard!r}")
+            if verdict != "ok":
+                failures.append(f"{e.name}: {rate:.0%} of its words wrong")
 
     rate = errors / total if total else 0.0
     print(f"speech check: {len(chosen)} clips, {errors}/{total} words wrong ({rate:.1%}), "
@@ -189,7 +191,6 @@ def main(argv=None):
             failures.append("clips also match each other's texts: the check cannot tell "
                             "right from wrong with these sentences")
 
-    lm_dir.cleanup()
     for f in failures:
         print(f"speech check: {f}")
     return 1 if failures else 0

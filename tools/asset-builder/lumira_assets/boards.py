@@ -310,7 +310,7 @@ def listen_board(content):
     return base_scene(content, "Controle", ctl, canvas)
 
 
-WORD_CELL = [148, 64]
+WORD_CELL = [158, 64]  # six to a row, room for a long word like "Saturdays"
 
 
 def word_order(content):
@@ -329,12 +329,12 @@ def word_order(content):
             "components": [{"type": "Panel", "style": "card", "raycastTarget": False}],
             "children": [
                 label("Dica", [0, 85], [1000, 40], content["question"], "caption"),
-                {"name": "contentOculto", "rect": rect([0, -20], [948, 140]),
+                {"name": "contentOculto", "rect": rect([0, -20], [1008, 140]),
                  "components": [{**grid, "padding": [0, 0, 0, 0],
                                  "childAlignment": "top-left"}]},
             ]}
     words = {"name": "Palavras", "rect": rect([0, -80], [0, 0]), "children": [
-        {"name": "content", "rect": rect([0, 0], [1000, 140]),
+        {"name": "content", "rect": rect([0, 0], [1008, 140]),
          "components": [{**grid, "childAlignment": "middle-center"}]}]}
     controls = []
     specs = [("BtnUndo", "Undo", "Undo", "Ui/SecondaryButton", None, -375),
@@ -347,7 +347,8 @@ def word_order(content):
             extra.append({"component": "Button", "fields": {"interactable": False}})
         controls.append(button(name, [x, 0], [230, 84], text, click(
             "script", "Game15", method), template=template, font=30, extra=extra))
-    canvas = [line, words, holder("Controles", [0, -270], controls)]
+    # The controls stand clear of the right/wrong mark at the foot of the screen.
+    canvas = [line, words, holder("Controles", [0, -240], controls)]
     return base_scene(content, "script", ctl, canvas)
 
 
@@ -381,7 +382,8 @@ def unscramble(content):
                          "palavra": r["word"], "som": clip(content, n)}
                         for n, r in enumerate(rows, start=1)],
            "relogio": "Canvas/Relogio/Tempo", "barraTempo": "Canvas/Relogio/Tempo/Barra",
-           "xPainel": 0, "yRelogio": -170}
+           # The clock stops clear of the right/wrong mark at the foot of the screen.
+           "xPainel": 0, "yRelogio": -145}
     clock = {"name": "Tempo", "rect": rect([0, -600], [1000, 90]),
              "components": [{"type": "Panel", "style": "card", "raycastTarget": False}],
              "children": [

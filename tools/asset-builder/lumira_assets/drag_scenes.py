@@ -419,7 +419,7 @@ def match_scene(ui, content):
     anchor_left = MATCH_SENTENCE_X + MATCH_SENTENCE_W // 2
     anchor_right = MATCH_PICTURE_X - MATCH_PICTURE_W // 2
     for i, turn in enumerate(content["turns"]):
-        y = 205 - i * 76
+        y = 215 - i * 76  # clear of OK and Clear below the last row
         ys.append(y)
         left.append({"name": f"Frase{i}", "rect": ui.rect([MATCH_SENTENCE_X, y],
                                                           [MATCH_SENTENCE_W, 68]),
@@ -441,12 +441,12 @@ def match_scene(ui, content):
                           {"name": "Linhas", "rect": ui.full()},
                           _sound_buttons(ui, content, base, ys),
                           {"template": "Ui/Button", "name": "BtnOK",
-                           "rect": ui.rect([450, -240], [200, 60]),
+                           "rect": ui.rect([450, -245], [200, 60]),
                            "overrides": [{"path": "Label", "component": "Text",
                                           "fields": {"text": "OK", "fontSize": 26}},
                                          ui.on_click("Controle", "Ligar", "TestaAcerto")]},
                           {"template": "Ui/SecondaryButton", "name": "Clear",
-                           "rect": ui.rect([230, -240], [200, 60]),
+                           "rect": ui.rect([230, -245], [200, 60]),
                            "overrides": [{"path": "Label", "component": "Text",
                                           "fields": {"text": "Clear", "fontSize": 26}},
                                          ui.on_click("Controle", "Ligar", "Limpa")]}]}
