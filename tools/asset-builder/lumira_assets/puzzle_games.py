@@ -302,7 +302,7 @@ def crime_scene(content):
                                            "enabled": False}]},
                           *answers]})
     clues = [mx.text(f"Pista{k}", [0, 0], [490, 48], c, "body", "middle-left",
-                     active=False, fontSize=19, shrinkToFit=True, minFontSize=14)
+                     active=False, fontSize=22, shrinkToFit=True, minFontSize=16)
              for k, c in enumerate(content["clues"], start=1)]
     suspects = []
     for i, s in enumerate(content["suspects"], start=1):
@@ -392,6 +392,10 @@ def _narrow(turn):
             x = r["anchoredPosition"][0]
             r["anchoredPosition"] = [x * 0.57, -140]
             r["sizeDelta"] = [180, 80]
+            # A long answer ("were watching") shrinks to fit its narrow button.
+            for o in child["overrides"]:
+                if o.get("path") == "Label" and o.get("component") == "Text":
+                    o["fields"].update({"fontSize": 26, "shrinkToFit": True, "minFontSize": 16})
     turn["rect"] = _mx().rect([0, 0], [620, 420])
     return turn
 
