@@ -62,6 +62,17 @@ float plano(float x, float z) {
   return std::clamp((d - 0.7f) / 0.3f, 0.f, 1.f);
 }
 
+// The way from one runway to the other is a valley: within a few hundred metres of the
+// straight line the land stays under VALE_TETO, so the tower's altitude clears it; the
+// peaks rise beside it.
+float vale(float x, float z, float y) {
+  const eng::Vec2 p{x, z}, b{DESTINO_X, DESTINO_Z};
+  const float t = std::clamp(glm::dot(p, b) / glm::dot(b, b), 0.f, 1.f);
+  const float d = glm::length(p - b * t);
+  const float u = std::clamp((d - 350) / 650, 0.f, 1.f);
+  return glm::mix(std::min(y, VALE_TETO), y, u * u * (3 - 2 * u));
+}
+
 }  // namespace
 
 eng::Color corDoTerreno(float y) {
@@ -86,7 +97,7 @@ float alturaTerreno(int licao, float x, float z) {
   const float n = fbm(x / 900 + 50, z / 900 + 50, r.semente);
   const float picos = std::pow(std::max(0.f, fbm(x / 1500, z / 1500, r.semente + 9) - 0.35f), 1.5f);
   float y = terra > 0 ? terra * (r.colinas * n + r.montanhas * picos * 3.5f) : terra * 30;
-  return y * plano(x, z) * plano(x - DESTINO_X, z - DESTINO_Z);
+  return vale(x, z, y) * plano(x, z) * plano(x - DESTINO_X, z - DESTINO_Z);
 }
 
 eng::render::MeshPtr constroiTerreno(int licao) {

@@ -26,6 +26,10 @@ inline constexpr int TERRENO_PONTOS = 129;   // per side
 
 // Where the destination airport ("Aeroporto02") lies; its runway runs along z too.
 inline constexpr float DESTINO_X = 600, DESTINO_Z = 2700;
+// How high the land may rise near the straight way between the runways: under the
+// lowest altitude the tower asks for (the lowest cruise altitude, 150 m, less its random
+// changes of up to 70 m), so a student who holds the tower's altitude meets no mountain.
+inline constexpr float VALE_TETO = 40;
 
 const Relevo& relevo(int licao);
 // The terrain's height at (x, z) for a lesson: flat (0) around both airports.

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "core/object.h"
+#include "flight/aviao.h"
 #include "flight/cenario.h"
 #include "flight/componentes_voo.h"
+#include "flight/controle_desafio.h"
 #include "flight/modelos.h"
 #include "flight/terreno.h"
 #include "physics3d/physics3d.h"
@@ -95,6 +97,29 @@ TEST(CenasDeVoo, TerrainSuitsEachRoute) {
     for (eng::Vec3 pista : {eng::Vec3(0, 0, 0), eng::Vec3(0, 0, 780),
                             eng::Vec3(lumira::DESTINO_X, 0, lumira::DESTINO_Z - 780)})
       EXPECT_EQ(lumira::alturaTerreno(r.n, pista.x, pista.z), 0) << "flat airport, route " << r.n;
+  }
+}
+
+// Holding the tower's altitude on the straight way between the runways never meets the
+// land on any route, however high its mountains rise elsewhere.
+TEST(CenasDeVoo, TheStraightWayBetweenTheRunwaysClearsTheTowersLowestAltitude) {
+  // The lowest the tower asks: the lowest airplane's cruise altitude less the 70 m its
+  // random altitude changes may take off.
+  float baixa = 1e9f;
+  for (int i = 0; i < 10; ++i)
+    baixa = std::min(baixa, float(lumira::ControleDesafio::altitudeDeCruzeiro(
+                                lumira::Aviao::doModelo(i).ALTITUDE_MAXIMA)));
+  baixa -= 70;
+  const eng::Vec2 destino{lumira::DESTINO_X, lumira::DESTINO_Z};
+  const eng::Vec2 lado = glm::normalize(eng::Vec2(destino.y, -destino.x));
+  for (int n = 0; n < lumira::NUM_VOOS; ++n) {
+    float topo = -1e9f;
+    for (float t = 0; t <= 1; t += 0.01f)
+      for (float l = -300; l <= 300; l += 50) {
+        const eng::Vec2 p = destino * t + lado * l;
+        topo = std::max(topo, lumira::alturaTerreno(n, p.x, p.y));
+      }
+    EXPECT_LT(topo, baixa - 30) << "route " << n;
   }
 }
 
