@@ -9,17 +9,11 @@
 // of its basket runs (ten frames), so a coarser step would let a word land mid-drag.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 
-#include "store/settings_store.h"
-#include "support/app_process.h"
+#include "support/exercise_play.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-using lumira::test::Outcome;
 
 struct Row {
   const char* scene;
@@ -121,26 +115,9 @@ std::string practiceScript() {
   return s + "log all rows played\n";
 }
 
-class FallGamesThroughTheBinary : public ::testing::Test {
+class FallGamesThroughTheBinary : public lumira::test::ScriptedExercises {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lumira-fall-e2e-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    fs::create_directories(dir / "data");
-    auto store = eng::SettingsStore::open(dir / "data" / "prefs.sqlite");
-    ASSERT_TRUE(store && store->setString("usuario", "demo"));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void run(const std::string& script) {
-    const Outcome r = lumira::test::runApp(dir, "data", script, "--seed 7 --step 0.0333");
-    std::string row = "(before the first row)";
-    std::istringstream out(r.output);
-    for (std::string line; std::getline(out, line);)
-      if (auto at = line.find("script: row "); at != std::string::npos) row = line.substr(at + 8);
-    EXPECT_EQ(r.code, 0) << "failed in " << row << ":\n" << r.output;
-    EXPECT_NE(r.output.find("all rows played"), std::string::npos) << r.output;
-  }
-  fs::path dir;
+  void run(const std::string& script) { ScriptedExercises::run(script, "--seed 7 --step 0.0333"); }
 };
 
 TEST_F(FallGamesThroughTheBinary, CourseScenesFromTheMapStoreTheirEarlyAndTheirFullPoints) {

@@ -6,16 +6,12 @@
 // Headless, and once more in a window under a private X server when one can be started.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
-#include "store/settings_store.h"
-#include "support/app_process.h"
+#include "support/exercise_play.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using lumira::test::Outcome;
 
 constexpr const char* kPlayer = "Pilot";
@@ -97,23 +93,13 @@ std::string lessonScript(int lesson, int airplane) {
          std::string(kPlayer) + "voo_" + n + " 1\nlog flown\n";
 }
 
-class FlightsThroughTheBinary : public ::testing::Test {
+// A signed-in account in a fresh folder, as the exercise runs have it.
+class FlightsThroughTheBinary : public lumira::test::ScriptedExercises {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lumira-flight-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    fs::create_directories(dir / "data");
-    auto store = eng::SettingsStore::open(dir / "data" / "prefs.sqlite");
-    ASSERT_TRUE(store && store->setString("usuario", "demo"));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   void expectFlown(const Outcome& r) {
     EXPECT_EQ(r.code, 0) << r.output.substr(r.output.size() > 3000 ? r.output.size() - 3000 : 0);
     EXPECT_NE(r.output.find("script: flown"), std::string::npos);
   }
-
-  fs::path dir;
 };
 
 TEST_F(FlightsThroughTheBinary, TheTutorialFromTheMapThroughItsRingsAndBack) {
