@@ -19,6 +19,7 @@
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
+#include "support/pico.h"
 #include "ui/query.h"
 #include "ui/text.h"
 
@@ -312,10 +313,7 @@ TEST_F(Voo, TouchingTheRunwayIsFineTheMountainsAreACrash) {
   EXPECT_EQ(voo()->gameover, 0);
   EXPECT_FALSE(mensagem(Dialogo::DLG_TRY));
   // Into the Andes north of the airport.
-  eng::Vec3 pico{0, -1e9f, 0};
-  for (float x = -3000; x <= 3000; x += 250)
-    for (float z = -3000; z <= 3000; z += 250)
-      if (lumira::alturaTerreno(3, x, z) > pico.y) pico = {x, lumira::alturaTerreno(3, x, z), z};
+  const eng::Vec3 pico = lumira::test::picoDoTerreno(3);
   aviao()->setPosition(pico - eng::Vec3(0, 5, 0));
   ASSERT_TRUE(h.runUntil([&] { return mensagem(Dialogo::DLG_TRY); }, 1));
   EXPECT_EQ(voo()->gameover, 2);

@@ -20,6 +20,7 @@
 #include "render/mesh_renderer.h"
 #include "shell/estaticos.h"
 #include "support/app_harness.h"
+#include "support/pico.h"
 
 namespace {
 
@@ -313,10 +314,7 @@ TEST(TerrenoDeVoo, TheTerrainTheRunwayTowerAndHangarAreSolid) {
     std::string tag;
   };
   // The Andes of route 3 rise north of the airport; the runway's tag spares a landing.
-  eng::Vec3 pico{0, -1e9f, 0};
-  for (float x = -3000; x <= 3000; x += 250)
-    for (float z = -3000; z <= 3000; z += 250)
-      if (lumira::alturaTerreno(3, x, z) > pico.y) pico = {x, lumira::alturaTerreno(3, x, z), z};
+  const eng::Vec3 pico = lumira::test::picoDoTerreno(3);
   const std::vector<Queda> quedas = {
       {{0, 20, 0}, "pista"},
       {{pico.x, pico.y + 20, pico.z}, "terreno"},

@@ -23,6 +23,7 @@
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/app_harness.h"
+#include "support/pico.h"
 
 namespace {
 
@@ -193,10 +194,7 @@ TEST_F(VooFisico, RollingSlowlyInTheLandingVolumeCompletesTheFlight) {
 TEST_F(VooFisico, ACrashHoldsTheAirplaneStillAndTellsItOnce) {
   abre(7, 1);
   // Down into the hills away from the airports.
-  eng::Vec3 pico{0, -1e9f, 0};
-  for (float x = -3000; x <= 3000; x += 250)
-    for (float z = -3000; z <= 3000; z += 250)
-      if (lumira::alturaTerreno(7, x, z) > pico.y) pico = {x, lumira::alturaTerreno(7, x, z), z};
+  const eng::Vec3 pico = lumira::test::picoDoTerreno(7);
   aviao()->setPosition(pico + eng::Vec3(0, 2, 0));
   corpo()->setVelocity({0, -20, 10});
   ASSERT_TRUE(h.runUntil([&] { return mensagem(Dialogo::DLG_TRY); }, 2));
