@@ -24,13 +24,15 @@ void requestContext(bool gles) {
 }
 
 // Mesa's software rasteriser (llvmpipe) starts one thread per core to share the tiles
-// of a frame. At this app's frame sizes the handing over costs more than it shares: a
-// flight frame takes about a third less CPU over all threads when the drawing thread
-// rasterises itself (0), and hardly longer in wall time (bench/flight_scene_bench.cpp).
-// A value already set is kept; hardware drivers ignore it.
+// of a frame. At this app's frame sizes the handing over costs more than it shares, so it
+// gets one thread of its own: the drawing thread then only records and hands over (a
+// hover fade on the map costs it about 0.8 ms a frame, 1.6 ms over both threads), where
+// rasterising in the drawing thread itself (0) put the whole frame on it (1.9 ms) and
+// fifteen threads cost more over all of them. A flight frame costs the same with 0 or 1
+// (bench/flight_scene_bench.cpp). A value already set is kept; hardware drivers ignore it.
 void limitSoftwareRasteriserThreads() {
 #if defined(__unix__)
-  setenv("LP_NUM_THREADS", "0", 0);
+  setenv("LP_NUM_THREADS", "1", 0);
 #endif
 }
 
