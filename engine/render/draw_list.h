@@ -50,6 +50,10 @@ struct DrawCmd {
   bool wrap = true;
   bool bold = false;
   float lineSpacing = 1;
+  // The share of the corners' scale that is a passing look (a pressed control's
+  // shrink, a lifted piece's growth): the glyphs are made at fontSize / lookScale and
+  // the label drawn scaled, so a press makes no new glyphs or label.
+  float lookScale = 1;
 };
 
 struct DrawList {

@@ -3,9 +3,15 @@
 // back to Andika (made for beginning readers) and then DejaVu Sans. Glyphs the
 // chosen font lacks (✓, ✗, arrows) are drawn with DejaVu Sans. Text is rasterised
 // into an 8-bit coverage bitmap; colour is applied when drawing.
+//
+// A font file is opened once (per synthetic bold) and serves every size through a
+// size object of its own, so switching sizes keeps what each size has made: a
+// glyph's metrics and coverage are made once per (file, pixel size, glyph) and kept
+// within a byte budget (the least recently used sizes go first). Lines are shaped
+// (kerning, marks) and placed on whole pixels with light hinting.
+#include <cstddef>
 #include <cstdint>
-#include <map>
-#include <set>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,8 +19,6 @@
 #include "core/math.h"
 #include "render/draw_list.h"
 #include "render/text_layout.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 class Engine;
@@ -51,32 +55,26 @@ class FontLibrary {
   TextBitmap rasterize(const TextStyle& style, std::string_view text, float wrapWidth,
                        HAlign align);
 
+  struct GlyphStats {
+    size_t rendered = 0;  // glyph coverages made, since start (cache misses)
+    size_t reused = 0;    // glyph coverages drawn from the cache, since start
+    size_t bytes = 0;     // coverage held now
+    size_t sizes = 0;     // (file, pixel size) pairs held now
+  };
+  GlyphStats glyphStats() const;
+  // Coverage kept beyond this many bytes drops the least recently used sizes (never
+  // the one being drawn). 384 KiB by default: a screen's sizes with room to spare.
+  void setGlyphBudget(size_t bytes);
+
   static constexpr const char* kAndika = "/usr/share/fonts/truetype/andika/Andika-Regular.ttf";
   static constexpr const char* kAndikaBold = "/usr/share/fonts/truetype/andika/Andika-Bold.ttf";
   static constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
- private:
-  struct Faces {
-    TTF_Font* face[2] = {nullptr, nullptr};  // primary, glyph fallback (may be null)
-  };
-  // The faces for a style, set to its size. One font file is opened once (per synthetic
-  // bold) and resized as asked: a face per size held its own copy of the font's
-  // tables and shaping data, megabytes over a screen's dozen sizes. What this returns
-  // is good until the next call.
-  Faces faces(const TextStyle& style);
-  std::string resolve(const std::string& name, bool bold, bool& synthBold);
-  TTF_Font* open(const std::string& path, int size, bool synthBold);
+  struct Impl;
 
-  const Engine* engine_;
-  bool ttfReady_ = false;
-  struct Open {
-    TTF_Font* font;
-    int size;  // the size it is set to now
-  };
-  std::map<std::string, Open> open_;  // path|synth
-  std::set<std::string> failed_;
-  std::set<std::string> warned_;
+ private:
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace eng::render

@@ -641,11 +641,14 @@ struct GlRenderer::Impl {
   void addText(const DrawCmd& c, float scale) {
     if (c.text.empty() || c.tint.a <= 0) return;
     const Frame f = frameOf(c);
-    const int px = std::max(1, static_cast<int>(std::lround(c.fontSize * scale)));
-    const int wrapPx = c.wrap ? static_cast<int>(std::lround(f.w * scale)) : 0;
+    // A passing look (a press) draws the label made at the control's resting size.
+    const float look = c.lookScale > 0 ? c.lookScale : 1.f;
+    const int px = std::max(1, static_cast<int>(std::lround(c.fontSize * scale / look)));
+    const int wrapPx = c.wrap ? static_cast<int>(std::lround(f.w * scale / look)) : 0;
     const Label* l = label(c, px, wrapPx);
     if (!l->tex && !l->inAtlas) return;
-    const float tw = static_cast<float>(l->w) / scale, th = static_cast<float>(l->h) / scale;
+    const float tw = static_cast<float>(l->w) * look / scale;
+    const float th = static_cast<float>(l->h) * look / scale;
     float ox = 0, oy = 0;
     if (c.hAlign == HAlign::Center) ox = (f.w - tw) / 2;
     if (c.hAlign == HAlign::Right) ox = f.w - tw;

@@ -77,8 +77,11 @@ UiFrame childFrame(const UiFrame& parent, GameObject& child, bool pressFeedback)
   }
   Vec3 scale = child.localScale;
   if (pressFeedback) {
-    if (auto* s = child.get<Selectable>()) scale *= s->visualScale();
-    if (&child == lifted) scale *= liftScale;
+    float look = 1;
+    if (auto* s = child.get<Selectable>()) look *= s->visualScale();
+    if (&child == lifted) look *= liftScale;
+    scale *= look;
+    f.lookScale *= look;
   }
   Mat4 m = glm::translate(Mat4(1), child.localPosition);
   m *= glm::mat4_cast(child.localRotation);

@@ -18,6 +18,7 @@ struct UiFrame {
   Rect rect;             // the object's rectangle in its own space
   float pixelScale = 1;  // window pixels per unit of the object's space (vertically)
   float alpha = 1;       // product of the CanvasGroups above
+  float lookScale = 1;   // the pressed and lifted looks' share of pixelScale
   bool interactable = true;
   bool blocksRaycasts = true;
 

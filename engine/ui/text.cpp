@@ -161,6 +161,7 @@ void Text::draw(DrawContext& ctx) {
   c.wrap = wrap;
   c.bold = bold;
   c.lineSpacing = lineSpacing;
+  c.lookScale = ctx.frame.lookScale;
 }
 
 }  // namespace eng::ui

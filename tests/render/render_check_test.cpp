@@ -459,6 +459,53 @@ TEST_F(RenderCheck, FullTextAtlasKeepsAPartialFramePartial) {
   EXPECT_GT(darkPixels(partial, 10, 10, 200, 70), 200) << "the label that stays is gone";
 }
 
+// A press shrinks a label as a look: every frame of the shrink draws the label made at
+// rest, scaled about the control's centre, and at rest again it is exactly as before.
+TEST_F(RenderCheck, APressedLabelIsTheRestingLabelScaled) {
+  if (!here_) return;
+  auto frame = [&](float look) {
+    DrawList list = frameList();
+    list.clearColor = Color::rgba8(255, 255, 255);
+    const Vec2 c{320, 180}, half{200 * look, 40 * look};
+    DrawCmd t = rect(DrawCmd::Kind::Text, c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y,
+                     Color::rgba8(0, 0, 0));
+    t.text = "Next turn, please ✓";
+    t.fontSize = 36 * look;
+    t.hAlign = HAlign::Center;
+    t.vAlign = VAlign::Middle;
+    t.lookScale = look;
+    list.cmds.push_back(t);
+    return list;
+  };
+  renderer_->draw(frame(1));
+  renderer_->present();
+  ASSERT_EQ(renderer_->stats().labelsRasterised, 1);
+  const Image rest = shot("press-rest.png");
+  // Darkness summed over the window: filtering moves it about, scaling scales it.
+  auto inkOf = [](const Image& img) {
+    double sum = 0;
+    for (size_t i = 0; i + 3 < img.rgba.size(); i += 4)
+      sum += (765 - img.rgba[i] - img.rgba[i + 1] - img.rgba[i + 2]) / 765.0;
+    return sum;
+  };
+  const double ink = inkOf(rest);
+  ASSERT_GT(ink, 500);
+  for (float look : {0.99f, 0.973f, 0.96f}) {
+    SCOPED_TRACE(look);
+    renderer_->draw(frame(look));
+    renderer_->present();
+    EXPECT_EQ(renderer_->stats().labelsRasterised, 0) << "the press made a new label";
+    const Image pressed = shot("press-down.png");
+    // Inside the shrunk box, and about as much ink as the label scaled down has.
+    EXPECT_EQ(darkPixels(pressed, 0, 0, 640, 140) + darkPixels(pressed, 0, 220, 640, 360), 0);
+    EXPECT_NEAR(inkOf(pressed), ink * look * look, ink * 0.05);
+  }
+  renderer_->draw(frame(1));
+  EXPECT_EQ(renderer_->stats().labelsRasterised, 0);
+  const Image again = shot("press-again.png");
+  EXPECT_TRUE(again.rgba == rest.rgba) << "the label at rest looks different after a press";
+}
+
 // A list laid out for half the drawable's size (as on a high-DPI screen) fills the
 // whole window, and its text is rasterised at the drawable's resolution.
 TEST_F(RenderCheck, ListCoordinatesScaleToTheDrawable) {
