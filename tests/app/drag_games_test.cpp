@@ -311,6 +311,39 @@ TEST_F(DragGames, Game10WrongWaitsTheClipThenTwoSecondsBlockedThenPermutesTheHol
   EXPECT_TRUE(jogo()->aceitaResposta());
 }
 
+// A right ball stays in its hole and the gap shows filled in until the next turn, by every
+// way of dropping it; a wrong one springs back and the gap stays open.
+TEST_F(DragGames, Game10RightBallStaysInItsHoleAndTheGapFillsUntilTheNextTurn) {
+  for (Via via : {Via::Ponteiro, Via::Clique, Via::Teclado}) {
+    SCOPED_TRACE(nomeDaVia(via));
+    open("Game15");
+    ASSERT_TRUE(waitForTurn());
+    const Resposta errada = pick(false);
+    eng::GameObject* turno = errada.controle->parent();
+    const eng::Vec2 inicio = eng::ui::screenCenter(*errada.controle);
+    answer(false, via);
+    if (HasFatalFailure()) return;
+    EXPECT_NEAR(eng::ui::screenCenter(*errada.controle).x, inicio.x, 1);
+    EXPECT_TRUE(eng::ui::isVisible(*turno->child("sentenca")));
+
+    ASSERT_TRUE(waitForTurn());
+    const Resposta certa = pick(true);
+    turno = certa.controle->parent();
+    answer(true, via);
+    if (HasFatalFailure()) return;
+    h.advance(length("acerto") + 1.8);  // the clip and most of the 2 s pause
+    ASSERT_TRUE(turno->activeSelf()) << "still the answered turn";
+    const eng::Vec2 bola = eng::ui::screenCenter(*certa.controle);
+    const eng::Vec2 buraco = eng::ui::screenCenter(*certa.alvo);
+    EXPECT_NEAR(bola.x, buraco.x, 1) << "the ball is in its hole";
+    EXPECT_NEAR(bola.y, buraco.y, 1);
+    EXPECT_FALSE(eng::ui::isVisible(*turno->child("sentenca")));
+    EXPECT_TRUE(eng::ui::isVisible(*turno->child("completa")));
+    ASSERT_TRUE(waitForTurn());
+    EXPECT_FALSE(turno->activeSelf()) << "the next turn is shown";
+  }
+}
+
 // A scheme-B piece held over two targets at once goes to the one whose centre is nearest,
 // wherever it passed on the way, and one it has left is not the one that counts. The
 // pointer goes through stops given as fractions of the way from blank 0's centre to

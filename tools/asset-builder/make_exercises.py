@@ -129,19 +129,26 @@ def verdicts(turn):
 SLOTS = [-340, 0, 340]
 
 
+def gap_sentence(turn, pos, size, font):
+    """The sentence filled in ("completa", green) and over it the sentence with its gap
+    ("sentenca", on the card's colour): hiding "sentenca" after a right answer shows the
+    filled-in sentence (ListaDeExercicios::aoAcertar)."""
+    shown = turn["sentence"].replace(cc.GAP, GAP_SHOWN)
+    gapped = {"name": "sentenca", "rect": rect(pos, size),
+              "components": [{"type": "Panel", "color": "#FFFBF3", "radius": 0, "shadow": 0,
+                              "raycastTarget": False}],
+              "children": [text("Texto", [0, 0], size, shown, "heading", fontSize=font)]}
+    complete = text("completa", pos, size, cc.complete_sentence(turn), "heading",
+                    fontSize=font, color="#23864E")
+    return complete, gapped
+
+
 def gap_turn(content, n, turn):
     """A picture, the sentence with its gap and three words (layout "gap")."""
     controller = content["controller"]
     drag = bool(content.get("drag"))
-    shown = turn["sentence"].replace(cc.GAP, GAP_SHOWN)
     sentence_box = {"name": "Frase", "rect": rect([170, 90], [720, 200]), "children": []}
-    # "sentenca" covers what lies under it, so hiding it shows the filled-in sentence.
-    gapped = {"name": "sentenca", "rect": rect([0, 0], [720, 200]),
-              "components": [{"type": "Panel", "color": "#FFFBF3", "radius": 0, "shadow": 0,
-                              "raycastTarget": False}],
-              "children": [text("Texto", [0, 0], [720, 200], shown, "heading", fontSize=40)]}
-    complete = text("completa", [0, 0], [720, 200], cc.complete_sentence(turn), "heading",
-                    fontSize=40, color="#23864E")
+    complete, gapped = gap_sentence(turn, [0, 0], [720, 200], 40)
     if drag:
         # The whole sentence is the gap the right word is dropped into: named like that
         # word and tagged "colidido"; its label shows the sentence filled in.

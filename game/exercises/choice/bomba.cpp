@@ -2,7 +2,6 @@
 
 #include "core/engine.h"
 #include "core/registry.h"
-#include "exercises/choice/veredito.h"
 #include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
 #include "ui/query.h"
@@ -13,16 +12,6 @@ namespace {
 const eng::Color kRelogioNormal{0.12f, 0.16f, 0.22f, 1};
 const eng::Color kRelogioAviso{0.86f, 0.16f, 0.12f, 1};
 const eng::Color kPavioNormal{1, 0.62f, 0.1f, 1};
-
-// Plays clip once at volume 1 without waiting; its length in seconds (0 without a source).
-double toca(eng::audio::AudioSource* f, const eng::ClipRef& clip) {
-  if (!f || clip.empty()) return 0;
-  f->clip = clip;
-  f->volume = 1;
-  f->loop = false;
-  f->play();
-  return f->clipLength();
-}
 }  // namespace
 
 void Game6_2::Frases::reflect(eng::Reflector& r) {
@@ -119,7 +108,7 @@ bool Game6_2::julgando() const { return iniciado_ && !emFeedback_ && !fim_ && !e
 
 void Game6_2::tocaSom(int qualSom, int id, eng::GameObject* alvo) {
   if (!julgando()) return;
-  contaJulgamento();
+  contaJulgamento(qualSom == 0);
   startRoutine(feedback(qualSom, id, alvo));
 }
 
@@ -130,17 +119,13 @@ eng::Routine Game6_2::feedback(int qualSom, int id, eng::Handle<eng::GameObject>
   const bool certo = qualSom == 0;
   eng::Handle<eng::GameObject> peca =
       size_t(id) < exercicio.Arrastaveis.size() ? exercicio.Arrastaveis[size_t(id)] : nullptr;
-  const auto corPeca = mostraVeredito(peca.get(), certo);
-  const auto corAlvo = mostraVeredito(alvo.get(), certo);
   if (certo)
     ++contaAcerto;
   else
     ++contaErro;
-  const double clip = size_t(qualSom) < sons.size() ? toca(fonte(), sons[size_t(qualSom)]) : 0;
-  co_await eng::WaitSeconds{clip + 0.5};
+  const eng::ClipRef clip = size_t(qualSom) < sons.size() ? sons[size_t(qualSom)] : eng::ClipRef{};
+  co_await tocaVeredito(certo, {fonte(), clip, 0.5, true, {peca, alvo}});
   emFeedback_ = false;
-  restauraCores(peca.get(), corPeca);
-  restauraCores(alvo.get(), corAlvo);
   if (fim_) co_return;  // the time ran out first: the explosion has the last word
   if (certo && size_t(id) < exercicio.Arrastaveis.size()) {
     if (auto* o = exercicio.Arrastaveis[size_t(id)].get()) o->setActive(false);
@@ -166,7 +151,8 @@ eng::Routine Game6_2::explodeBomba() {
   relogio->object().setActive(false);
   if (auto* p = pavio.get()) p->object().setActive(false);
   mostraMensagem("Boom! The time is up.");
-  co_await eng::WaitSeconds{toca(fonte(), explosao) + 0.5};
+  co_await tocaEEspera(fonte(), explosao);
+  co_await eng::WaitSeconds{0.5};
   pontos = 0;
   encerra(pontos);
 }

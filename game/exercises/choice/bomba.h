@@ -22,7 +22,8 @@
 // and nothing is judged or counted after it, so the result panel opens exactly once.
 // Before the start the sentences are not shown (the endings would give away the pairs in
 // their first order); the start fills them in after changing their places.
-// While a drop is judged, the piece and the ending turn green (right) or red (wrong).
+// While a drop is judged, the piece and the ending turn green (right) or red (wrong) and
+// the kit's right/wrong mark shows.
 // The explosion shows `particulaExplosao` (a ParticleBurst plays when shown) in the
 // exercise's own canvas; the bomb picture and the clock go.
 #include <string>

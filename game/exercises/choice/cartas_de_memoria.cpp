@@ -5,7 +5,7 @@
 #include "core/engine.h"
 #include "core/registry.h"
 #include "exercises/choice/grade.h"
-#include "exercises/choice/veredito.h"
+#include "exercises/common/veredito.h"
 #include "exercises/common/verificacao.h"
 #include "shell/randomizar.h"
 #include "ui/button.h"
@@ -91,8 +91,8 @@ void principal_game2_2::clickCarta(eng::GameObject* goClicado) {
   if (!c || encerrado() || qtdeClicks > 1) return;
   c->podeClicar = false;
   mostraFace(c->goID);
-  contaJulgamento();
   if (qtdeClicks == 0) {
+    contaJulgamento();  // the first card of a pair is no verdict (scripted play's step)
     clicado1 = goClicado;
     idParClicado1 = c->parID;
     idClicado1 = c->goID;
@@ -107,7 +107,11 @@ void principal_game2_2::clickCarta(eng::GameObject* goClicado) {
   testarAcerto();
 }
 
-void principal_game2_2::testarAcerto() { startRoutine(tocaSom(idParClicado1 == idParClicado2)); }
+void principal_game2_2::testarAcerto() {
+  const bool par = idParClicado1 == idParClicado2;
+  contaJulgamento(par);
+  startRoutine(tocaSom(par));
+}
 
 void principal_game2_2::limpa() {
   somPalavra = {};
@@ -136,11 +140,7 @@ eng::Routine principal_game2_2::tocaSom(bool acerto) {
       co_return;
     }
   } else {
-    const auto cores0 = mostraVeredito(cartas[0].get(), false);
-    const auto cores1 = mostraVeredito(cartas[1].get(), false);
-    co_await tocaEEspera(tocarSom.get(), somErro);
-    restauraCores(cartas[0].get(), cores0);
-    restauraCores(cartas[1].get(), cores1);
+    co_await tocaVeredito(false, {tocarSom, somErro, 0, true, {cartas[0], cartas[1]}});
     for (auto& h : cartas) {
       mostraCosta(h.get());
       if (auto* o = h.get())

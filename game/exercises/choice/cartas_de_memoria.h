@@ -17,8 +17,9 @@
 // | points      | 10  | 9 | 8 | 7 | 6 | … | 2  | 1          |
 //
 // Timing: the second card of an attempt raises the blocker at once (no third card can
-// be turned while the two are judged), 0.2 s later the clips play, each waited for its
-// length; the blocker comes down when the last one ends.
+// be turned while the two are judged) and shows the right/wrong mark, 0.2 s later the
+// clips play, each waited for its length; the blocker comes down when the last one ends.
+// The first card of an attempt is no verdict and shows no mark.
 //
 // Scripted play answers one card at a time: with no card turned every face-down card is
 // both a right and a wrong answer; with one turned the right answer is its partner and

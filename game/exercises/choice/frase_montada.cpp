@@ -134,13 +134,7 @@ void Game9_1_Principal::VerificaAcerto(eng::GameObject& Colisor, eng::GameObject
   if (index < 0 || size_t(index) >= GuardaResp.size()) return;
   const std::string palavra = textoDe(Peca);
   eng::GameObject* slot = encaixeLivre(Colisor, palavra);
-  // Counted for scripted play; the kit's judging may take the verdict too (its mark).
-  [](auto& self, bool c) {
-    if constexpr (requires { self.contaJulgamento(c); })
-      self.contaJulgamento(c);
-    else
-      self.contaJulgamento();
-  }(*this, slot != nullptr);
+  contaJulgamento(slot != nullptr);
   if (slot) {
     if (auto* t = rotuloDe(*slot)) t->text = palavra;
     engine().destroy(&Peca);

@@ -68,7 +68,7 @@ void Game18::mostraFinal() {
 
 void Game18::respondeFinal(const std::string& resultado) {
   if (caso_) return;
-  contaJulgamento();
+  contaJulgamento(resultado == "acerto");
   ++roda;
   if (resultado != "acerto") {
     acabaJogo("perdeu");

@@ -111,13 +111,7 @@ void Game9Lum1::testarAcerto() {
   if (encerrado()) return;
   const bool certo = idImg == idRodadas;
   if (certo) ++acertos;
-  // Counted for scripted play; the kit's judging may take the verdict too (its mark).
-  [](auto& self, bool c) {
-    if constexpr (requires { self.contaJulgamento(c); })
-      self.contaJulgamento(c);
-    else
-      self.contaJulgamento();
-  }(*this, certo);
+  contaJulgamento(certo);
   startRoutine(tocaSom(certo));
 }
 

@@ -6,7 +6,6 @@
 #include "core/engine.h"
 #include "core/registry.h"
 #include "exercises/choice/grade.h"
-#include "exercises/choice/veredito.h"
 #include "exercises/common/verificacao.h"
 #include "ui/button.h"
 #include "ui/query.h"
@@ -66,7 +65,7 @@ void Game3::mostraFase() {
 void Game3::testaAcerto() {
   if (encerrado()) return;
   ++contRodada;
-  contaJulgamento();
+  contaJulgamento(idObj == rodadas);
   if (idObj != rodadas) {
     ++erros;
     startRoutine(tocaSom(acErro, false));
@@ -95,10 +94,10 @@ void Game3::tocaPergunta() {
 eng::Routine Game3::tocaSom(eng::ClipRef clip, std::optional<bool> veredito) {
   bloqueia(true);
   // The button just pressed shows the verdict while its clip plays.
-  eng::Handle<eng::GameObject> botao = veredito ? botaoPressionado() : nullptr;
-  const auto cores = veredito ? mostraVeredito(botao.get(), *veredito) : std::nullopt;
-  co_await tocaEEspera(tocador.get(), std::move(clip));
-  restauraCores(botao.get(), cores);
+  if (veredito)
+    co_await tocaVeredito(*veredito, {tocador, std::move(clip), 0, true, {botaoPressionado()}});
+  else
+    co_await tocaEEspera(tocador, std::move(clip));
   bloqueia(false);
 }
 

@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/registry.h"
 #include "exercises/common/marca.h"
+#include "exercises/common/veredito.h"
 #include "shell/uteis.h"
 #include "ui/button.h"
 #include "ui/query.h"
@@ -79,6 +80,26 @@ eng::Routine Exercicio::tocaEEspera(eng::Handle<eng::audio::AudioSource> fonte) 
   f->play();
   // Nothing of the source is touched after the wait: the turn that owns it may be gone.
   co_await eng::WaitSeconds{duracao};
+}
+
+void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef& clip) {
+  eng::audio::AudioSource* f = fonte.get();
+  if (!f || clip.empty()) return;
+  f->clip = clip;
+  f->volume = 1;
+  f->loop = false;
+  f->play();
+}
+
+eng::Routine Exercicio::tocaVeredito(bool certo, Veredito v) {
+  std::vector<std::optional<CoresDoPainel>> antes;
+  for (const auto& c : v.controles) antes.push_back(mostraVeredito(c.get(), certo));
+  toca(v.fonte, v.clip);
+  const auto* f = v.fonte.get();
+  const double clip = v.esperaOClip && f && !v.clip.empty() ? f->clipLength() : 0;
+  co_await eng::WaitSeconds{clip + v.depois};
+  // Read after the wait: a control may have gone with its turn.
+  for (size_t i = 0; i < v.controles.size(); ++i) restauraCores(v.controles[i].get(), antes[i]);
 }
 
 eng::Routine Exercicio::pausa(double segundos, bool comBloqueio) {

@@ -7,8 +7,10 @@
 // - Exercicio (this file): any exercise controller. The end and its single report
 //   (encerra), the input blocker (bloqueia), a clip played and waited for (tocaEEspera),
 //   a pause with or without the blocker (pausa), what scripted play asks of an exercise
-//   (aceitaResposta, respostas, turno), what scene-lint asks of its scene (verifica) and
-//   the right/wrong mark shown at every judged answer (contaJulgamento, marca.h).
+//   (aceitaResposta, respostas, turno), what scene-lint asks of its scene (verifica), the
+//   right/wrong mark shown at every judged answer (contaJulgamento, marca.h) and, for the
+//   games that count on their own (the bomb, the cards, the lines, the boards), the
+//   feedback of a verdict: its clip and the answered controls in its colours (tocaVeredito).
 // - ListaDeExercicios (lista_exercicios.h): the exercise-list controllers (Game1, Game8,
 //   ...): the field set exercicios/objetos/acertos/erros/rodadas/pontos/tocador/acAcerto/
 //   acErro/fundoEspera, the shuffled start, judging of "acerto", the feedback routine, the
@@ -58,6 +60,20 @@ struct Resposta {
   std::optional<eng::Vec2> clique = std::nullopt;
 };
 
+// Plays clip once at volume 1 on fonte; the caller does not wait for it (nothing without a
+// source or a clip).
+void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef& clip);
+
+// What the feedback of a judged answer plays and paints (Exercicio::tocaVeredito).
+struct Veredito {
+  eng::Handle<eng::audio::AudioSource> fonte;  // plays clip; none: nothing is played
+  eng::ClipRef clip;
+  double depois = 0;        // seconds waited after the clip's length
+  bool esperaOClip = true;  // false: the clip rings on and only `depois` is waited
+  // The answered controls: their panels show the verdict's colours meanwhile (veredito.h).
+  std::vector<eng::Handle<eng::GameObject>> controles = {};
+};
+
 class Exercicio : public eng::Component, public SoaPorSi {
  public:
   // Points reported, once; later calls do nothing. Calls Uteis::ChamaScore.
@@ -102,6 +118,11 @@ class Exercicio : public eng::Component, public SoaPorSi {
   void contaJulgamento() { ++respostasJulgadas_; }
   // Counted by every step of an answer that takes several.
   void contaPasso() { ++passosDados_; }
+  // The feedback of an answer just judged with contaJulgamento(certo), for the games that
+  // keep their own counters and switches: the controles in the verdict's colours, v.clip
+  // once on v.fonte, a wait of its length (unless !esperaOClip) plus v.depois seconds, the
+  // controls' own colours back. The blocker and what follows are the caller's.
+  static eng::Routine tocaVeredito(bool certo, Veredito v);
 
   // Shows or hides the blocker.
   void bloqueia(bool ativo);

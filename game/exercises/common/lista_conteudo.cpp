@@ -116,13 +116,7 @@ void ListaDeConteudo::VerificaAcerto(int id) {
     ++acerto;
   else
     ++erro;
-  // Counted for scripted play; the kit's judging may take the verdict too (its mark).
-  [](auto& self, bool c) {
-    if constexpr (requires { self.contaJulgamento(c); })
-      self.contaJulgamento(c);
-    else
-      self.contaJulgamento();
-  }(*this, certo);
+  contaJulgamento(certo);
   marca(*GuardaBotao[size_t(id)], true, certo);
   BloqueiaBotao(true);  // at once: a second press in this frame is not judged again
   startRoutine(TocarSom(certo ? SomAcerto : SomErro, true));

@@ -186,12 +186,13 @@ void Game10Drag::onEndDrag(const eng::ui::PointerEvent& e) {
   PecaDeAlvo::onEndDrag(e);
 }
 
-void Game10Drag::solta(eng::GameObject&, bool certo) {
+void Game10Drag::solta(eng::GameObject& alvo, bool certo) {
   if (!certo) {
     voltaAoInicio();
     scriptPrincipal->testaAcerto("erro");
     return;
   }
+  object().setPosition(alvo.position());  // in its hole until the turn changes
   toca(tocador, acJogo);
   scriptPrincipal->testaAcerto("acerto");
 }

@@ -4,19 +4,19 @@
 // a drop is right when the piece is named like the target (arrasto.h). One drop is one
 // answer and uses up the turn; a release over no target springs back and judges nothing.
 //
-// | game   | turns | errors | right answer                                  | wrong answer      |
-// switch                 |
-// |--------|-------|--------|-----------------------------------------------|-------------------|------------------------|
-// | Game5  | 10    | 4      | blocker; Audios[N-1] ("aN"); right clip; 2 s  | wrong clip; 2 s   |
-// layout kept            | | Game7  | 10    | 4      | the piece's clip, then the right clip |
-// wrong clip; 2 s   | answers permuted again | | Game10 | 10    | 4      | right clip with the
-// ball's own clip           | wrong clip        | 2 s blocker, permuted  |
+// | game   | right answer                            | wrong answer    | switch           |
+// |--------|-----------------------------------------|-----------------|------------------|
+// | Game5  | Audios[N-1] ("aN"), right clip, 2 s     | wrong clip; 2 s | layout kept      |
+// | Game7  | the piece's clip, then the right clip   | wrong clip; 2 s | answers permuted |
+// | Game10 | right clip with the ball's own clip     | wrong clip      | 2 s blocker,     |
+// |        |                                         |                 | permuted         |
 //
 // Points are the right answers (10 turns); the fourth wrong answer ends the game with them.
 // Game5 and Game7 count an answer when its feedback is over, Game10 when it is given.
 // Game7's target may carry a GuardaTexto: the word of the piece last dropped on it shows on
 // the target (right or wrong) and the piece's own label goes. Game10's ball is half size
-// while it is carried.
+// while it is carried; dropped in the right hole it stays there and the sentence shows
+// filled in until the turn changes, as in the other gap games (a wrong one springs back).
 //
 // Every piece also plays by click (pick up, click the target) and by keyboard (Enter on
 // the piece, Enter on the target): the drag layer sends the same events.
@@ -73,7 +73,10 @@ class Game7 : public JogoDeAlvo {
 
 class Game10 : public JogoDeAlvo {
  public:
-  Game10() : JogoDeAlvo({.turnos = 10, .limiteErros = 4, .pontos = &Game5::certas}) {}
+  // A right drop fills the gap ("sentenca" hidden, the filled sentence under it shown).
+  Game10()
+      : JogoDeAlvo(
+            {.turnos = 10, .limiteErros = 4, .pontos = &Game5::certas, .sentenca = "sentenca"}) {}
 
  protected:
   eng::Routine tocaSom(bool certo) override;

@@ -50,15 +50,6 @@ void exigeArrastos(VerificacaoDeCena& v, const eng::Component& c, const eng::Gam
   }
 }
 
-void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef& clip) {
-  eng::audio::AudioSource* f = fonte.get();
-  if (!f || clip.empty()) return;
-  f->clip = clip;
-  f->volume = 1;
-  f->loop = false;
-  f->play();
-}
-
 eng::Vec3 lugar(const eng::GameObject& o) {
   if (auto* r = o.get<eng::ui::RectTransform>()) return {r->anchoredPosition, 0};
   return o.localPosition;

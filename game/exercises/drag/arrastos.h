@@ -1,6 +1,7 @@
 #pragma once
 // Small steps the drag games share: looking through a turn for its pieces and targets,
-// and a clip started without waiting for it.
+// and their places in the interface. (A clip started without waiting for it: toca,
+// exercicio.h.)
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,6 @@ std::vector<eng::GameObject*> comNomeQueContem(const eng::GameObject& raiz, std:
 // area and a DropTarget (without one a click or the keyboard could not drop on it).
 void exigeArrastos(VerificacaoDeCena& v, const eng::Component& c, const eng::GameObject& turno,
                    const std::vector<Resposta>& pares);
-
-// Plays clip once at volume 1 on fonte; the caller does not wait for it.
-void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef& clip);
 
 // An object's place in the interface: its anchored position (known before any layout, so
 // a turn can be set up before it is first drawn); without a RectTransform, its local

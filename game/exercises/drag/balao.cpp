@@ -90,7 +90,7 @@ void Game10_1::chamaRodada() {
 
 void Game10_1::tocaSom(int qualSom) {
   if (encerrado() || !rodadaAtual()) return;
-  contaJulgamento();
+  contaJulgamento(qualSom == 0);
   startRoutine(feedback(qualSom));
 }
 
@@ -101,14 +101,12 @@ eng::Routine Game10_1::feedback(int qualSom) {
     movida = alternativas[size_t(qualSom)];
     poeEm(*movida, {2000, 2000, 0});
   }
-  eng::Handle<eng::audio::AudioSource> fonte = object().get<eng::audio::AudioSource>();
   const eng::ClipRef clip = size_t(qualSom) < sons.size() ? sons[size_t(qualSom)] : eng::ClipRef{};
-  toca(fonte, clip);
   if (qualSom == 0)
     ++contaAcerto;
   else
     ++contaErro;
-  co_await eng::WaitSeconds{(fonte ? fonte->clipLength() : 0) + 0.7};
+  co_await tocaVeredito(qualSom == 0, {object().get<eng::audio::AudioSource>(), clip, 0.7});
   const Rodada* feita = rodadaAtual();
   ++contaRodada;
   if (feita) feita->Balao->setActive(false);

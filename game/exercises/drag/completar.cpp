@@ -279,14 +279,15 @@ void GameDragTipo2::onStart() {
 void GameDragTipo2::colidiu(int id, eng::GameObject* peca, eng::GameObject* lacuna) {
   if (encerrado() || !peca || !lacuna) return;
   if (!q.coloca(id, *peca, *lacuna)) return;
-  contaJulgamento();
+  contaJulgamento();  // a tile placed is no verdict (scripted play's step); Check judges
   if (q.encaixados == q.qtdeRodadas) q.ofereceCheck(true);
 }
 
 void GameDragTipo2::testarAcerto() {
   if (encerrado()) return;
-  contaJulgamento();
-  LiberaAcao(q.confere() ? "acerto" : "erro");
+  const bool certo = q.confere();
+  contaJulgamento(certo);
+  LiberaAcao(certo ? "acerto" : "erro");
 }
 
 void GameDragTipo2::clicouClear() {
@@ -313,10 +314,8 @@ eng::Routine GameDragTipo2::fecha() {
   q.fundoEspera->setActive(true);
   ++q.acertos;
   eng::Handle<eng::audio::AudioSource> fonte = q.tocador;
-  toca(fonte, q.acAcerto);
   ++q.rodadaAtual;
-  co_await eng::WaitSeconds{fonte ? fonte->clipLength() : 0};
-  co_await eng::WaitSeconds{1};
+  co_await tocaVeredito(true, {fonte, q.acAcerto, 1});
   if (auto* f = fonte.get()) f->stop();
   co_await eng::WaitSeconds{3};
   fimJogo();
@@ -347,8 +346,9 @@ void Game10p2::colidiu(int id, eng::GameObject* peca, eng::GameObject* lacuna) {
 
 void Game10p2::testarAcerto() {
   q.ofereceCheck(false);
-  scriptControle->jogada();
-  LiberaAcao(q.confere() ? "acerto" : "erro");
+  const bool certo = q.confere();
+  scriptControle->julgada(certo);
+  LiberaAcao(certo ? "acerto" : "erro");
 }
 
 void Game10p2::ClicouClear() {
@@ -444,12 +444,11 @@ eng::Routine Game10p2_ControlaRodada::somsom(int acertoErro) {
     ++acertos;
     if (!SonsGame15.empty() && size_t(pegaId()) < SonsGame15.size())
       co_await tocaEEspera(Orelha.get(), SonsGame15[size_t(pegaId())]);
-    toca(Orelha, SonsAcertoErro[0]);
-    co_await eng::WaitSeconds{2};
+    co_await tocaVeredito(true, {Orelha, SonsAcertoErro[0], 2, false});
   } else {
     ++erros;
-    if (SonsAcertoErro.size() > 1) toca(Orelha, SonsAcertoErro[1]);
-    co_await eng::WaitSeconds{1};
+    const eng::ClipRef clip = SonsAcertoErro.size() > 1 ? SonsAcertoErro[1] : eng::ClipRef{};
+    co_await tocaVeredito(false, {Orelha, clip, 1, false});
     if (erros >= kLimiteErros) {
       acabaJogo();
       co_return;

@@ -15,6 +15,8 @@
 // | wrong check      | wrong tiles back, same board   | wrong tiles back, next panel      |
 // | Clear            | every tile back, label white   | the panel's three tiles back      |
 //
+// A Check (a board's or a panel's) shows the right/wrong mark; a tile placed shows none.
+//
 // Scene contract: each blank has a trigger area, is tagged "completaTexto" and is named
 // "colisor" + its index; tile k (sorteiaGOS[k], itemID k) is the right tile of blank k and
 // has a trigger area, a background graphic and a label; the Check button is "btCheck" (in
@@ -162,8 +164,10 @@ class Game10p2_ControlaRodada : public Exercicio {
   void avancaRodada();
   int pegaId() const;
   void acabaJogo();
-  // A tile placed or a panel checked on the shown board (scripted play waits for it).
+  // A tile placed on the shown board: no verdict, counted for scripted play.
   void jogada() { contaJulgamento(); }
+  // The shown board checked: counted with its right/wrong mark.
+  void julgada(bool certo) { contaJulgamento(certo); }
 
   std::vector<Resposta> respostas() const override;
   // scene-lint: eight panels, each a board of three blanks with its own Check.

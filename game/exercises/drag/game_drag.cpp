@@ -39,7 +39,7 @@ void GameDrag::onStart() {
 
 void GameDrag::testarAcerto(int, eng::GameObject* objArrastado) {
   if (encerrado()) return;
-  contaJulgamento();
+  contaJulgamento(true);
   ++rodadaAtual;
   ++acertos;
   if (objArrastado) objArrastado->setActive(false);
@@ -48,7 +48,7 @@ void GameDrag::testarAcerto(int, eng::GameObject* objArrastado) {
 
 void GameDrag::errar() {
   if (encerrado()) return;
-  contaJulgamento();
+  contaJulgamento(false);
   startRoutine(tocaSom(false));
 }
 

@@ -159,7 +159,7 @@ void Ligar::Testa(ItemLigar& alvo) {
   alvo.Grudou = true;
   ativo_.reset();
   ++contaGrude;
-  contaJulgamento();
+  contaJulgamento();  // a line drawn is no verdict (scripted play's step); OK judges
   ofereceOK(contaGrude >= pares());
 }
 
@@ -200,7 +200,6 @@ void Ligar::desfaz(ItemLigar& e) {
 void Ligar::TestaAcerto() {
   if (!aceitaResposta()) return;
   ofereceOK(false);
-  contaJulgamento();
   int certo = 0;
   for (auto& par : ItensLigar) {
     ItemLigar* e = item(par.Esquerda);
@@ -214,6 +213,7 @@ void Ligar::TestaAcerto() {
       desfaz(*e);
     }
   }
+  contaJulgamento(certo == pares());
   startRoutine(VejaErroOuAcerto(certo));
 }
 
@@ -222,13 +222,12 @@ eng::Routine Ligar::VejaErroOuAcerto(int certo) {
   co_await eng::NextFrame{};
   if (certo < pares()) {
     ++erro;
-    toca(Orelha, SonsAcertoErro.size() > 1 ? SonsAcertoErro[1] : eng::ClipRef{});
-    co_await eng::WaitSeconds{1};
+    const eng::ClipRef clip = SonsAcertoErro.size() > 1 ? SonsAcertoErro[1] : eng::ClipRef{};
+    co_await tocaVeredito(false, {Orelha, clip, 1, false});
     julgando_ = false;
     if (erro >= kLimiteErros) encerra(0);
   } else {
-    toca(Orelha, SonsAcertoErro[0]);
-    co_await eng::WaitSeconds{2};
+    co_await tocaVeredito(true, {Orelha, SonsAcertoErro[0], 2, false});
     encerra(10 - erro);
   }
 }

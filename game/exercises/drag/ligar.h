@@ -3,7 +3,8 @@
 // right; the student draws a line from an item to an item of the other column. When every
 // item of a column is connected, OK is offered: right pairs turn green and stay, wrong
 // ones are undone; all right ends the game with 10 − wrong checks, the third wrong check
-// ends it with 0. Clear undoes every connection.
+// ends it with 0. Clear undoes every connection. OK shows the right/wrong mark (right
+// when every pair is); a line drawn shows none.
 //
 // The items live in the interface (cards of a canvas), and so do the lines (ui/line.h):
 // each item owns a line from its anchor (x of PosFixa in the item's parent, the item's

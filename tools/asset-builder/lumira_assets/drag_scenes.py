@@ -6,7 +6,8 @@ Layouts (a content file's "layout"; every turn is a sentence with one gap "___")
   are "a1".."a10" (its recordings are picked by that number) and keep the place the
   generator gives the right word, so that place moves from turn to turn.
 - "holes" (Game10): the sentence, three holes with a verb each (the right one named like
-  the ball) and the ball, which says the completed sentence when it goes in.
+  the ball) and the ball, which says the completed sentence when it goes in and stays in
+  its hole while the sentence shows filled in ("sentenca" over "completa").
 - "drag-answer" (GameDrag): the sentence is the target "atCerta1"; the right word is
   piece 1, the others 2 and 3; a right drop shows the sentence filled in.
 
@@ -113,8 +114,7 @@ def holes_turn(ui, content, n, turn):
                             "acJogo": ui.cc.clip_name(content, n)},
                            {"type": "AudioSource", "playOnAwake": False},
                            _trigger([110, 110])]}
-    children = [_card(ui), *_picture(ui, turn),
-                ui.text("Frase", [x, 170], [width, 110], _shown(ui, turn), "heading", fontSize=38),
+    children = [_card(ui), *_picture(ui, turn), *ui.gap_sentence(turn, [x, 170], [width, 110], 38),
                 *holes, ball]
     return {"name": f"ex{n}", "active": False, "rect": ui.rect([0, -40], [1180, 560]),
             "components": [FIT], "children": children}

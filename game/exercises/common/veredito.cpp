@@ -1,4 +1,4 @@
-#include "exercises/choice/veredito.h"
+#include "exercises/common/veredito.h"
 
 #include "ui/panel.h"
 
