@@ -124,7 +124,8 @@ eng::Routine Game6_2::feedback(int qualSom, int id, eng::Handle<eng::GameObject>
   else
     ++contaErro;
   const eng::ClipRef clip = size_t(qualSom) < sons.size() ? sons[size_t(qualSom)] : eng::ClipRef{};
-  co_await tocaVeredito(certo, {fonte(), clip, 0.5, true, {peca, alvo}});
+  std::vector<eng::Handle<eng::GameObject>> par{peca, alvo};
+  co_await tocaVeredito(certo, fonte(), clip, 0.5, true, std::move(par));
   emFeedback_ = false;
   if (fim_) co_return;  // the time ran out first: the explosion has the last word
   if (certo && size_t(id) < exercicio.Arrastaveis.size()) {

@@ -140,7 +140,8 @@ eng::Routine principal_game2_2::tocaSom(bool acerto) {
       co_return;
     }
   } else {
-    co_await tocaVeredito(false, {tocarSom, somErro, 0, true, {cartas[0], cartas[1]}});
+    std::vector<eng::Handle<eng::GameObject>> par{cartas[0], cartas[1]};
+    co_await tocaVeredito(false, tocarSom, somErro, 0, true, std::move(par));
     for (auto& h : cartas) {
       mostraCosta(h.get());
       if (auto* o = h.get())

@@ -94,10 +94,12 @@ void Game3::tocaPergunta() {
 eng::Routine Game3::tocaSom(eng::ClipRef clip, std::optional<bool> veredito) {
   bloqueia(true);
   // The button just pressed shows the verdict while its clip plays.
-  if (veredito)
-    co_await tocaVeredito(*veredito, {tocador, std::move(clip), 0, true, {botaoPressionado()}});
-  else
+  if (veredito) {
+    std::vector<eng::Handle<eng::GameObject>> botao{botaoPressionado()};
+    co_await tocaVeredito(*veredito, tocador, std::move(clip), 0, true, std::move(botao));
+  } else {
     co_await tocaEEspera(tocador, std::move(clip));
+  }
   bloqueia(false);
 }
 

@@ -91,15 +91,17 @@ void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef&
   f->play();
 }
 
-eng::Routine Exercicio::tocaVeredito(bool certo, Veredito v) {
+eng::Routine Exercicio::tocaVeredito(bool certo, eng::Handle<eng::audio::AudioSource> fonte,
+                                     eng::ClipRef clip, double depois, bool esperaOClip,
+                                     std::vector<eng::Handle<eng::GameObject>> controles) {
   std::vector<std::optional<CoresDoPainel>> antes;
-  for (const auto& c : v.controles) antes.push_back(mostraVeredito(c.get(), certo));
-  toca(v.fonte, v.clip);
-  const auto* f = v.fonte.get();
-  const double clip = v.esperaOClip && f && !v.clip.empty() ? f->clipLength() : 0;
-  co_await eng::WaitSeconds{clip + v.depois};
+  for (const auto& c : controles) antes.push_back(mostraVeredito(c.get(), certo));
+  toca(fonte, clip);
+  const auto* f = fonte.get();
+  const double duracao = esperaOClip && f && !clip.empty() ? f->clipLength() : 0;
+  co_await eng::WaitSeconds{duracao + depois};
   // Read after the wait: a control may have gone with its turn.
-  for (size_t i = 0; i < v.controles.size(); ++i) restauraCores(v.controles[i].get(), antes[i]);
+  for (size_t i = 0; i < controles.size(); ++i) restauraCores(controles[i].get(), antes[i]);
 }
 
 eng::Routine Exercicio::pausa(double segundos, bool comBloqueio) {

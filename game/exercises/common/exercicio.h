@@ -64,16 +64,6 @@ struct Resposta {
 // source or a clip).
 void toca(const eng::Handle<eng::audio::AudioSource>& fonte, const eng::ClipRef& clip);
 
-// What the feedback of a judged answer plays and paints (Exercicio::tocaVeredito).
-struct Veredito {
-  eng::Handle<eng::audio::AudioSource> fonte;  // plays clip; none: nothing is played
-  eng::ClipRef clip;
-  double depois = 0;        // seconds waited after the clip's length
-  bool esperaOClip = true;  // false: the clip rings on and only `depois` is waited
-  // The answered controls: their panels show the verdict's colours meanwhile (veredito.h).
-  std::vector<eng::Handle<eng::GameObject>> controles = {};
-};
-
 class Exercicio : public eng::Component, public SoaPorSi {
  public:
   // Points reported, once; later calls do nothing. Calls Uteis::ChamaScore.
@@ -119,10 +109,14 @@ class Exercicio : public eng::Component, public SoaPorSi {
   // Counted by every step of an answer that takes several.
   void contaPasso() { ++passosDados_; }
   // The feedback of an answer just judged with contaJulgamento(certo), for the games that
-  // keep their own counters and switches: the controles in the verdict's colours, v.clip
-  // once on v.fonte, a wait of its length (unless !esperaOClip) plus v.depois seconds, the
-  // controls' own colours back. The blocker and what follows are the caller's.
-  static eng::Routine tocaVeredito(bool certo, Veredito v);
+  // keep their own counters and switches: the controles' panels in the verdict's colours
+  // (veredito.h), clip once at volume 1 on fonte, a wait of its length (unless
+  // !esperaOClip: the clip rings on) plus depois seconds, the controls' own colours back.
+  // The blocker and what follows are the caller's. Pass controles as a named vector: GCC 12
+  // can't keep a braced list's array (or a braced aggregate) across the routine's waits.
+  static eng::Routine tocaVeredito(bool certo, eng::Handle<eng::audio::AudioSource> fonte,
+                                   eng::ClipRef clip, double depois = 0, bool esperaOClip = true,
+                                   std::vector<eng::Handle<eng::GameObject>> controles = {});
 
   // Shows or hides the blocker.
   void bloqueia(bool ativo);

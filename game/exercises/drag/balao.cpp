@@ -106,7 +106,7 @@ eng::Routine Game10_1::feedback(int qualSom) {
     ++contaAcerto;
   else
     ++contaErro;
-  co_await tocaVeredito(qualSom == 0, {object().get<eng::audio::AudioSource>(), clip, 0.7});
+  co_await tocaVeredito(qualSom == 0, object().get<eng::audio::AudioSource>(), clip, 0.7);
   const Rodada* feita = rodadaAtual();
   ++contaRodada;
   if (feita) feita->Balao->setActive(false);

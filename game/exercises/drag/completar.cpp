@@ -315,7 +315,7 @@ eng::Routine GameDragTipo2::fecha() {
   ++q.acertos;
   eng::Handle<eng::audio::AudioSource> fonte = q.tocador;
   ++q.rodadaAtual;
-  co_await tocaVeredito(true, {fonte, q.acAcerto, 1});
+  co_await tocaVeredito(true, fonte, q.acAcerto, 1);
   if (auto* f = fonte.get()) f->stop();
   co_await eng::WaitSeconds{3};
   fimJogo();
@@ -444,11 +444,11 @@ eng::Routine Game10p2_ControlaRodada::somsom(int acertoErro) {
     ++acertos;
     if (!SonsGame15.empty() && size_t(pegaId()) < SonsGame15.size())
       co_await tocaEEspera(Orelha.get(), SonsGame15[size_t(pegaId())]);
-    co_await tocaVeredito(true, {Orelha, SonsAcertoErro[0], 2, false});
+    co_await tocaVeredito(true, Orelha, SonsAcertoErro[0], 2, false);
   } else {
     ++erros;
     const eng::ClipRef clip = SonsAcertoErro.size() > 1 ? SonsAcertoErro[1] : eng::ClipRef{};
-    co_await tocaVeredito(false, {Orelha, clip, 1, false});
+    co_await tocaVeredito(false, Orelha, clip, 1, false);
     if (erros >= kLimiteErros) {
       acabaJogo();
       co_return;

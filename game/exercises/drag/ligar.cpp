@@ -223,11 +223,11 @@ eng::Routine Ligar::VejaErroOuAcerto(int certo) {
   if (certo < pares()) {
     ++erro;
     const eng::ClipRef clip = SonsAcertoErro.size() > 1 ? SonsAcertoErro[1] : eng::ClipRef{};
-    co_await tocaVeredito(false, {Orelha, clip, 1, false});
+    co_await tocaVeredito(false, Orelha, clip, 1, false);
     julgando_ = false;
     if (erro >= kLimiteErros) encerra(0);
   } else {
-    co_await tocaVeredito(true, {Orelha, SonsAcertoErro[0], 2, false});
+    co_await tocaVeredito(true, Orelha, SonsAcertoErro[0], 2, false);
     encerra(10 - erro);
   }
 }
