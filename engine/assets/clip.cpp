@@ -6,8 +6,10 @@
 
 namespace eng::assets {
 
-std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string* error,
-                                 double streamFrom) {
+namespace {
+
+std::shared_ptr<Clip> readClip(const std::filesystem::path& file, std::string* error,
+                               double streamFrom, bool decode) {
   SF_INFO info{};
   SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
   if (!sf) {
@@ -18,9 +20,10 @@ std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string*
   clip->name = file.stem().string();
   clip->channels = info.channels;
   clip->rate = info.samplerate;
-  if (info.samplerate > 0 && double(info.frames) / info.samplerate > streamFrom) {
+  if (!decode || (info.samplerate > 0 && double(info.frames) / info.samplerate > streamFrom)) {
     clip->frames = info.frames;
     clip->file = file;
+    clip->stream = info.samplerate > 0 && double(info.frames) / info.samplerate > streamFrom;
   } else if (info.frames > 0 && info.channels > 0) {
     clip->samples.resize(size_t(info.frames) * size_t(info.channels));
     // Some formats report an estimate; keep what was actually read.
@@ -28,11 +31,23 @@ std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string*
     clip->samples.resize(size_t(clip->frames) * size_t(info.channels));
   }
   sf_close(sf);
-  if (clip->frames <= 0 || clip->rate <= 0) {
+  if (clip->frames <= 0 || clip->rate <= 0 || clip->channels <= 0) {
     if (error) *error = file.string() + ": holds no sound";
     return nullptr;
   }
   return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string* error,
+                                 double streamFrom) {
+  return readClip(file, error, streamFrom, true);
+}
+
+std::shared_ptr<Clip> measureClip(const std::filesystem::path& file, std::string* error,
+                                  double streamFrom) {
+  return readClip(file, error, streamFrom, false);
 }
 
 ClipLibrary::ClipLibrary(std::shared_ptr<const AssetLocator> locator)
@@ -46,9 +61,9 @@ std::shared_ptr<const Clip> ClipLibrary::get(const std::string& name) {
   std::shared_ptr<const Clip> clip;
   if (!file) {
     error = "no audio clip named '" + name + "'";
-  } else if (auto decoded = decodeClip(*file, &error)) {
-    decoded->name = name;
-    clip = std::move(decoded);
+  } else if (auto measured = measureClip(*file, &error)) {
+    measured->name = name;
+    clip = std::move(measured);
   }
   if (!clip) {
     failed_.insert(name);

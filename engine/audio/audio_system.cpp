@@ -158,4 +158,6 @@ void AudioSystem::beginFrame(Engine& e) {
 
 void AudioSystem::update(Engine&) { sync(); }
 
+void AudioSystem::sceneReplaced(Engine&) { backend_->releaseIdle(); }
+
 }  // namespace eng::audio

@@ -75,6 +75,8 @@ class AudioSystem : public System {
 
   void beginFrame(Engine&) override;
   void update(Engine&) override;
+  // The scene's clips go with it (one still playing keeps its sound until the next).
+  void sceneReplaced(Engine&) override;
 
  private:
   friend class AudioSource;

@@ -1,6 +1,7 @@
 #pragma once
 // What plays sound: voices, each one clip from its start with its own volume and pitch.
 // The audio system owns one backend; components never see it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,11 @@ class Backend {
   virtual double position(VoiceId voice) const = 0;
   // Once per frame, with the real seconds since the last frame; finished voices end here.
   virtual void advance(double realDt) = 0;
+  // Lets go of the sound kept for clips that no voice plays now (the audio system calls it
+  // when a scene is replaced); a clip played again is read again.
+  virtual void releaseIdle() {}
+  // How many clips' sound the backend keeps now.
+  virtual size_t clipsHeld() const { return 0; }
 };
 
 // Keeps time without a device: a voice ends when its clip's length has passed, at its pitch.

@@ -1,6 +1,8 @@
-// Playback through OpenAL Soft: each clip is uploaded once into a buffer, each voice is
-// one source. Sources are listener-relative at the origin, so every voice is heard at its
-// own volume whatever the 3D scene does.
+// Playback through OpenAL Soft: a clip is read into a buffer when it first plays (from its
+// file when it holds no samples: the buffer is then the only copy of its sound) and kept
+// until a scene goes while no voice plays it; each voice is one source. Sources are
+// listener-relative at the origin, so every voice is heard at its own volume whatever the 3D scene
+// does.
 //
 // A streamed clip (a long one: music) plays from its file: its voice keeps a few short
 // buffers queued on its source, and a pump thread refills them as they play, so the
@@ -14,7 +16,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <map>
+#include <set>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -149,6 +153,25 @@ class OpenALBackend : public Backend {
     return seconds;
   }
 
+  void releaseIdle() override {
+    std::set<ALuint> inUse;
+    for (auto& [id, source] : voices_) {
+      ALint buffer = 0;
+      alGetSourcei(source, AL_BUFFER, &buffer);
+      inUse.insert(ALuint(buffer));
+    }
+    for (auto it = buffers_.begin(); it != buffers_.end();) {
+      if (inUse.count(it->second.id)) {
+        ++it;
+        continue;
+      }
+      alDeleteBuffers(1, &it->second.id);
+      it = buffers_.erase(it);
+    }
+  }
+
+  size_t clipsHeld() const override { return buffers_.size(); }
+
   void advance(double) override {
     // The device keeps its own time; here finished sources are given back.
     std::vector<VoiceId> done;
@@ -169,28 +192,41 @@ class OpenALBackend : public Backend {
     alSourcei(source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
   }
 
+  // The clip itself when it holds its samples, else its sound read from its file for as
+  // long as OpenAL takes to copy it; nullptr (logged) when the file gives nothing.
+  static std::shared_ptr<const assets::Clip> pcmOf(
+      const std::shared_ptr<const assets::Clip>& clip) {
+    if (!clip->samples.empty() || clip->file.empty()) return clip;
+    std::string error;
+    auto read = assets::decodeClip(clip->file, &error, std::numeric_limits<double>::infinity());
+    if (!read || read->samples.empty())
+      log::warn("audio: cannot read '" + clip->name + "': " + error);
+    return read && !read->samples.empty() ? read : nullptr;
+  }
+
   ALuint bufferFor(const std::shared_ptr<const assets::Clip>& clip) {
     if (auto it = buffers_.find(clip.get()); it != buffers_.end()) return it->second.id;
+    const auto pcm = pcmOf(clip);
+    if (!pcm) return 0;
     std::vector<int16_t> mono;
-    const int16_t* data = clip->samples.data();
-    ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    if (clip->channels > 2) {
+    const int16_t* data = pcm->samples.data();
+    ALenum format = pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    if (pcm->channels > 2) {
       // Mixed down: OpenAL takes mono or stereo only.
-      mono.resize(size_t(clip->frames));
-      for (int64_t f = 0; f < clip->frames; ++f) {
+      mono.resize(size_t(pcm->frames));
+      for (int64_t f = 0; f < pcm->frames; ++f) {
         int sum = 0;
-        for (int c = 0; c < clip->channels; ++c) sum += data[f * clip->channels + c];
-        mono[size_t(f)] = int16_t(sum / clip->channels);
+        for (int c = 0; c < pcm->channels; ++c) sum += data[f * pcm->channels + c];
+        mono[size_t(f)] = int16_t(sum / pcm->channels);
       }
       data = mono.data();
       format = AL_FORMAT_MONO16;
     }
-    const size_t values =
-        format == AL_FORMAT_STEREO16 ? clip->samples.size() : size_t(clip->frames);
+    const size_t values = format == AL_FORMAT_STEREO16 ? pcm->samples.size() : size_t(pcm->frames);
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, format, data, ALsizei(values * sizeof(int16_t)), clip->rate);
+    alBufferData(buffer, format, data, ALsizei(values * sizeof(int16_t)), pcm->rate);
     if (alGetError() != AL_NO_ERROR) {
       log::warn("audio: OpenAL refused the clip '" + clip->name + "'");
       alDeleteBuffers(1, &buffer);

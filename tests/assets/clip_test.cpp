@@ -74,7 +74,7 @@ TEST_F(Clips, UnreadableFilesGiveNoClipAndSayWhich) {
   }
 }
 
-TEST_F(Clips, LibraryDecodesOnceAndWarnsOncePerMissingName) {
+TEST_F(Clips, LibraryMeasuresOnceAndWarnsOncePerMissingName) {
   fs::create_directories(dir / "audio");
   test::writeWav(dir / "audio" / "acerto.wav", 22050, 1, 2205);
   auto catalog = eng::assets::Catalog::fromText(
@@ -86,8 +86,11 @@ TEST_F(Clips, LibraryDecodesOnceAndWarnsOncePerMissingName) {
   ASSERT_TRUE(first);
   EXPECT_EQ(first->name, "acerto");
   EXPECT_NEAR(first->length(), 0.1, 1e-9);
+  EXPECT_TRUE(first->samples.empty()) << "the library keeps no sound, only its file";
+  EXPECT_EQ(first->file.filename(), "acerto.wav");
+  EXPECT_FALSE(first->streamed());
   fs::remove(dir / "audio" / "acerto.wav");
-  EXPECT_EQ(clips.get("acerto"), first) << "kept decoded, not read again";
+  EXPECT_EQ(clips.get("acerto"), first) << "kept, not read again";
 
   lines.clear();
   for (int i = 0; i < 3; ++i) {

@@ -128,6 +128,53 @@ TEST(OpenALBackend, LongClipsStreamFromTheirFileToTheEndOrRoundAndRound) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(OpenALBackend, ClipsWithoutSamplesAreReadAtFirstPlayAndLeaveOnceIdle) {
+  NullDevice device;
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("lumira-idle-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  test::writeWav(dir / "short.wav", 8000, 1, 800);   // 0.1 s
+  test::writeWav(dir / "long.wav", 8000, 2, 16000);  // 2 s, stereo
+  test::writeWav(dir / "gone.wav", 8000, 1, 800);
+  std::string error;
+  auto shortClip = eng::assets::measureClip(dir / "short.wav", &error);
+  auto longClip = eng::assets::measureClip(dir / "long.wav", &error);
+  auto gone = eng::assets::measureClip(dir / "gone.wav", &error);
+  ASSERT_TRUE(shortClip && longClip && gone) << error;
+  EXPECT_TRUE(shortClip->samples.empty() && longClip->samples.empty()) << "only measured";
+  EXPECT_FALSE(longClip->streamed());
+  EXPECT_NEAR(longClip->length(), 2.0, 1e-9);
+  std::filesystem::remove(dir / "gone.wav");
+
+  auto backend = eng::audio::makeOpenALBackend(&error);
+  ASSERT_TRUE(backend) << error;
+  eng::log::setEcho(false);
+  EXPECT_EQ(backend->start(gone, {}), 0u) << "a file gone since it was measured plays nothing";
+  eng::log::setEcho(true);
+  const auto s = backend->start(shortClip, {});
+  const auto l = backend->start(longClip, {});
+  ASSERT_NE(s, 0u);
+  ASSERT_NE(l, 0u);
+  EXPECT_EQ(backend->clipsHeld(), 2u);
+  waitFor(
+      *backend, [&] { return !backend->playing(s); }, 3.0);
+  ASSERT_FALSE(backend->playing(s));
+  backend->releaseIdle();
+  EXPECT_EQ(backend->clipsHeld(), 1u) << "the finished clip's sound is let go";
+  ASSERT_TRUE(backend->playing(l)) << "the playing one keeps its sound";
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_GT(backend->position(l), 0.1) << "and goes on";
+
+  const auto again = backend->start(shortClip, {});
+  EXPECT_NE(again, 0u) << "a clip let go is read again";
+  backend->stop(again);
+  backend->stop(l);
+  backend->releaseIdle();
+  EXPECT_EQ(backend->clipsHeld(), 0u);
+  backend.reset();
+  std::filesystem::remove_all(dir);
+}
+
 TEST(AudioSystemBackend, NullDriverRequestRunsOnTheEngineClock) {
   NullDevice device;
   eng::log::setEcho(false);
