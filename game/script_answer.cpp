@@ -12,7 +12,8 @@
 // "timeout" gives no answer at all: once the turn takes one it waits (up to kTimeoutWait)
 // for the turn's time to run out and the controller to judge that. A wrong answer that the
 // controller gives without a control (Resposta with neither control nor target) means the
-// same: let the time run out.
+// same: let the time run out. An exercise without a clock (Exercicio::semRelogio) fails
+// "timeout" at once: nothing would ever run out.
 #include <memory>
 
 #include "exercises/common/exercicio.h"
@@ -176,6 +177,8 @@ Step joga(ScriptRunner::Context& c, Jogada& j, bool certa, bool todas) {
   }
   if (ex->encerrado())
     return todas && j.dadas > 0 ? Step::Done : falha(c, ex, "the exercise has already ended");
+  if (j.tempoEsgotado && ex->semRelogio())  // nothing would ever run out: say so at once
+    return falha(c, ex, "answer timeout: this exercise has no clock, a turn left alone waits");
   if (!ex->aceitaResposta()) {
     // The turn takes answers after its own routine or tween: the app wakes for that.
     c.recheckAfter = kRecheck;

@@ -29,7 +29,8 @@
 //                                the piece onto its target); "all" goes on until the
 //                                exercise reports its points
 //   answer timeout [all]         gives no answer: waits (up to 120 s of game time) for the
-//                                turn's time to run out and be judged (a timed turn)
+//                                turn's time to run out and be judged (a timed turn); an
+//                                exercise without a clock fails it at once, judging nothing
 //   expect-flight-status NAME    ESPERA, DECOLAR, NABOA, POUSAR (waits up to 60 s of game time)
 //   taxi-to OBJECT               a flight (script_flight.cpp), with the keys a student
 //   take-off                     presses: roll along the ground to OBJECT; full throttle

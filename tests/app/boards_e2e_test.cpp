@@ -53,6 +53,12 @@ class BoardsEndToEnd : public ::testing::TestWithParam<Rota> {
     if (tarefa == 2) s.setInt(NomesPlayerPrefs::pontos("Anna", licao), 10);
   }
 
+  // From the sign-in screen to the map with the seeded player.
+  static std::string toTheMap() {
+    return "wait 16\nexpect-scene Menu\nclick ClicouPlayLoad\nclick Vaga1\nclick BoKL\n"
+           "expect-scene Principal\nwait 2\n";
+  }
+
   fs::path dir;
 };
 
@@ -60,14 +66,7 @@ TEST_P(BoardsEndToEnd, PlayedFromTheMapOrThePracticeRoom) {
   const Rota& r = GetParam();
   const bool curso = r.licao > 0;
   seed(curso ? r.licao : 1, r.tarefa);
-  std::string script =
-      "wait 16\n"
-      "expect-scene Menu\n"
-      "click ClicouPlayLoad\n"
-      "click Vaga1\n"
-      "click BoKL\n"
-      "expect-scene Principal\n"
-      "wait 2\n";
+  std::string script = toTheMap();
   const int tarefa = r.tarefa == 1 ? r.licao : r.licao + 10;
   if (curso)
     script += "click Cidade" + std::to_string(r.licao) + "\nwait 1\nclick Task" +
@@ -81,7 +80,11 @@ TEST_P(BoardsEndToEnd, PlayedFromTheMapOrThePracticeRoom) {
     script += rest.substr(0, cut) + "\n";
     rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
   }
-  script += "wait 3\nexpect-text Score/Cartao/Placar/Pontos " + std::to_string(r.pontos) + "\n";
+  // The points, and the panel's notice: passed (7 or more) or try again, in course or
+  // practice words.
+  script += "wait 3\nexpect-text Score/Cartao/Placar/Pontos " + std::to_string(r.pontos) + "\n" +
+            "expect-visible Score/Cartao/" + (r.pontos >= 7 ? "Parabens/" : "TryAgain/") +
+            (curso ? "Texto" : "TextoPratica") + "\n";
   if (curso) {
     script += "expect-pref-int " + NomesPlayerPrefs::pontos("Anna", tarefa) + " " +
               std::to_string(r.pontos) + "\nclick BOk\nexpect-scene Principal\n";
@@ -92,6 +95,21 @@ TEST_P(BoardsEndToEnd, PlayedFromTheMapOrThePracticeRoom) {
   }
   const auto out = lumira::test::runApp(dir, "data", script, std::string("--seed 3 ") + r.opcoes);
   EXPECT_EQ(out.code, 0) << script << "\n" << out.output;
+}
+
+// A board without a clock never runs out: "answer timeout" there is a script error,
+// reported at once and naming the question, not a two-minute wait.
+TEST_F(BoardsEndToEnd, AnswerTimeoutOnABoardWithoutAClockFailsAtOnce) {
+  seed(1, 0);
+  const std::string script = toTheMap() +
+                             "click BtnPractice\nexpect-scene PracticeRoom\nwait 1\n"
+                             "click Practice_Transport\nexpect-scene Practice_Transport\n"
+                             "answer timeout\n";
+  const auto out = lumira::test::runApp(dir, "data", script, "--seed 3");
+  EXPECT_NE(out.code, 0) << out.output;
+  EXPECT_NE(out.output.find("question 1 (list item"), std::string::npos) << out.output;
+  EXPECT_NE(out.output.find("has no clock"), std::string::npos) << out.output;
+  EXPECT_EQ(out.output.find("did not run out"), std::string::npos) << "no wait for a clock";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -160,6 +160,29 @@ TEST_F(TimedBoards, EveryJudgedAnswerShowsItsMark) {
   }
 }
 
+// Only the letter board has a clock: on the others a question left alone waits for its
+// answer as long as it takes (well past the letter board's 31 s and scripted play's 120 s
+// wait), judging nothing, and then takes it as usual.
+TEST_F(TimedBoards, AQuestionWithoutAClockWaitsForItsAnswerAndJudgesNothingMeanwhile) {
+  for (const char* cena : {"Practice_Transport", "Game17", "Game9", "Game8"}) {
+    SCOPED_TRACE(cena);
+    open(cena);
+    ASSERT_TRUE(waitForTurn());
+    const std::string turno = board()->turno();
+    h.advance(150);
+    EXPECT_TRUE(accepts()) << "still waiting for its answer";
+    EXPECT_EQ(board()->turno(), turno);
+    EXPECT_EQ(board()->respostasJulgadas(), 0);
+    EXPECT_EQ(board()->erros, 0);
+    EXPECT_EQ(h.findAny("Marca"), nullptr) << "no mark without an answer";
+    EXPECT_EQ(played(), std::vector<std::string>{}) << "no chime";
+    EXPECT_EQ(resultPanels(), 0);
+    answer(true);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(board()->respostasJulgadas(), 1);
+  }
+}
+
 // The mark rises at the foot of the screen while the feedback plays: it covers none of the
 // board's controls, words or tiles, nor the clock.
 TEST_F(TimedBoards, TheMarkCoversNoControlAndNotTheClock) {

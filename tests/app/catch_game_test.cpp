@@ -88,8 +88,10 @@ class Catch : public lumira::test::ExercisePlay {
       } else if (era_[i] && game()->Nivel > int(contatos.size())) {
         // A hidden box keeps the place of its contact; it is 66 high about its centre.
         // At the floor and at the catching box's side in one step, the catching box wins.
-        const float dx = std::abs(b.position().x - h.findAny("Canvas/Caixa")->position().x);
-        const bool pega = b.position().y - 33 > chao + 1 || dx < (230 + 270) / 2.f + 30;
+        const eng::GameObject& caixa = *h.findAny("Canvas/Caixa");
+        const float dx = std::abs(b.position().x - caixa.position().x);
+        const float lado = (230 + caixa.get<eng::ui::RectTransform>()->rect().size.x) / 2;
+        const bool pega = b.position().y - 33 > chao + 1 || dx < lado + 30;
         contatos.push_back({palavra_[i], pega, game()->Erros});
       }
       era_[i] = ativa;
@@ -304,6 +306,32 @@ TEST_F(Catch, TheBoxStaysWithinItsLimitsHoweverItIsMoved) {
   EXPECT_LT(boxX(), -100) << "it glides, not jumps";
   h.advance(1);
   EXPECT_NEAR(boxX(), 0, 2);
+}
+
+// At its limits the whole box stays inside the window, a margin from its edges, on every
+// window shape (the field is the 1280-unit width wherever the window is taller or wider).
+TEST_F(Catch, AtItsLimitsTheBoxStaysAMarginInsideTheWindow) {
+  auto* in = h.engine().service<eng::Input>();
+  for (const eng::Vec2 janela :
+       {eng::Vec2{1280, 720}, eng::Vec2{800, 600}, eng::Vec2{1024, 768}, eng::Vec2{1920, 1080},
+        eng::Vec2{600, 800}, eng::Vec2{2560, 720}}) {
+    SCOPED_TRACE(std::to_string(int(janela.x)) + "x" + std::to_string(int(janela.y)));
+    ui()->setWindowSize(janela);
+    h.step();
+    const float escala = std::min(janela.x / 1280, janela.y / 720);
+    const float margem = Principal_Game10_2::kMargem * escala - 0.5f;
+    for (const char* tecla : {"left", "right"}) {
+      in->keyDown(tecla);
+      h.advance(2.5);
+      in->keyUp(tecla);
+      h.step();
+      EXPECT_FLOAT_EQ(boxX(), std::string(tecla) == "left" ? -510 : 515) << tecla;
+      const auto r = eng::ui::rectOnScreen(*h.findAny("Canvas/Caixa"));
+      ASSERT_TRUE(r);
+      EXPECT_GE(r->min.x, margem) << tecla;
+      EXPECT_LE(r->max.x, janela.x - margem) << tecla;
+    }
+  }
 }
 
 TEST_F(Catch, WordBoxesPassingEachOtherAreNoContact) {

@@ -15,13 +15,9 @@
 
 namespace {
 
-struct Row {
-  const char* scene;
-  int lesson = 0;  // course rows: where the map opens it
-  int task = 0;
-  const char* answers;  // answer lines, separated by ';'
-  int points;           // the points they give
-};
+using namespace lumira::test;
+// A row's answers are script lines, separated by ';'.
+using Row = ScriptedRow;
 
 // Course scenes: a run to the error limit stores its early points, then one all right 10.
 const Row kCourse[] = {
@@ -45,37 +41,7 @@ const Row kPractice[] = {
     {"Practice_Injuries", 0, 0, "answer wrong;answer wrong;answer right all", 8},
 };
 
-constexpr const char* kPlayer = "Anna";
 const std::string kPanel = "Score/Cartao/";
-
-std::string key(int task) {
-  return std::string(kPlayer) + "usuariopontos_didaticos_" + std::to_string(task);
-}
-
-std::string toTheMap() {
-  return "wait 16.5\n"
-         "expect-scene Menu\n"
-         "wait 3.5\n"
-         "click ClicouPlayNew\n"
-         "click Botao3D\n"
-         "type Usuario " +
-         std::string(kPlayer) +
-         "\n"
-         "click ClicouNew\n"
-         "wait 5\n"
-         "expect-scene Principal\n"
-         "wait 1\n";
-}
-
-std::string lines(std::string rest) {
-  std::string s;
-  while (!rest.empty()) {
-    const size_t cut = rest.find(';');
-    s += rest.substr(0, cut) + "\n";
-    rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
-  }
-  return s;
-}
 
 // The result panel's points and which notice it shows, then OK back.
 std::string result(int points, bool practice, const std::string& back) {
@@ -88,18 +54,13 @@ std::string result(int points, bool practice, const std::string& back) {
 std::string courseScript() {
   std::string s = toTheMap();
   for (const Row& r : kCourse) {
-    const std::string open = "log row " + std::string(r.scene) + "\nclick Cidade" +
-                             std::to_string(r.lesson) + "\nclick EscolhaGame/Cartao/Acoes/Task" +
-                             std::to_string(r.task) +
-                             "\nwait 1\nclick Titulo/Cartao/Botoes/ClicouVai\nwait 2\n"
-                             "expect-scene " +
-                             r.scene + "\n";
-    const int task = r.task == 2 ? r.lesson + 10 : r.lesson;
-    s += open + lines(r.answers) + result(r.points, false, "Principal") + "expect-pref-int " +
-         key(task) + " " + std::to_string(r.points) + "\n";
+    const std::string open = openFromTheMap(r);
+    const std::string key = scriptedPointsKey(scriptedTask(r));
+    s += open + scriptLines(r.answers) + result(r.points, false, "Principal") + "expect-pref-int " +
+         key + " " + std::to_string(r.points) + "\n";
     // All right, without a single drag: words carried by a click and dropped by a click.
     s += open + "answer right all clicks\n" + result(10, false, "Principal") + "expect-pref-int " +
-         key(task) + " 10\n";
+         key + " 10\n";
   }
   return s + "log all rows played\n";
 }
@@ -108,14 +69,15 @@ std::string practiceScript() {
   std::string s = toTheMap() + "click BtnPractice\nwait 2\nexpect-scene PracticeRoom\nwait 1\n";
   for (const Row& r : kPractice) {
     s += "log row " + std::string(r.scene) + " " + r.answers + "\nclick " + r.scene +
-         "\nexpect-scene " + r.scene + "\n" + lines(r.answers) +
+         "\nexpect-scene " + r.scene + "\n" + scriptLines(r.answers) +
          result(r.points, true, "PracticeRoom");
-    for (int task = 1; task <= 20; ++task) s += "expect-pref-int " + key(task) + " 0\n";
+    for (int task = 1; task <= 20; ++task)
+      s += "expect-pref-int " + scriptedPointsKey(task) + " 0\n";
   }
   return s + "log all rows played\n";
 }
 
-class FallGamesThroughTheBinary : public lumira::test::ScriptedExercises {
+class FallGamesThroughTheBinary : public ScriptedExercises {
  protected:
   void run(const std::string& script) { ScriptedExercises::run(script, "--seed 7 --step 0.0333"); }
 };

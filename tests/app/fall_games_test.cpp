@@ -27,6 +27,7 @@
 #include "shell/nomes_player_prefs.h"
 #include "store/settings_store.h"
 #include "support/exercise_play.h"
+#include "support/spoiled_scene.h"
 #include "support/temp_assets.h"
 #include "platform/input.h"
 #include "ui/ui.h"
@@ -554,6 +555,51 @@ TEST_F(Hangman, BackGoesToThePracticeRoom) {
   h.call("Controle", "ScriptPrincipal_Hangman", "clicouVoltar");
   ASSERT_TRUE(h.runUntil([&] { return h.sceneName() == "PracticeRoom"; }, 10));
 }
+
+// The content limits of the letter fields are scene-lint's, not found on screen: a phrase
+// that breaks one could never be won.
+nlohmann::json& hangman(nlohmann::json& cena) {
+  for (auto& o : cena["objects"])
+    if (o.value("name", "") == "Controle") return o["components"][0];
+  throw std::runtime_error("no Controle");
+}
+
+class HangmanLint : public ::testing::TestWithParam<lumira::test::Estrago> {
+ protected:
+  lumira::test::SpoiledScene cena{"Jogo_Forca"};
+};
+
+TEST_P(HangmanLint, ReportsThePhraseThatCouldNeverBeWon) {
+  EXPECT_TRUE(cena.reports(GetParam(), "Controle", "ScriptPrincipal_Hangman"));
+}
+
+TEST_F(HangmanLint, TheRealSceneIsClean) {
+  EXPECT_EQ(cena.check(nullptr), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryLimit, HangmanLint,
+    ::testing::Values(
+        lumira::test::Estrago{"two spaces",
+                              [](auto& s) { hangman(s)["palavras"][0] = "rush off now"; },
+                              "phrase 1 \"rush off now\" has more than one space"},
+        lumira::test::Estrago{"a first word of 13 letters",
+                              [](auto& s) { hangman(s)["palavras"][1] = "overcommitted up"; },
+                              "phrase 2 \"overcommitted up\": its first word is over 12 letters"},
+        lumira::test::Estrago{"a second word of 12 letters",
+                              [](auto& s) { hangman(s)["palavras"][2] = "go underwhelmed"; },
+                              "phrase 3 \"go underwhelmed\": its second word ends beyond field 23"},
+        lumira::test::Estrago{
+            "one word of 25 letters",
+            [](auto& s) { hangman(s)["palavras"][3] = "abcdefghijklmnopqrstuvwxy"; },
+            "phrase 4 \"abcdefghijklmnopqrstuvwxy\" is over 24 letters"},
+        lumira::test::Estrago{"a letter no button offers",
+                              [](auto& s) { hangman(s)["palavras"][4] = "give 2"; },
+                              "phrase 5 \"give 2\" holds '2', which no button offers"},
+        lumira::test::Estrago{"a hint without its gap",
+                              [](auto& s) { hangman(s)["dicas"][5] = "I usually wake at seven."; },
+                              "hint 6 has no \"***\" for the phrase"}),
+    [](const auto& info) { return lumira::test::nomeDeTeste(info.param.como); });
 
 TEST(HangmanLayout, TheSecondWordStartsAtFieldThirteen) {
   using H = lumira::ScriptPrincipal_Hangman;

@@ -18,19 +18,7 @@ constexpr const char* kPlayer = "Pilot";
 const std::string kNext = "click Tutorial/Moldura/Cartao/BtnAvanca\n";
 
 // From the sign-in screen (an account stored) to the map with a new player with flights.
-std::string toTheMap() {
-  return "wait 16.5\n"
-         "expect-scene Menu\n"
-         "wait 3.5\n"
-         "click ClicouPlayNew\n"
-         "type Usuario " +
-         std::string(kPlayer) +
-         "\n"
-         "click ClicouNew\n"
-         "wait 5\n"
-         "expect-scene Principal\n"
-         "wait 1\n";
-}
+std::string toTheMap() { return lumira::test::toTheMap(kPlayer, true); }
 
 std::string tutorialScript() {
   return toTheMap() +

@@ -118,11 +118,27 @@ inline std::string scriptedPointsKey(int task) {
 }
 inline int scriptedTask(const ScriptedRow& r) { return r.task == 2 ? r.lesson + 10 : r.lesson; }
 
-// From the sign-in screen (an account stored) to the map with a new player without flights.
-inline std::string toTheMap() {
+// From the sign-in screen (an account stored) to the map with a new player named `player`
+// (four letters or more): with flights, as the new-player panel offers it, or without them
+// (the 3D switch turned off: every task open).
+inline std::string toTheMap(const std::string& player, bool withFlights) {
   return std::string("wait 16.5\nexpect-scene Menu\nwait 3.5\nclick ClicouPlayNew\n") +
-         "click Botao3D\ntype Usuario " + kScriptedPlayer +
+         (withFlights ? "" : "click Botao3D\n") + "type Usuario " + player +
          "\nclick ClicouNew\nwait 5\nexpect-scene Principal\nwait 1\n";
+}
+
+// The same for the player "Anna" without flights.
+inline std::string toTheMap() { return toTheMap(kScriptedPlayer, false); }
+
+// Script lines written on one line, separated by ';' ("answer right;answer wrong all").
+inline std::string scriptLines(std::string joined) {
+  std::string s;
+  while (!joined.empty()) {
+    const size_t cut = joined.find(';');
+    s += joined.substr(0, cut) + "\n";
+    joined = cut == std::string::npos ? "" : joined.substr(cut + 1);
+  }
+  return s;
 }
 
 // Opens the row's scene from the map (lesson's city, its task, Go).

@@ -14,7 +14,6 @@
 namespace lumira {
 
 namespace {
-constexpr double kPrimeiraRodada = 1.0;
 constexpr double kPausa = 1.0;   // after the letters are spelt, and after the shuffle
 constexpr float kForaX = -1300;  // a word's panel waits off screen to the left
 constexpr float kForaY = -600;   // the clock below
@@ -54,28 +53,17 @@ void Game19::reflect(eng::Reflector& r) {
   field(r, "yRelogio", yRelogio);
 }
 
-void Game19::onStart() {
-  if (!questoes.empty()) tiraBts(questoes.front());
-  sorteia();
-  startRoutine(comeca());
+void Game19::preparaInicio() {
+  bloqueia(true);
+  if (questoes.empty()) return;
+  tiraBts(questoes.front());
+  tiraBts(atual());
+  mostraTempo(tempo);
 }
 
 void Game19::tiraBts(const Questao& q) {
   poeEm(*q.content, {kForaX, lugar(*q.content).y});
   poeEm(*relogio, {lugar(*relogio).x, kForaY});
-}
-
-eng::Routine Game19::comeca() {
-  auto p = pendente();
-  bloqueia(true);
-  if (sorteiaRodada.empty()) {
-    finaliza(acertos);
-    co_return;
-  }
-  tiraBts(atual());
-  mostraTempo(tempo);
-  co_await eng::WaitSeconds{kPrimeiraRodada};
-  co_await novaRodada();
 }
 
 eng::Routine Game19::novaRodada() {
@@ -214,17 +202,9 @@ eng::Routine Game19::fimDaPalavra(int qual) {
   const Questao& q = atual();
   contaJulgamento(qual == 0);
   bloqueia(true);
-  co_await tocaSom(qual);
-  if (qual == 0) {
-    acertos += 1;
-    co_await toca(q.som);
-  } else {
-    erros += 1;
-  }
-  if (fimDoJogo()) {
-    finaliza(acertos);
-    co_return;
-  }
+  const eng::ClipRef nenhum;
+  co_await julgaResposta(qual == 0, nenhum, q.som);
+  if (encerrado()) co_return;
   if (eng::GameObject* s = letra1.get()) s->localScale = {1, 1, 1};
   letra1 = {};
   // A swap the time stopped stays where it stopped; the rest of the scene goes on.

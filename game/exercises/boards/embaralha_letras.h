@@ -55,6 +55,7 @@ class Game19 : public QuadroDePerguntas {
   void ClickLetras(eng::GameObject* bt);
 
   bool aceitaResposta() const override;
+  bool semRelogio() const override { return false; }  // a word's time runs out
   // Right: the click that puts the first misplaced letter in place; wrong: none — the
   // answer is to let the time run out (a Resposta without a control).
   std::vector<Resposta> respostas() const override;
@@ -62,14 +63,13 @@ class Game19 : public QuadroDePerguntas {
   void verifica(VerificacaoDeCena& v) const override;
 
  protected:
-  void onStart() override;
+  void preparaInicio() override;
+  eng::Routine novaRodada() override;
   int perguntasNaCena() const override { return int(questoes.size()); }
 
  private:
   const Questao& atual() const { return questoes[size_t(questaoAtual())]; }
   void tiraBts(const Questao& q);
-  eng::Routine comeca();
-  eng::Routine novaRodada();
   void colocaLetras(const Questao& q);
   eng::Routine colocaBts(const Questao& q);
   void ordenaPorPosicao(const Questao& q);

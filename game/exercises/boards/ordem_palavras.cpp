@@ -16,7 +16,6 @@
 namespace lumira {
 
 namespace {
-constexpr double kPrimeiraRodada = 1.0;
 constexpr double kPausa = 1.0;     // a new sentence's buttons wait this long
 constexpr float kForaY = -600;     // the word grid waits below the screen
 constexpr float kCresce = 0.5f;    // a control button grows in
@@ -89,27 +88,14 @@ void Game15::reflect(eng::Reflector& r) {
   field(r, "podeClicar", podeClicar);
 }
 
-void Game15::onStart() {
+void Game15::preparaInicio() {
+  podeClicar = false;
   tiraBts();
-  sorteia();
-  startRoutine(comeca());
 }
 
 void Game15::tiraBts() {
   for (const auto& b : bts) b->localScale = {0, 0, 1};
   poeEm(*content, {lugar(*content).x, kForaY});
-}
-
-eng::Routine Game15::comeca() {
-  auto p = pendente();
-  podeClicar = false;
-  tiraBts();
-  co_await eng::WaitSeconds{kPrimeiraRodada};
-  if (sorteiaRodada.empty()) {
-    finaliza(acertosGeral);
-    co_return;
-  }
-  co_await novaRodada();
 }
 
 eng::Routine Game15::novaRodada() {
@@ -301,17 +287,9 @@ eng::Routine Game15::fimDaFrase(int qual, bool checada) {
   interativo(Limpa, false);
   contaPalavras = 0;
   if (checada) pintaLinha(qual == 0 ? kCerta : kErrada);
-  co_await tocaSom(qual);
-  if (qual == 0) {
-    acertosGeral += 1;
-    co_await toca(q.som);
-  } else {
-    erros += 1;
-  }
-  if (fimDoJogo()) {
-    finaliza(acertosGeral);
-    co_return;
-  }
+  const eng::ClipRef nenhum;
+  co_await julgaResposta(qual == 0, nenhum, q.som);
+  if (encerrado()) co_return;
   acertos = 0;
   ultimaPalavra = {};
   rodadas += 1;

@@ -65,13 +65,14 @@ class Game15 : public QuadroDePerguntas {
   void verifica(VerificacaoDeCena& v) const override;
 
  protected:
-  void onStart() override;
+  void preparaInicio() override;
+  eng::Routine novaRodada() override;
   int perguntasNaCena() const override { return int(questoes.size()); }
+  float certas() const override { return acertosGeral; }
+  void contaCerta() override { acertosGeral += 1; }
 
  private:
   void tiraBts();
-  eng::Routine comeca();
-  eng::Routine novaRodada();
   void instanciaPalavras(const Questao& q);
   eng::Routine colocaBts();
   void embaralhaPalavras(const Questao& q);

@@ -46,6 +46,43 @@ std::string QuadroDePerguntas::turno() const {
          std::to_string(questaoAtual() + 1) + ")";
 }
 
+namespace {
+constexpr double kPrimeiraRodada = 1.0;  // seconds before the first question
+}  // namespace
+
+void QuadroDePerguntas::onStart() {
+  sorteia();
+  preparaInicio();
+  startRoutine(comeca());
+}
+
+eng::Routine QuadroDePerguntas::comeca() {
+  auto p = pendente();
+  co_await eng::WaitSeconds{kPrimeiraRodada};
+  if (sorteiaRodada.empty()) {
+    finaliza(certas());
+    co_return;
+  }
+  co_await novaRodada();
+}
+
+eng::Routine QuadroDePerguntas::julgaResposta(bool certo, eng::ClipRef antes, eng::ClipRef depois) {
+  if (certo) co_await toca(antes);
+  co_await tocaSom(certo ? 0 : 1);
+  if (certo) {
+    contaCerta();
+    co_await toca(depois);
+  } else {
+    erros += 1;
+  }
+  if (fimDoJogo()) finaliza(certas());
+}
+
+eng::Routine QuadroDePerguntas::julgaResposta(bool certo) {
+  const eng::ClipRef nenhum;
+  co_await julgaResposta(certo, nenhum, nenhum);
+}
+
 void QuadroDePerguntas::sorteia() {
   const int n = std::min(kPerguntas, perguntasNaCena());
   sorteiaRodada.clear();

@@ -11,6 +11,11 @@
 //   the right answers (0..10): `acertos` × 10 ÷ 10, rounded.
 // - Feedback clips are `sons` ([0] right, [1] wrong), played on the controller's own
 //   AudioSource and waited for.
+// - Every board starts alike (onStart): the order is drawn, what comes in with a
+//   question is put away (preparaInicio), 1 s passes, then the first question comes
+//   (novaRodada); a board without questions reports 0 then.
+// - Every judged answer ends alike (julgaResposta): its chime and clips, the count, and
+//   the end of the game where it has come.
 //
 // Scripted play: aceitaResposta() is false while the blocker `telaBloqueio` is up or a
 // routine marked with pendente() runs.
@@ -41,6 +46,8 @@ class QuadroDePerguntas : public Exercicio {
   bool aceitaResposta() const override;
   std::string turno() const override;
   int turnosJogados() const override { return kPerguntas; }
+  // A question waits for its answer as long as it takes (the letter board has a clock).
+  bool semRelogio() const override { return true; }
   // scene-lint: ten questions and the two feedback clips; each board adds its wiring.
   void verifica(VerificacaoDeCena& v) const override;
 
@@ -59,9 +66,27 @@ class QuadroDePerguntas : public Exercicio {
   void reflectQuadro(eng::Reflector& r);
   eng::GameObject* bloqueador() const override { return telaBloqueio.get(); }
 
+  void onStart() override;
+  // Called once the order is drawn, before the first second: what a question brings in
+  // waits off screen.
+  virtual void preparaInicio() {}
+  // Shows the current question and lets it take its answer.
+  virtual eng::Routine novaRodada() = 0;
+  // The right answers so far, and one more (the word-order board keeps `acertos` for the
+  // words in place at its last check).
+  virtual float certas() const { return acertos; }
+  virtual void contaCerta() { acertos += 1; }
+  // A judged answer: right plays `antes`, the right chime, then `depois`, and counts after
+  // the chime; wrong plays the wrong chime and counts an error. After the last question or
+  // the fourth wrong answer it reports the points (encerrado() tells the caller to stop).
+  // Pass the clips as named values: a temporary in a co_await's arguments is not safe with
+  // every compiler we build with.
+  eng::Routine julgaResposta(bool certo, eng::ClipRef antes, eng::ClipRef depois);
+  eng::Routine julgaResposta(bool certo);
+
   // How many questions the scene holds (the order covers at most kPerguntas of them).
   virtual int perguntasNaCena() const = 0;
-  // Makes and shuffles the order; call once at the start.
+  // Makes and shuffles the order (onStart does, once).
   void sorteia();
   // The list index of the question being played.
   int questaoAtual() const;
@@ -88,6 +113,7 @@ class QuadroDePerguntas : public Exercicio {
   std::shared_ptr<void> pendente();
 
  private:
+  eng::Routine comeca();
   std::shared_ptr<int> pendentes_ = std::make_shared<int>(0);
 };
 

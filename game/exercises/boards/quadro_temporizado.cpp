@@ -9,12 +9,11 @@
 namespace lumira {
 
 namespace {
-constexpr double kPrimeiraRodada = 1.0;  // seconds before the first question
-constexpr double kPausa = 1.0;           // seconds a question shows before its buttons come
-constexpr float kDeslize = 1.0f;         // seconds of a slide-in
-constexpr float kForaX = -1200;          // Game13's buttons wait off screen to the left
-constexpr float kForaY = -500;           // Game14's below the screen
-constexpr float kDentroY = 200;          // and come up to here
+constexpr double kPausa = 1.0;    // seconds a question shows before its buttons come
+constexpr float kDeslize = 1.0f;  // seconds of a slide-in
+constexpr float kForaX = -1200;   // Game13's buttons wait off screen to the left
+constexpr float kForaY = -500;    // Game14's below the screen
+constexpr float kDentroY = 200;   // and come up to here
 
 // Slides every button to its place; the routine ends as the last slide does.
 eng::Routine entram(const std::vector<eng::Handle<eng::GameObject>>& bts,
@@ -33,21 +32,9 @@ void QuadroDeslizante::reflectDeslizante(eng::Reflector& r) {
   required(r, "bts", bts);
 }
 
-void QuadroDeslizante::onStart() {
+void QuadroDeslizante::preparaInicio() {
   for (const auto& b : bts) lugares_.push_back(lugar(*b));
   tiraBts();
-  sorteia();
-  startRoutine(comeca());
-}
-
-eng::Routine QuadroDeslizante::comeca() {
-  auto p = pendente();
-  co_await eng::WaitSeconds{kPrimeiraRodada};
-  if (sorteiaRodada.empty()) {
-    finaliza(acertos);
-    co_return;
-  }
-  co_await novaRodada();
 }
 
 eng::Routine QuadroDeslizante::novaRodada() {
@@ -68,20 +55,11 @@ void QuadroDeslizante::ChamaCheck(int id) {
 eng::Routine QuadroDeslizante::check(int qual) {
   auto p = pendente();
   bloqueia(true);
-  if (certa(qual)) {
-    acertos += 1;
-    co_await toca(somDaCerta());
-    co_await tocaSom(0);
-  } else {
-    // The wrong chime whichever button was pressed (the press's own number would give
-    // button 0 the right chime where button 1 is right).
-    erros += 1;
-    co_await tocaSom(1);
-  }
-  if (fimDoJogo()) {
-    finaliza(acertos);
-    co_return;
-  }
+  // The wrong chime whichever button was pressed (the press's own number would give
+  // button 0 the right chime where button 1 is right).
+  const eng::ClipRef daPergunta = somDaCerta(), nenhum;
+  co_await julgaResposta(certa(qual), daPergunta, nenhum);
+  if (encerrado()) co_return;
   tiraBts();
   rodadas += 1;
   co_await novaRodada();
@@ -191,23 +169,12 @@ void Game17::reflect(eng::Reflector& r) {
   field(r, "interrogacao", interrogacao);
 }
 
-void Game17::onStart() {
-  sorteia();
-  startRoutine(comeca());
-}
+void Game17::preparaInicio() { bloqueia(true); }
 
-void Game17::permutaBts() { trocaLugares(bts); }
-
-eng::Routine Game17::comeca() {
-  auto p = pendente();
-  bloqueia(true);
-  co_await eng::WaitSeconds{kPrimeiraRodada};
-  if (sorteiaRodada.empty()) {
-    finaliza(acertos);
-    co_return;
-  }
-  permutaBts();
+eng::Routine Game17::novaRodada() {
+  trocaLugares(bts);  // the right answer's place changes from question to question
   bloqueia(false);
+  co_return;
 }
 
 void Game17::ChamaTocaSom(int id) {
@@ -232,18 +199,10 @@ void Game17::ChamaCheck(int id) {
 eng::Routine Game17::check(bool certo) {
   auto p = pendente();
   bloqueia(true);
-  co_await tocaSom(certo ? 0 : 1);
-  if (certo)
-    acertos += 1;
-  else
-    erros += 1;
-  if (fimDoJogo()) {
-    finaliza(acertos);
-    co_return;
-  }
+  co_await julgaResposta(certo);
+  if (encerrado()) co_return;
   rodadas += 1;
-  permutaBts();
-  bloqueia(false);
+  co_await novaRodada();
 }
 
 void Game17::verifica(VerificacaoDeCena& v) const {

@@ -39,7 +39,8 @@ class QuadroDeslizante : public QuadroDePerguntas {
   void verifica(VerificacaoDeCena& v) const override;
 
  protected:
-  void onStart() override;
+  void preparaInicio() override;
+  eng::Routine novaRodada() override;
   // The shared fields and bts.
   void reflectDeslizante(eng::Reflector& r);
   // Whether button id answers the current question right.
@@ -56,8 +57,6 @@ class QuadroDeslizante : public QuadroDePerguntas {
   std::vector<eng::Vec2> lugares_;  // the buttons' places as the scene has them
 
  private:
-  eng::Routine comeca();
-  eng::Routine novaRodada();
   eng::Routine check(int qual);
 };
 
@@ -124,12 +123,11 @@ class Game17 : public QuadroDePerguntas {
   void verifica(VerificacaoDeCena& v) const override;
 
  protected:
-  void onStart() override;
+  void preparaInicio() override;
+  eng::Routine novaRodada() override;
   int perguntasNaCena() const override { return int(questoes.size()); }
 
  private:
-  void permutaBts();
-  eng::Routine comeca();
   eng::Routine ouve(int id);
   eng::Routine check(bool certo);
 };

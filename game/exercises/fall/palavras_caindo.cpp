@@ -197,11 +197,30 @@ float Principal_Game10_2::posicaoDaCaixa() const {
   return rt ? rt->anchoredPosition.x : object().localPosition.x;
 }
 
+namespace {
+// Half the field's width less half the box's and the margin: as far as the box may go from
+// the middle (the box is anchored to the middle of its parent's foot).
+float alcanceNoCampo(const eng::GameObject& caixa, float margem) {
+  const auto* rt = rectDe(&caixa);
+  const auto* campo = rectDe(caixa.parent());
+  if (!rt || !campo || campo->rect().size.x <= 0) return std::numeric_limits<float>::max();
+  return (campo->rect().size.x - rt->rect().size.x) / 2 - margem;
+}
+}  // namespace
+
+float Principal_Game10_2::limiteEsquerdo() const {
+  return std::max(kLimiteEsquerdo, -alcanceNoCampo(object(), kMargem));
+}
+
+float Principal_Game10_2::limiteDireito() const {
+  return std::max(limiteEsquerdo(), std::min(kLimiteDireito, alcanceNoCampo(object(), kMargem)));
+}
+
 void Principal_Game10_2::poeNaCaixa(float x) {
   auto* rt = rectDe(objectPtr());
   if (!rt) return;
   const float antes = rt->anchoredPosition.x;
-  rt->anchoredPosition.x = std::clamp(x, kLimiteEsquerdo, kLimiteDireito);
+  rt->anchoredPosition.x = std::clamp(x, limiteEsquerdo(), limiteDireito());
   // The physics sees the move at its next step, before the next layout.
   object().localPosition.x += rt->anchoredPosition.x - antes;
 }
@@ -215,7 +234,7 @@ void Principal_Game10_2::ArrastaCaixa(eng::Vec2 ponteiro) {
 void Principal_Game10_2::levaCaixaAte(eng::Vec2 ponteiro) {
   if (encerrado()) return;
   if (auto p = eng::ui::screenToLocal(object(), ponteiro))
-    destino_ = std::clamp(posicaoDaCaixa() + p->x, kLimiteEsquerdo, kLimiteDireito);
+    destino_ = std::clamp(posicaoDaCaixa() + p->x, limiteEsquerdo(), limiteDireito());
 }
 
 void Principal_Game10_2::onBeginDrag(const eng::ui::PointerEvent& e) { ArrastaCaixa(e.position); }
@@ -284,8 +303,9 @@ float Principal_Game10_2::xLivre(const eng::GameObject& evitar) const {
   auto xDe = [&](const eng::GameObject& o) {
     return posicaoDaCaixa() + (o.position().x - object().position().x);
   };
-  float melhor = kLimiteEsquerdo, folga = -1;
-  for (float x = kLimiteEsquerdo; x <= kLimiteDireito; x += 15) {
+  const float esquerda = limiteEsquerdo(), direita = limiteDireito();
+  float melhor = esquerda, folga = -1;
+  for (float x = esquerda; x <= direita; x += 15) {
     if (std::abs(x - xDe(evitar)) < largura / 2 + 40) continue;
     float perto = std::numeric_limits<float>::max();
     for (size_t i = 0; i < FundoPalavras.size() && i < caindo_.size(); ++i)
@@ -303,14 +323,18 @@ float Principal_Game10_2::xLivre(const eng::GameObject& evitar) const {
 std::vector<Resposta> Principal_Game10_2::respostas() const {
   eng::GameObject* vez = caixaDaVez();
   if (!vez) return {};
-  const float sob = std::clamp(posicaoDaCaixa() + (vez->position().x - object().position().x),
-                               kLimiteEsquerdo, kLimiteDireito);
-  // A drag shorter than the drag threshold would be a click (picking the box up).
-  auto longe = [&](float x) {
-    if (std::abs(x - posicaoDaCaixa()) >= 30) return x;
-    return posicaoDaCaixa() + (posicaoDaCaixa() + 30 <= kLimiteDireito ? 30.f : -30.f);
+  const float xVez = posicaoDaCaixa() + (vez->position().x - object().position().x);
+  const float sob = std::clamp(xVez, limiteEsquerdo(), limiteDireito());
+  // A drag shorter than the drag threshold would be a click (picking the box up): a place
+  // that near is taken 30 further, towards the falling box to catch it, away to miss it.
+  auto longe = [&](float x, bool para) {
+    const float aqui = posicaoDaCaixa();
+    if (std::abs(x - aqui) >= 30) return x;
+    float passo = (xVez >= aqui) == para ? 30.f : -30.f;
+    if (aqui + passo > limiteDireito() || aqui + passo < limiteEsquerdo()) passo = -passo;
+    return aqui + passo;
   };
-  const float pega = longe(sob), deixa = longe(xLivre(*vez));
+  const float pega = longe(sob, true), deixa = longe(xLivre(*vez), false);
   const auto* t = vez->getInChildren<eng::ui::Text>(true);
   const bool vai = t && vaiComAChave(t->text);
   std::vector<Resposta> out;

@@ -16,7 +16,8 @@
 //
 // Moving the box: a drag (the box follows the pointer across), a click on the field (the
 // box glides there; the drag layer's click-to-carry works too), or the arrow keys / A
-// and D held. Its anchored x stays within −510..515.
+// and D held. Its anchored x stays within −510..515, and the whole box at least kMargem
+// inside the edges of the field it moves in (the canvas), on every window shape.
 //
 // Scripted play: a turn is the lowest falling box once it is within reach of the
 // catching box; its answer is the drag (or, with clicks, a click on the field) that puts
@@ -57,6 +58,7 @@ class Principal_Game10_2 : public Exercicio, public eng::ui::DragHandler {
   static constexpr int kContatos = 15;
   static constexpr int kCaixas = 5;
   static constexpr float kLimiteEsquerdo = -510, kLimiteDireito = 515;
+  static constexpr float kMargem = 16;  // canvas units between the box and the field's edge
   static constexpr float kAlturaInicial = 450;
   static constexpr int kInicioMin = -530, kInicioMax = 529;
   static constexpr float kEscalaDaGravidade = 5;
@@ -84,8 +86,11 @@ class Principal_Game10_2 : public Exercicio, public eng::ui::DragHandler {
   static int pontosDe(int erros) { return erros >= 10 ? 0 : 10 - erros; }
   bool vaiComAChave(const std::string& palavra) const;
 
-  // The catching box's anchored x.
+  // The catching box's anchored x, and how far it may go to either side (kLimiteEsquerdo
+  // and kLimiteDireito, narrowed where they would take the box within kMargem of the edge).
   float posicaoDaCaixa() const;
+  float limiteEsquerdo() const;
+  float limiteDireito() const;
 
   void onBeginDrag(const eng::ui::PointerEvent& e) override;
   void onDrag(const eng::ui::PointerEvent& e) override;

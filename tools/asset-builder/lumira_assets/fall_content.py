@@ -524,7 +524,9 @@ def _clouds_scene(content, kit):
 
 CATCH_BOXES = 5
 CATCH_BOX = [230, 66]       # a falling word
-BASKET = [270, 96]          # the catching box, centred this high above the screen's foot
+# The catching box, centred this high above the screen's foot: narrow enough that at the
+# game's limits (anchored x -510..515) it stays 16 units inside the 1280-unit field.
+BASKET = [218, 96]
 BASKET_Y = 118
 FLOOR_H = 40
 
@@ -562,8 +564,8 @@ def _catch_scene(content, kit):
                    "Chao": "Canvas/Chao", "Orelha": "Canvas/Caixa",
                    "SomAcerto": "acerto", "SomErro": "erro"},
                   {"type": "AudioSource", "playOnAwake": False}],
-              "children": [kit.picture("Cesta", [-88, 2], [64, 64], "cesta"),
-                           kit.text("Chave", [36, 2], [170, BASKET[1] - 16], content["key"],
+              "children": [kit.picture("Cesta", [-68, 2], [56, 56], "cesta"),
+                           kit.text("Chave", [30, 2], [130, BASKET[1] - 16], content["key"],
                                     "title", fontSize=40, color="#FFFFFF", wrap=False)]}
     floor = {"name": "Chao",
              "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
