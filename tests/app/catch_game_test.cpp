@@ -250,7 +250,10 @@ TEST_F(Catch, AContactSoundsAtOnceAndTheBoxReturnsWithTheNextWordTwoSecondsLater
   EXPECT_GT(box(0).position().y, 720) << "back above the top of the window";
 }
 
+// The game's limits are −510 and 515; on the 1280-unit field the whole box (270 wide) stays
+// 16 units inside its edges, at ±489.
 TEST_F(Catch, TheBoxStaysWithinItsLimitsHoweverItIsMoved) {
+  constexpr float kEsquerda = -489, kDireita = 489;
   auto* ui = this->ui();
   const eng::Vec2 c = eng::ui::screenCenter(*h.findAny("Canvas/Caixa"));
   struct Caso {
@@ -263,18 +266,18 @@ TEST_F(Catch, TheBoxStaysWithinItsLimitsHoweverItIsMoved) {
        [&] {
          dragBox({-400, c.y});
        },
-       -510},
+       kEsquerda},
       {"dragged far right",
        [&] {
          dragBox({2000, c.y});
        },
-       515},
+       kDireita},
       {"clicked at the left edge",
        [&] {
          ui->click({2, c.y - 200});
          h.advance(1);
        },
-       -510},
+       kEsquerda},
       {"right arrow held",
        [&] {
          auto* in = h.engine().service<eng::Input>();
@@ -283,7 +286,7 @@ TEST_F(Catch, TheBoxStaysWithinItsLimitsHoweverItIsMoved) {
          in->keyUp("right");
          h.step();
        },
-       515},
+       kDireita},
       {"A held",
        [&] {
          auto* in = h.engine().service<eng::Input>();
@@ -292,7 +295,7 @@ TEST_F(Catch, TheBoxStaysWithinItsLimitsHoweverItIsMoved) {
          in->keyUp("a");
          h.step();
        },
-       -510},
+       kEsquerda},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.como);
@@ -302,34 +305,39 @@ TEST_F(Catch, TheBoxStaysWithinItsLimitsHoweverItIsMoved) {
   // A click on the field sends the box there, gliding.
   ui->click({c.x, c.y - 200});
   h.step();
-  EXPECT_GT(boxX(), -510);
+  EXPECT_GT(boxX(), kEsquerda);
   EXPECT_LT(boxX(), -100) << "it glides, not jumps";
   h.advance(1);
   EXPECT_NEAR(boxX(), 0, 2);
 }
 
 // At its limits the whole box stays inside the window, a margin from its edges, on every
-// window shape (the field is the 1280-unit width wherever the window is taller or wider).
+// window shape (the field is the 1280-unit width, or wider on a wider window); where the
+// field is wide enough the game's own limits hold.
 TEST_F(Catch, AtItsLimitsTheBoxStaysAMarginInsideTheWindow) {
   auto* in = h.engine().service<eng::Input>();
-  for (const eng::Vec2 janela :
-       {eng::Vec2{1280, 720}, eng::Vec2{800, 600}, eng::Vec2{1024, 768}, eng::Vec2{1920, 1080},
-        eng::Vec2{600, 800}, eng::Vec2{2560, 720}}) {
-    SCOPED_TRACE(std::to_string(int(janela.x)) + "x" + std::to_string(int(janela.y)));
-    ui()->setWindowSize(janela);
+  struct Caso {
+    eng::Vec2 janela;
+    float esquerda, direita;  // the limits there
+  };
+  for (const Caso& c :
+       {Caso{{1280, 720}, -489, 489}, Caso{{800, 600}, -489, 489}, Caso{{1024, 768}, -489, 489},
+        Caso{{600, 800}, -489, 489}, Caso{{1920, 1080}, -489, 489}, Caso{{2560, 720}, -510, 515}}) {
+    SCOPED_TRACE(std::to_string(int(c.janela.x)) + "x" + std::to_string(int(c.janela.y)));
+    ui()->setWindowSize(c.janela);
     h.step();
-    const float escala = std::min(janela.x / 1280, janela.y / 720);
+    const float escala = std::min(c.janela.x / 1280, c.janela.y / 720);
     const float margem = Principal_Game10_2::kMargem * escala - 0.5f;
     for (const char* tecla : {"left", "right"}) {
       in->keyDown(tecla);
       h.advance(2.5);
       in->keyUp(tecla);
       h.step();
-      EXPECT_FLOAT_EQ(boxX(), std::string(tecla) == "left" ? -510 : 515) << tecla;
+      EXPECT_FLOAT_EQ(boxX(), std::string(tecla) == "left" ? c.esquerda : c.direita) << tecla;
       const auto r = eng::ui::rectOnScreen(*h.findAny("Canvas/Caixa"));
       ASSERT_TRUE(r);
       EXPECT_GE(r->min.x, margem) << tecla;
-      EXPECT_LE(r->max.x, janela.x - margem) << tecla;
+      EXPECT_LE(r->max.x, c.janela.x - margem) << tecla;
     }
   }
 }

@@ -515,6 +515,13 @@ TEST_F(Hangman, RushOffSitsInFieldsZeroToThreeAndThirteenToFifteenAndFRevealsBot
   EXPECT_FALSE(game()->podeJogar) << "the turn is being closed";
 }
 
+TEST_F(Hangman, AWonTurnShowsThePhraseInEveryGapOfItsHint) {
+  game()->dicas[0] = "If you *** now, you *** for good.";
+  for (char c : std::string("RUSHOF")) letter(c);
+  EXPECT_EQ(eng::ui::labelText(*game()->Dica->objectPtr()),
+            "IF YOU RUSH OFF NOW, YOU RUSH OFF FOR GOOD.");
+}
+
 TEST_F(Hangman, KeysTakeLettersOnceAndNotWhileTheTurnCloses) {
   type("f");
   EXPECT_EQ(game()->acertosRodada, 2);
@@ -677,6 +684,22 @@ TEST_F(Clouds, AnAnsweredQuestionsCountdownNeverRunsIntoTheNext) {
   EXPECT_EQ(tempo(), "15");
   h.advance(17);
   EXPECT_EQ(game()->Erros, 1) << "one time-out, from the new question's countdown alone";
+}
+
+TEST_F(Clouds, ATimeOutOnTheSixthQuestionEndsTheGame) {
+  for (int k = 0; k < 5; ++k) {
+    ASSERT_TRUE(h.runUntil([&] { return game()->aceitaResposta(); }, 5)) << "question " << k + 1;
+    press(game()->NuvemCerta);
+  }
+  ASSERT_TRUE(h.runUntil([&] { return game()->aceitaResposta(); }, 5));
+  EXPECT_EQ(game()->Level, 5);
+  h.advance(16.9);
+  EXPECT_FALSE(exercise()->encerrado()) << "its countdown still runs";
+  h.advance(0.2);
+  EXPECT_TRUE(exercise()->encerrado()) << "the time-out used up the last question";
+  h.advance(3);
+  EXPECT_EQ(Estaticos::PontosAtual, 8) << "5 × 10 ÷ 6";
+  EXPECT_EQ(resultPanels(), 1);
 }
 
 // --- scene-lint on the floating word scene ---

@@ -12,6 +12,7 @@
 #include "physics2d/shape.h"
 #include "platform/input.h"
 #include "shell/randomizar.h"
+#include "ui/canvas.h"
 #include "ui/query.h"
 #include "ui/rect_transform.h"
 #include "ui/ui_system.h"
@@ -198,22 +199,32 @@ float Principal_Game10_2::posicaoDaCaixa() const {
 }
 
 namespace {
-// Half the field's width less half the box's and the margin: as far as the box may go from
-// the middle (the box is anchored to the middle of its parent's foot).
-float alcanceNoCampo(const eng::GameObject& caixa, float margem) {
-  const auto* rt = rectDe(&caixa);
-  const auto* campo = rectDe(caixa.parent());
-  if (!rt || !campo || campo->rect().size.x <= 0) return std::numeric_limits<float>::max();
-  return (campo->rect().size.x - rt->rect().size.x) / 2 - margem;
+// How wide the field the box moves in is: a canvas (the box's parent in the scene) is as
+// wide as the window shows it, any other parent its own rectangle.
+float larguraDoCampo(const eng::GameObject& campo, const eng::ui::UiSystem* ui) {
+  if (const auto* c = campo.get<eng::ui::Canvas>())
+    return ui ? c->rectFor(ui->windowSize()).size.x : c->referenceSize.x;
+  const auto* r = rectDe(&campo);
+  return r ? r->rect().size.x : 0;
 }
 }  // namespace
 
+float Principal_Game10_2::alcanceNoCampo() const {
+  // Half the field's width less half the box's and the margin: as far as the box may go
+  // from the middle (it is anchored to the middle of its parent's foot).
+  const auto* rt = rectDe(objectPtr());
+  const eng::GameObject* campo = object().parent();
+  const float largura = campo ? larguraDoCampo(*campo, engine().system<eng::ui::UiSystem>()) : 0;
+  if (!rt || largura <= 0) return std::numeric_limits<float>::max();
+  return (largura - rt->rect().size.x) / 2 - kMargem;
+}
+
 float Principal_Game10_2::limiteEsquerdo() const {
-  return std::max(kLimiteEsquerdo, -alcanceNoCampo(object(), kMargem));
+  return std::max(kLimiteEsquerdo, -alcanceNoCampo());
 }
 
 float Principal_Game10_2::limiteDireito() const {
-  return std::max(limiteEsquerdo(), std::min(kLimiteDireito, alcanceNoCampo(object(), kMargem)));
+  return std::max(limiteEsquerdo(), std::min(kLimiteDireito, alcanceNoCampo()));
 }
 
 void Principal_Game10_2::poeNaCaixa(float x) {

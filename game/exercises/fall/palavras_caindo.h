@@ -16,8 +16,9 @@
 //
 // Moving the box: a drag (the box follows the pointer across), a click on the field (the
 // box glides there; the drag layer's click-to-carry works too), or the arrow keys / A
-// and D held. Its anchored x stays within −510..515, and the whole box at least kMargem
-// inside the edges of the field it moves in (the canvas), on every window shape.
+// and D held. Its anchored x stays within −510..515, narrowed where the field it moves in
+// (the canvas: 1280 units across, more on a wider window) is too narrow for the whole box
+// to stay kMargem inside its edges there: −489..489 on a 1280-unit field.
 //
 // Scripted play: a turn is the lowest falling box once it is within reach of the
 // catching box; its answer is the drag (or, with clicks, a click on the field) that puts
@@ -117,6 +118,7 @@ class Principal_Game10_2 : public Exercicio, public eng::ui::DragHandler {
   eng::GameObject* caixaDaVez() const;
   eng::Vec2 pontoDaJanela(float x, float acimaDaCaixa) const;
   float xLivre(const eng::GameObject& evitar) const;
+  float alcanceNoCampo() const;
 
   std::optional<float> destino_;  // where a click sends the box (anchored x)
   std::vector<bool> caindo_;      // box i falls and has not touched anything yet

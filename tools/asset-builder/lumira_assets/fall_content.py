@@ -510,23 +510,23 @@ def _clouds_scene(content, kit):
     validar = {"type": "Validar_Game7_1", "ScriptJogar": "Controle", "Orelha": "Controle",
                "SomAcerto": "acerto", "SomErro": "erro"}
     children = [
-        {"name": "Situacao", "rect": kit.rect([-60, 215], [820, 130]),
+        # The clouds drop in from behind the situation, which stays readable meanwhile.
+        {"name": "Nuvens", "rect": kit.full(), "children": clouds},
+        # Clear of the exercise bar above.
+        {"name": "Situacao", "rect": kit.rect([-60, 185], [820, 130]),
          "components": [{"type": "Panel", "style": "card"}],
          "children": [kit.text("Texto", [0, 0], [780, 110], "", "heading", fontSize=30)]},
-        {"name": "Tempo", "rect": kit.rect([430, 215], [110, 110]),
+        {"name": "Tempo", "rect": kit.rect([430, 185], [110, 110]),
          "components": [{"type": "Panel", "color": "#FFFFFF", "radius": 55, "shadow": 6,
                          "borderWidth": 4, "borderColor": "#F5A623"}],
          "children": [kit.text("Texto", [0, 0], [100, 100], "", "title", fontSize=48)]},
-        {"name": "Nuvens", "rect": kit.full(), "children": clouds},
     ]
     return [controller, validar], children, "Controle"
 
 
 CATCH_BOXES = 5
 CATCH_BOX = [230, 66]       # a falling word
-# The catching box, centred this high above the screen's foot: narrow enough that at the
-# game's limits (anchored x -510..515) it stays 16 units inside the 1280-unit field.
-BASKET = [218, 96]
+BASKET = [270, 96]          # the catching box, centred this high above the screen's foot
 BASKET_Y = 118
 FLOOR_H = 40
 
@@ -564,8 +564,8 @@ def _catch_scene(content, kit):
                    "Chao": "Canvas/Chao", "Orelha": "Canvas/Caixa",
                    "SomAcerto": "acerto", "SomErro": "erro"},
                   {"type": "AudioSource", "playOnAwake": False}],
-              "children": [kit.picture("Cesta", [-68, 2], [56, 56], "cesta"),
-                           kit.text("Chave", [30, 2], [130, BASKET[1] - 16], content["key"],
+              "children": [kit.picture("Cesta", [-88, 2], [64, 64], "cesta"),
+                           kit.text("Chave", [36, 2], [170, BASKET[1] - 16], content["key"],
                                     "title", fontSize=40, color="#FFFFFF", wrap=False)]}
     floor = {"name": "Chao",
              "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 0],
@@ -616,9 +616,12 @@ def _pairs_scene(content, kit):
         "SetaPerguntaMais": q + "FiguraMais", "SetaRespostaMais": q + "FraseMais",
         "SomAcerto": "acerto", "SomErro": "erro", "Orelha": "Controle",
     }
-    board = {"name": "Quadro", "rect": kit.rect([0, -40], [1240, 620]),
+    # The card (1240 by 620) keeps a margin inside the board, so that where the board is
+    # scaled down to the window's width the card still stands clear of its edges.
+    card = {**_card(kit), "rect": {**kit.full(), "sizeDelta": [-40, -20]}}
+    board = {"name": "Quadro", "rect": kit.rect([0, -40], [1280, 640]),
              "components": [{"type": "AspectFit", "maxScale": 1}], "children": [
-        _card(kit),
+        card,
         kit.text("Pergunta", [0, 262], [1100, 50],
                  "Find the sentence for each picture, then press Check.", "caption"),
         kit.text("Progresso", [0, 220], [400, 40], "", "heading", fontSize=26,
