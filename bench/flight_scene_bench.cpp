@@ -1,4 +1,5 @@
-// The real flight scenes "Game_0" … "Game_10" as the app runs them at 1280×720: the
+// The real flight scenes "Game_0" … "Game_10" and "Tutorial" (BM_FlightTutorial, past
+// its pages) as the app runs them at 1280×720: the
 // scene file opened (terrain, airports, landmark, the chosen airplane), then frames of
 // the whole engine (fixed steps, components, Bullet, the 3D and 2D passes, the swap and
 // the driver's finish) while the airplane climbs away from the runway along its route,
@@ -13,7 +14,7 @@
 // mesh (as before the chunks), SKIP_PANEL=1 the flight's interface; BENCH_START=S starts
 // the climb S seconds on (higher, farther along); BENCH_AT=x,y,z holds the airplane
 // there, with the mission off (a view from above the route, for pictures); BENCH_W / BENCH_H for
-// another window size; LUMIRA_BENCH_SHOT=prefix writes prefix<lesson>.png of the last
+// another window size; LUMIRA_BENCH_SHOT=prefix writes prefix<scene>.png of the last
 // frame.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -37,6 +38,7 @@
 #include "render/gl_renderer.h"
 #include "flight/move_aviao.h"
 #include "flight/terreno.h"
+#include "flight/tuto.h"
 #include "render/mesh_library.h"
 #include "render/mesh_renderer.h"
 #include "shell/estaticos.h"
@@ -87,29 +89,46 @@ struct App {
     // As the app's main loop does: the interface is laid out for the window's size.
     if (auto* ui = engine->system<eng::ui::UiSystem>()) ui->setWindowSize(window->drawableSize());
   }
-  ~App() {
-    engine.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
 };
 
+// Made on first use and never destroyed: the engine's own function-local statics (made
+// while the first scene loads, after this) are gone by the time a static App would be
+// destroyed, and tearing a scene down after them reads freed memory. Only the data
+// folder is removed at exit.
 App& app() {
-  static App a;
-  return a;
+  static App* a = [] {
+    auto* made = new App;
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(std::filesystem::temp_directory_path() / "lumira-flight-bench",
+                                  ec);
+    });
+    return made;
+  }();
+  return *a;
 }
 
-void BM_FlightScene(benchmark::State& state) {
+// The tutorial's pages put by, as a student who has read them sees it taxiing (step 4,
+// the hint strip over the flight); the marked area left off so no panel comes back.
+void pastThePages(eng::Engine& e) {
+  auto* tuto = e.scene().findFirst<lumira::Tuto>();
+  if (!tuto) return;
+  for (int k = 0; k < 4; ++k) tuto->Avanca(true);
+  if (eng::GameObject* area = e.scene().find("Seta1"))
+    if (auto* marca = area->get<lumira::TutoSeta1>()) marca->setEnabled(false);
+}
+
+// Opens `scene` (lesson `lesson`'s flight) and times its frames; see the file's head.
+void flyScene(benchmark::State& state, const std::string& scene, int lesson) {
   App& a = app();
   if (!a.engine) {
     state.SkipWithError(("no GL: " + a.error).c_str());
     return;
   }
-  const int lesson = static_cast<int>(state.range(0));
   lumira::Estaticos::LESSON_ESCOLHIDA = lesson;
   lumira::Estaticos::Aviao_Escolido = std::max(0, lesson - 1);
   const auto t0 = std::chrono::steady_clock::now();
-  if (!a.engine->scenes().loadNow("Game_" + std::to_string(lesson))) {
+  if (!a.engine->scenes().loadNow(scene)) {
     state.SkipWithError("the scene does not open");
     return;
   }
@@ -117,6 +136,7 @@ void BM_FlightScene(benchmark::State& state) {
   glFinish();
   const double openMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  pastThePages(*a.engine);
   eng::GameObject* plane = a.engine->scene().find("Voo/airplane");
   if (eng::GameObject* t = a.engine->scene().find("Voo/Terreno"); t && std::getenv("SKIP_TERRAIN"))
     t->setActive(false);
@@ -155,7 +175,7 @@ void BM_FlightScene(benchmark::State& state) {
   }
   auto* renderer = a.engine->service<eng::render::Renderer>();
   if (const char* shot = std::getenv("LUMIRA_BENCH_SHOT"); shot && *shot)
-    renderer->capture(std::string(shot) + std::to_string(lesson) + ".png");
+    renderer->capture(std::string(shot) + scene + ".png");
   std::sort(cpu.begin(), cpu.end());
   state.counters["cpu_ms_median"] = cpu[cpu.size() / 2];
   state.counters["cpu_ms_p90"] = cpu[cpu.size() * 9 / 10];
@@ -168,8 +188,20 @@ void BM_FlightScene(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &u);
   state.counters["peak_rss_mib"] = static_cast<double>(u.ru_maxrss) / 1024;
 }
+void BM_FlightScene(benchmark::State& state) {
+  const int lesson = static_cast<int>(state.range(0));
+  flyScene(state, "Game_" + std::to_string(lesson), lesson);
+}
 BENCHMARK(BM_FlightScene)
     ->DenseRange(0, 10)
+    ->Iterations(600)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The tutorial (lesson 0's airplane on the same runway).
+void BM_FlightTutorial(benchmark::State& state) { flyScene(state, "Tutorial", 0); }
+BENCHMARK(BM_FlightTutorial)
     ->Iterations(600)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

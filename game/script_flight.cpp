@@ -362,15 +362,20 @@ void ScriptRunner::addFlightCommands() {
     const float remaining = glm::dot(to - p, travel);  // metres still to go along it
     const float offset = glm::dot(p - to, side);       // metres off the centre line
     const bool down = p.y < 1.5f;
-    if (down && a.groundSpeed() < 1e-3f) {
+    // Stopped: MoveAviao's speed exactly 0 (what its landing rule waits for; a crawl
+    // left without the brake would never get there), the physics aircraft all but still.
+    const bool stopped = a.aeronave ? a.groundSpeed() < 1e-3f : a.voo->speed == 0;
+    if (down && stopped) {
       eng::log::info("land-on: stopped " + std::to_string(int(glm::length(to - p))) + " m from " +
                      c.line.args[1]);
       return finish(*in, Step::Done);
     }
     const float runwayHeading = degrees(std::atan2(travel.x, travel.z));
     const float correction = std::clamp(offset * 0.3f, -35.f, 35.f);
-    // Onto the centre line 500 m ahead, then along it.
-    const Vec3 aim = to - travel * std::max(remaining - 500, 0.f);
+    // Onto the centre line 500 m ahead, and on along it: an airplane that floats past the
+    // middle of the runway still aims ahead, never back at the middle behind it (a turn
+    // back that low puts a wing into the grass).
+    const Vec3 aim = to - travel * (remaining - 500);
     steer(*in, a, down ? runwayHeading - correction : headingTo(p, aim), down);
     if (!down) {
       const float glide = std::tan(kGlide * 3.14159265f / 180) * (remaining - kTouchDown);
@@ -379,16 +384,22 @@ void ScriptRunner::addFlightCommands() {
       climbTo(*in, a,
               std::max(std::max(glide, -2.f) + to.y, remaining > kTouchDown ? over + 40 : -2.f));
       // The physics aircraft keeps its throttle: held to an approach speed that still
-      // carries it.
+      // carries it, slower on short final, and closed over the runway so that it sinks
+      // onto it (above its lift speed it would float on along the nose).
       const float fs = a.aeronave ? a.aeronave->forwardSpeed() : 0;
       const float lift = a.aeronave ? a.aeronave->liftSpeed : 0;
-      press(*in, "lalt", a.aeronave && fs > lift * 1.45f);
-      press(*in, "lctrl", a.aeronave && fs < lift * 1.2f);
+      const bool shortFinal = remaining < kTouchDown + 400;
+      const bool overRunway = remaining < kTouchDown + 100 && p.y - to.y < 8;
+      const float slow = shortFinal ? 1.02f : 1.2f, fast = shortFinal ? 1.15f : 1.45f;
+      press(*in, "lalt", a.aeronave && (overRunway || fs > lift * fast));
+      press(*in, "lctrl", a.aeronave && !overRunway && fs < lift * slow);
       return overTime(c, *in, kLandLimit, "land-on");
     } else {
       press(*in, "up", false);
       press(*in, "down", false);
-      press(*in, "lalt", a.aeronave || remaining < a.stoppingDistance() + 8 || remaining < 0);
+      press(*in, "lalt",
+            a.aeronave || remaining < a.stoppingDistance() + 8 || remaining < 0 ||
+                a.groundSpeed() < 2);
     }
     press(*in, "lctrl", false);
     return overTime(c, *in, kLandLimit, "land-on");

@@ -42,19 +42,36 @@ void CameraSegue::reflect(eng::Reflector& r) {
   field(r, "height", height);
   field(r, "heightDamping", heightDamping);
   field(r, "rotationDamping", rotationDamping);
+  field(r, "tamanhoBase", tamanhoBase);
+}
+
+void CameraSegue::mede(const eng::GameObject& alvo) {
+  std::vector<eng::render::MeshRenderer*> malhas;
+  alvo.collectInChildren(malhas);
+  float tamanho = 0;
+  for (const auto* m : malhas) {
+    if (!m->visible || !m->meshData() || m->meshData()->bounds.empty()) continue;
+    const eng::Vec3 s = m->meshData()->bounds.extent() * 2.f * m->object().lossyScale();
+    tamanho = std::max({tamanho, std::abs(s.x), std::abs(s.z)});
+  }
+  if (tamanho <= 0) return;  // the model is not there yet: try again next frame
+  medido_ = true;
+  escala_ = std::max(1.f, tamanho / tamanhoBase);
 }
 
 void CameraSegue::lateUpdate(float dt) {
   eng::GameObject* alvo = target.get();
   if (!alvo) return;
+  if (tamanhoBase > 0 && !medido_) mede(*alvo);
   eng::GameObject& eu = object();
   const float yawQuerido = eng::toEulerDegrees(alvo->rotation()).y;
-  const float alturaQuerida = alvo->position().y + height;
+  const float alturaQuerida = alvo->position().y + height * escala_;
   const float yaw =
       interpolaAngulo(eng::toEulerDegrees(eu.rotation()).y, yawQuerido, rotationDamping * dt);
   const float y =
       glm::mix(eu.position().y, alturaQuerida, std::clamp(heightDamping * dt, 0.f, 1.f));
-  eng::Vec3 p = alvo->position() - eng::eulerDegrees({0, yaw, 0}) * eng::Vec3(0, 0, 1) * distance;
+  eng::Vec3 p =
+      alvo->position() - eng::eulerDegrees({0, yaw, 0}) * eng::Vec3(0, 0, 1) * (distance * escala_);
   p.y = y;
   eu.setPosition(p);
   olhaPara(eu, alvo->position());

@@ -11,16 +11,29 @@ namespace lumira {
 // The chase camera: behind the target at `distance`, `height` above it, swinging round
 // to the target's heading and height with damping (fractions per second). Runs after
 // every per-frame step, so it sees where the airplane ended up this frame.
+//
+// With `tamanhoBase` (metres, 0: off) distance and height are meant for a target of that
+// size: a bigger one (the largest span or length among its shown meshes, measured on the
+// first frame that has one) moves the camera back and up in proportion, so a large
+// airliner fills the view as a small airplane does; a smaller one keeps the set values.
 class CameraSegue : public eng::Component {
  public:
   eng::Handle<eng::GameObject> target;
   float distance = 10, height = 5;
   float heightDamping = 2, rotationDamping = 3;
+  float tamanhoBase = 0;
 
   void reflect(eng::Reflector& r) override;
+  // The share distance and height are scaled by (1 until the target has been measured).
+  float escala() const { return escala_; }
 
  protected:
   void lateUpdate(float dt) override;
+
+ private:
+  void mede(const eng::GameObject& alvo);
+  float escala_ = 1;
+  bool medido_ = false;
 };
 
 // A contact sensor on the airplane model (a trigger volume): its type's flag is 1 while

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine.h"
+#include "core/log.h"
 #include "core/object.h"
 #include "flight/aviao.h"
 #include "flight/modelos.h"
@@ -129,6 +130,10 @@ void principal_Lumira2::falha() {
 
 void principal_Lumira2::onCollisionEnter3D(const eng::physics3d::CollisionEvent3D& e) {
   if (e.otherTag == "pista" || gameover == 2) return;
+  const eng::Vec3 p = object().position();
+  eng::log::info("flight: crashed into " + (e.other ? e.other->path() : std::string("?")) + " at " +
+                 std::to_string(int(p.x)) + ", " + std::to_string(p.y) + ", " +
+                 std::to_string(int(p.z)));
   entrada->ligado = false;
   aeronave->setInput(0, 0, 0, 0);
   aeronave->setEnabled(false);

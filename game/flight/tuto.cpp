@@ -37,6 +37,15 @@ bool telaDeToque(const std::string& plataforma) {
   return plataforma == "Android" || plataforma == "iOS";
 }
 
+// The taxiing hint: the getting-started panel's task (its last line) and the controls
+// that do it on this device.
+std::string textoDica(bool toque) {
+  std::string tarefa = textoTuto(TEXTO_COMECO);
+  if (const size_t n = tarefa.rfind('\n'); n != std::string::npos) tarefa = tarefa.substr(n + 1);
+  return tarefa + (toque ? "\nThe right stick up accelerates, the left stick steers."
+                         : "\nCtrl accelerates, Alt brakes, the arrow keys steer.");
+}
+
 }  // namespace
 
 void Tuto::reflect(eng::Reflector& r) {
@@ -55,6 +64,8 @@ void Tuto::reflect(eng::Reflector& r) {
   required(r, "Seta2", Seta2);
   required(r, "Argolas", Argolas);
   field(r, "BtnVolta", BtnVolta);
+  field(r, "Dica", Dica);
+  field(r, "TxtDica", TxtDica);
   field(r, "idex", idex);
   field(r, "somAviso", somAviso);
 }
@@ -122,6 +133,7 @@ void Tuto::Acao() {
   mostra(Seta2, false);
   mostra(TutoObj, false);
   idex = std::clamp(idex, 0, PASSOS - 1);
+  mostra(Dica, idex == 4);
   mostra(BtnVolta, idex >= 1 && idex <= 3);
   if (idex != 0) TxtPri->setText("");
   const bool painel = idex <= 3 || idex == 5 || idex == 7;
@@ -144,7 +156,10 @@ void Tuto::Acao() {
       mostra(ObjsTutos[2], true);
       TxtParte3->setText(textoTuto(TEXTO_COMECO));
       break;
-    case 4: mostra(Seta1, true); break;
+    case 4:
+      mostra(Seta1, true);
+      if (auto* t = TxtDica.get()) t->setText(textoDica(telaDeToque(app().platformName())));
+      break;
     case 5:
       mostra(ObjsTutos[3], true);
       TxtParte4->setText(textoTuto(TEXTO_ESPERA));

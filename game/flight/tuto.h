@@ -7,8 +7,8 @@
 // the marked area and on each ring).
 //
 // Steps: 0 opening, 1 controls, 2 instruments, 3 getting started (pages; back on 1..3),
-// 4 taxi to the area, 5 wait panel (time stopped), 6 cleared to take off, 7 rings panel
-// (time stopped), 8..10 the rings in order, 11 cleared to land on the area, 12 done.
+// 4 taxi to the area (the hint strip says how), 5 wait panel (time stopped), 6 cleared to take off,
+// 7 rings panel (time stopped), 8..10 the rings in order, 11 cleared to land on the area, 12 done.
 //
 // The tutorial is lesson 0 (no altitude or landing rules in MoveAviao) and always in
 // English. Opened from the map, nothing has put a tuning record in Estaticos::aviao: the
@@ -42,6 +42,10 @@ class Tuto : public eng::Component {
   std::vector<eng::Handle<eng::GameObject>> Argolas;  // the three rings
   // Optional: the back button, shown only where paging back means something (1..3).
   eng::Handle<eng::GameObject> BtnVolta;
+  // Optional: a strip over the flight while taxiing to the marked area (step 4), saying
+  // what to do and which keys do it; no panel covers the flight then.
+  eng::Handle<eng::GameObject> Dica;
+  eng::Handle<eng::ui::Text> TxtDica;
   int idex = 0;
   eng::ClipRef somAviso{"Aviso"};
 

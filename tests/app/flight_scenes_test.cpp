@@ -67,6 +67,14 @@ TEST(CenasDeVoo, EachOpensWithItsTerrainAirportsLandmarkAndTheChosenAirplane) {
     const eng::Vec3 v = cam->worldToViewport(p);
     EXPECT_TRUE(v.x > 0.3f && v.x < 0.7f && v.y > 0.2f && v.y < 0.8f && v.z > 0)
         << "the airplane in the middle of the first frame: " << v.x << ", " << v.y;
+    // The chase camera stands off by the airplane's size: the smallest and the airliner
+    // both take a tenth to a third of the view's width, wing tip to wing tip.
+    const eng::render::Bounds b = malha(modelo)->bounds;
+    const eng::Mat4 m = modelo->worldMatrix();
+    const float esquerda = cam->worldToViewport(eng::Vec3(m * eng::Vec4(b.min.x, 0, 0, 1))).x;
+    const float direita = cam->worldToViewport(eng::Vec3(m * eng::Vec4(b.max.x, 0, 0, 1))).x;
+    EXPECT_GT(std::abs(direita - esquerda), 0.1f) << "airplane " << aviao;
+    EXPECT_LT(std::abs(direita - esquerda), 0.35f) << "airplane " << aviao;
     EXPECT_EQ(lumira::groundtrigger::triggered, 1) << "it starts on the ground";
   }
 }

@@ -113,6 +113,7 @@ TEST_F(Tutorial, PagesGoForwardAndBackInEnglishAndBackStaysOnTheFirst) {
     EXPECT_EQ(texto(kTelas + paginas[k].rotulo), paginas[k].texto);
     EXPECT_EQ(texto("Tutorial/Moldura/Cartao/TxtPri"), "");
     EXPECT_TRUE(visivel("Tutorial/Moldura/Cartao/BtnVolta"));
+    EXPECT_FALSE(visivel("Tutorial/Dica")) << "the taxiing hint is not over the pages";
   }
   // On a desktop the keyboard's pictures, not the sticks'.
   EXPECT_FALSE(ativo(kTelas + "Controles/BoxMobile"));
@@ -142,6 +143,11 @@ TEST_F(Tutorial, TheGuidedFlightFromTheMarkThroughTheRingsInOrderAndBackToTheMar
   ASSERT_EQ(tuto()->idex, 4);
   EXPECT_FALSE(visivel("Tutorial/Moldura"));
   EXPECT_TRUE(ativo("Seta1"));
+  // No panel while taxiing, but a strip over the flight says what to do and with which keys.
+  EXPECT_TRUE(visivel("Tutorial/Dica"));
+  EXPECT_EQ(texto("Tutorial/Dica/Texto"),
+            "Take the plane to the designated area.\n"
+            "Ctrl accelerates, Alt brakes, the arrow keys steer.");
   // Climbing before the take-off step skips nothing: only step 6 looks at the height.
   leva({300, 40, 0}, 600);
   h.advance(0.5);
@@ -155,6 +161,7 @@ TEST_F(Tutorial, TheGuidedFlightFromTheMarkThroughTheRingsInOrderAndBackToTheMar
   teclas().keyUp("lctrl");
   EXPECT_EQ(escala(), 0);
   EXPECT_TRUE(visivel(kTelas + "Espera"));
+  EXPECT_FALSE(visivel("Tutorial/Dica")) << "the hint goes once the area is reached";
   EXPECT_EQ(texto(kTelas + "Espera/Texto"),
             "Wait until you are cleared to fly.\nAll control tower instructions must be followed.");
   EXPECT_FALSE(visivel("Tutorial/Moldura/Cartao/BtnVolta"));
