@@ -401,6 +401,12 @@ std::shared_ptr<GameObject> ObjectReader::buildNode(const Json& node, GameObject
     error(parentPath + "?", "a repeat stands only in a list of children or objects");
     return nullptr;
   }
+  if (++*built_ > kMaxObjects) {
+    if (*built_ == kMaxObjects + 1)
+      error(parentPath + nameIn(node, "?"), "builds more than " + std::to_string(kMaxObjects) +
+                                                " objects (a repeat or a list without bound?)");
+    return nullptr;
+  }
   std::shared_ptr<GameObject> obj;
   bool isInstance = false;
   if (auto t = node.find("template"); t != node.end()) {
@@ -432,6 +438,7 @@ std::shared_ptr<GameObject> ObjectReader::instantiate(const std::string& name, c
   }
   ObjectReader sub(file_ + " (template " + name + ")", templates_, assets_);
   sub.templateDepth_ = templateDepth_ + 1;
+  sub.built_ = built_;
   auto with = node.find("with");
   std::shared_ptr<GameObject> obj;
   sub.guarded(at, [&] {

@@ -37,6 +37,12 @@ using TemplateSource = std::function<const Json*(const std::string&)>;
 
 class ObjectReader {
  public:
+  // Objects one read may build, its templates' and repeats' included. The largest scene
+  // builds a few hundred; a small file that asks for far more (a repeat or a long list of
+  // a whole scene's template) is refused before its objects cost the physics and the
+  // frame their time.
+  static constexpr size_t kMaxObjects = 10000;
+
   ObjectReader(std::string fileLabel, TemplateSource templates, AssetCheck assets);
   ~ObjectReader();
 
@@ -84,6 +90,7 @@ class ObjectReader {
   std::vector<std::string> errors_;
   std::vector<std::unique_ptr<PendingRef>> pending_;
   int templateDepth_ = 0;
+  std::shared_ptr<size_t> built_ = std::make_shared<size_t>(0);  // shared with templates' readers
 };
 
 // A colour as scene files write it: "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.

@@ -151,6 +151,14 @@ TEST_F(SceneFiles, BrokenFilesAreReportedNeverLoaded) {
   for (int i = 0; i < 5000; ++i) deep += R"({ "name": "N", "children": [ )";
   for (int i = 0; i < 5000; ++i) deep += "] }";
   cases.push_back({nullptr, {"Bad.json", "nests deeper than"}});
+  // A short file that asks for a whole scene's template hundreds of times over.
+  std::string cien = R"({ "name": "Cien", "children": [ { "name": "C" })";
+  for (int i = 1; i < 100; ++i) cien += R"(, { "name": "C" })";
+  assets.templ("Cien", cien + " ] }");
+  std::string many = R"({ "objects": [ { "template": "Cien" })";
+  for (int i = 1; i < 200; ++i) many += R"(, { "template": "Cien" })";
+  many += " ] }";
+  cases.push_back({many.c_str(), {"Bad.json", "builds more than 10000 objects"}});
   for (const auto& c : cases) {
     const std::string body = c.body ? c.body : deep + " ] }";
     assets.scene("Bad", body);
@@ -162,6 +170,21 @@ TEST_F(SceneFiles, BrokenFilesAreReportedNeverLoaded) {
     engine.setFactory(std::make_shared<eng::data::FileObjectFactory>(assets.assets()));
     EXPECT_FALSE(engine.scenes().loadNow("Bad")) << body.substr(0, 200);
   }
+}
+
+// The object limit leaves room: a file of nearly ten thousand objects still loads whole.
+TEST_F(SceneFiles, AFileJustUnderTheObjectLimitLoads) {
+  std::string cien = R"({ "name": "Cien", "children": [ { "name": "C" })";
+  for (int i = 1; i < 100; ++i) cien += R"(, { "name": "C" })";
+  assets.templ("Cien", cien + " ] }");
+  std::string body = R"({ "objects": [ { "template": "Cien", "name": "K0" })";
+  for (int i = 1; i < 99; ++i)
+    body += R"(, { "template": "Cien", "name": "K)" + std::to_string(i) + "\" }";
+  assets.scene("Grande", body + " ] }");  // 99 × 101 = 9999 objects
+  engine.setFactory(std::make_shared<eng::data::FileObjectFactory>(assets.assets()));
+  ASSERT_TRUE(engine.scenes().loadNow("Grande"));
+  EXPECT_EQ(engine.scene().roots().size(), 99u);
+  EXPECT_EQ(engine.find("K98")->children().size(), 100u);
 }
 
 // A required field left out or empty stops the scene, with the file, the object path,
