@@ -15,6 +15,7 @@
 
 #include "store/settings_store.h"
 #include "support/exercise_play.h"
+#include "support/flight_script.h"
 
 namespace {
 
@@ -75,15 +76,9 @@ std::string flight(int lesson) {
        "\n"
        "taxi-to Seta\n"
        "expect-flight-status DECOLAR\n"
-       "hold alt 10.5\n"  // on the brakes while the clearance comes (3 to 10 s)
-       "take-off\n"
-       "expect-flight-status NABOA\n"
-       "fly-to Aeroporto02 tower\n"
-       "expect-flight-status POUSAR\n"
-       "land-on Aeroporto02\n"
-       "expect-message Congratulations, you completed your trip\n"
-       "click-text OK\n"
-       "wait 3\n";
+       "hold alt 10.5\n" +  // on the brakes while the clearance comes (3 to 10 s)
+       lumira::test::kFlyToTheNextCity +
+       "click-text OK\nwait 3\n";
   return s;
 }
 

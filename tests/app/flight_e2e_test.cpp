@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/exercise_play.h"
+#include "support/flight_script.h"
 
 namespace {
 
@@ -64,15 +65,8 @@ std::string lessonScript(int lesson, int airplane) {
          "taxi-to Seta\n"
          "expect-flight-status DECOLAR\n"
          "wait 10.5\n"  // the clearance comes 3 to 10 s after the mark
-         "expect-text BoxTorre/Cartao/Texto Cleared to take off.\n"
-         "take-off\n"
-         "expect-flight-status NABOA\n"
-         "fly-to Aeroporto02 tower\n"
-         "expect-flight-status POUSAR\n"
-         "land-on Aeroporto02\n"
-         "expect-message Congratulations, you completed your trip\n"
-         "expect-pref-int " +
-         std::string(kPlayer) + "voo_" + n +
+         "expect-text BoxTorre/Cartao/Texto Cleared to take off.\n" +
+         lumira::test::kFlyToTheNextCity + "expect-pref-int " + std::string(kPlayer) + "voo_" + n +
          " 0\n"
          "click-text OK\n"
          "wait 2\n"
