@@ -401,10 +401,13 @@ std::shared_ptr<GameObject> ObjectReader::buildNode(const Json& node, GameObject
     error(parentPath + "?", "a repeat stands only in a list of children or objects");
     return nullptr;
   }
-  if (++*built_ > kMaxObjects) {
-    if (*built_ == kMaxObjects + 1)
+  // A template instance is counted as the template's own root, when its reader builds it.
+  if (!node.contains("template")) ++budget_->built;
+  if (budget_->built > kMaxObjects) {
+    if (!budget_->told)
       error(parentPath + nameIn(node, "?"), "builds more than " + std::to_string(kMaxObjects) +
                                                 " objects (a repeat or a list without bound?)");
+    budget_->told = true;
     return nullptr;
   }
   std::shared_ptr<GameObject> obj;
@@ -438,7 +441,7 @@ std::shared_ptr<GameObject> ObjectReader::instantiate(const std::string& name, c
   }
   ObjectReader sub(file_ + " (template " + name + ")", templates_, assets_);
   sub.templateDepth_ = templateDepth_ + 1;
-  sub.built_ = built_;
+  sub.budget_ = budget_;
   auto with = node.find("with");
   std::shared_ptr<GameObject> obj;
   sub.guarded(at, [&] {

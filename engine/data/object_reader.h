@@ -90,7 +90,12 @@ class ObjectReader {
   std::vector<std::string> errors_;
   std::vector<std::unique_ptr<PendingRef>> pending_;
   int templateDepth_ = 0;
-  std::shared_ptr<size_t> built_ = std::make_shared<size_t>(0);  // shared with templates' readers
+  // Objects built so far by this read, shared with its templates' readers.
+  struct Budget {
+    size_t built = 0;
+    bool told = false;
+  };
+  std::shared_ptr<Budget> budget_ = std::make_shared<Budget>();
 };
 
 // A colour as scene files write it: "#rrggbb", "#rrggbbaa" or [r, g, b(, a)] in 0..1.
