@@ -20,6 +20,7 @@ games, the default), "choice" (the listen-and-answer boards, picture and puzzle 
 A last row plays a practice scene to the end, all right, and measures the result panel
 while its confetti flies (the 1.5 s after the points show).
 Use a Release build; without a DISPLAY the script runs itself under xvfb-run.
+--shader-cache cold|warm: Mesa's shader cache at each start, as in run.py (default cold).
 """
 import argparse
 import os
@@ -30,7 +31,8 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from run import SCREEN, app_run, machine, reports, run, signed_in_store  # noqa: E402
+from run import (SCREEN, add_cache_option, app_run, machine, reports, rounds_to_run,  # noqa: E402
+                 run, signed_in_store)
 
 # Per group: course scenes (scene, lesson, task), then practice scenes.
 GROUPS = {
@@ -151,18 +153,23 @@ def main():
     ap.add_argument("--rounds", type=int, default=3)
     ap.add_argument("--group", action="append", choices=[*GROUPS, "all"])
     ap.add_argument("--only", nargs="*", help="these scenes only")
+    add_cache_option(ap)
     a = ap.parse_args()
     groups = list(GROUPS) if "all" in (a.group or []) else a.group or ["kit"]
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", sys.executable,
                                *sys.argv])
     build = a.build.resolve()
-    print(machine())
     rounds = []
     with tempfile.TemporaryDirectory() as tmp:
-        for i in range(a.rounds):
-            rounds.append(one_round(build, Path(tmp), groups, a.only))
-            print(f"round {i + 1} of {a.rounds} done", file=sys.stderr)
+        numbers = rounds_to_run(a, tmp)
+        print(machine())
+        for i in numbers:
+            f = one_round(build, Path(tmp), groups, a.only)
+            if i > 0:
+                rounds.append(f)
+            print(f"round {i} of {a.rounds} done" + (" (fills the cache)" if i == 0 else ""),
+                  file=sys.stderr)
     print(f"medians of {a.rounds} rounds")
     print(f"{'scene':20}" + "".join(f"{title:>20}" for _, title in COLUMNS))
     for scene in rounds[0]:

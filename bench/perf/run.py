@@ -12,10 +12,17 @@ threads), read with getrusage(RUSAGE_SELF) inside each program ("report" lines o
 app's scripts); peak memory is the process's peak resident set so far. Prints every
 round and the medians; ratios are the app's figure over the bare window's of the same
 round. Use a Release build; without a DISPLAY the script runs itself under xvfb-run.
+
+Mesa keeps the shaders it compiled in an on-disk cache, and llvmpipe reads its compiled
+code back from it: a warm cache saves LLVM's optimiser and code generator their time and
+memory (about 6 MiB of the peak). --shader-cache says which start is measured: "cold"
+(the default; every run gets an empty cache of its own, as in CI and a student's first
+start) or "warm" (one cache for all runs, filled by a first round that is not counted).
 """
 import argparse
 import os
 import platform
+import shutil
 import sqlite3
 import statistics
 import subprocess
@@ -52,9 +59,20 @@ def first_frame_ms(output):
     raise RuntimeError("no first frame reported:\n" + output)
 
 
+# Where Mesa's shader cache is for a run: None for an empty one each time (cold).
+SHADER_CACHE = {"dir": None}
+
+
 def run(cmd, timeout=180):
     env = dict(os.environ, ALSOFT_DRIVERS="null", SDL_AUDIODRIVER="dummy")
-    r = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout, env=env)
+    env.pop("MESA_SHADER_CACHE_DISABLE", None)
+    cache = SHADER_CACHE["dir"] or tempfile.mkdtemp(prefix="shader-cache-")
+    env["MESA_SHADER_CACHE_DIR"] = str(cache)
+    try:
+        r = subprocess.run(cmd, capture_output=True, text=True, timeout=timeout, env=env)
+    finally:
+        if not SHADER_CACHE["dir"]:
+            shutil.rmtree(cache, ignore_errors=True)
     if r.returncode != 0:
         raise RuntimeError(f"{' '.join(map(str, cmd))} exited {r.returncode}:\n{r.stdout}\n{r.stderr}")
     return r.stdout
@@ -196,8 +214,25 @@ def machine():
     mesa = subprocess.run(["dpkg-query", "-W", "-f=${Version}", "libgl1-mesa-dri"],
                           capture_output=True, text=True).stdout or "?"
     load = os.getloadavg()[0]
+    cache = ("warm (one for every run, filled by a first round not counted)"
+             if SHADER_CACHE["dir"] else "cold (an empty one for every run)")
     return (f"{cpu}, {os.cpu_count()} cores, {platform.system()} {platform.release()}, "
-            f"Mesa {mesa} (llvmpipe), Xvfb {SCREEN}, load average {load:.1f} at start")
+            f"Mesa {mesa} (llvmpipe), Xvfb {SCREEN}, load average {load:.1f} at start; "
+            f"shader cache {cache}")
+
+
+def add_cache_option(ap):
+    ap.add_argument("--shader-cache", choices=["cold", "warm"], default="cold",
+                    help="Mesa's on-disk shader cache at each start (default: cold)")
+
+
+def rounds_to_run(a, tmp):
+    """The rounds' numbers; a warm cache gets a round 0 that fills it and is not counted."""
+    if a.shader_cache == "cold":
+        return list(range(1, a.rounds + 1))
+    SHADER_CACHE["dir"] = Path(tmp) / "shader-cache"
+    SHADER_CACHE["dir"].mkdir()
+    return list(range(0, a.rounds + 1))
 
 
 def main():
@@ -206,17 +241,22 @@ def main():
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--idle", type=float, default=10)
     ap.add_argument("--frames", type=float, default=5)
+    add_cache_option(ap)
     a = ap.parse_args()
     if not os.environ.get("DISPLAY"):
         os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", f"-screen 0 {SCREEN}", sys.executable,
                                *sys.argv])
     build = a.build.resolve()
-    print(machine())
     rounds = []
     with tempfile.TemporaryDirectory() as tmp:
-        for i in range(a.rounds):
-            rounds.append(one_round(build, Path(tmp), a.idle, a.frames))
-            print(f"round {i + 1} of {a.rounds} done", file=sys.stderr)
+        numbers = rounds_to_run(a, tmp)
+        print(machine())
+        for i in numbers:
+            f = one_round(build, Path(tmp), a.idle, a.frames)
+            if i > 0:
+                rounds.append(f)
+            print(f"round {i} of {a.rounds} done" + (" (fills the cache)" if i == 0 else ""),
+                  file=sys.stderr)
     head = f"{'':34}" + "".join(f"{'r' + str(i + 1):>8}" for i in range(len(rounds)))
     print(head + f"{'median':>9}  against bare: median (per round)")
     for label, key, unit, base in ROWS:

@@ -59,7 +59,7 @@ struct GlRenderer::Impl {
   SDL_Window* window = nullptr;
   const Engine* engine = nullptr;
   QuadPrograms programs;
-  GLuint vao = 0, vbo = 0, white = 0;
+  GLuint vao = 0, vbo = 0;
   FontLibrary fonts;
 
   struct Picture {
@@ -157,7 +157,6 @@ struct GlRenderer::Impl {
     if (atlas) glDeleteTextures(1, &atlas);
     for (auto& [k, p] : sprites)
       if (p.tex) glDeleteTextures(1, &p.tex);
-    if (white) glDeleteTextures(1, &white);
     if (fbo) glDeleteFramebuffers(1, &fbo);
     if (colour) glDeleteRenderbuffers(1, &colour);
     if (depth) glDeleteRenderbuffers(1, &depth);
@@ -176,8 +175,6 @@ struct GlRenderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     describeQuadVertex();
     glBindVertexArray(0);
-    const uint8_t px[4] = {255, 255, 255, 255};
-    white = upload(GL_RGBA8, GL_RGBA, 1, 1, px, false);
     atlas = upload(GL_R8, GL_RED, kAtlasSize, kAtlasSize, nullptr, false);
     partial = PartialPresent::forCurrentContext();
     return true;
@@ -567,7 +564,7 @@ struct GlRenderer::Impl {
       shader = kShaderFilled;
     const auto at = static_cast<GLint>(verts.size());
     if (batches.empty() || batches.back().shader != shader) {
-      batches.push_back({tex ? tex : white, at, 0, tex == 0, shader});
+      batches.push_back({tex ? tex : untextured(), at, 0, tex == 0, shader});
     } else if (tex == 0) {  // reads no texture: the open batch will do
     } else if (batches.back().anyTexture) {
       batches.back().tex = tex;
@@ -782,6 +779,12 @@ struct GlRenderer::Impl {
     return !fillFailed;
   }
 
+  // What a draw of quads that read no texture binds (panels, plain quads; their shaders
+  // ignore it): the text atlas, which text needs anyway. A software renderer compiles
+  // its shaders again for every kind of texture state they meet (format, size, levels),
+  // each costing it time and memory, so no texture is kept for these alone.
+  GLuint untextured() const { return atlas; }
+
   void useShader(int shader, int& in) const {
     if (shader == in) return;
     glUseProgram(programs.of[shader].program);
@@ -832,11 +835,13 @@ struct GlRenderer::Impl {
     int in = -1;
     for (size_t k = 0; k < boxes.size(); ++k) {
       scissor(boxes[k]);
-      glClear(GL_COLOR_BUFFER_BIT);
+      // In the layer a blended quad of no colour would clear nothing; elsewhere the box's
+      // first draw is a quad of the clear colour (planWithin).
+      if (inLayer) glClear(GL_COLOR_BUFFER_BIT);
       for (; next < planEnds[k]; ++next) {
         const Batch& d = plan[next];
         useShader(d.shader, in);
-        glBindTexture(GL_TEXTURE_2D, d.tex ? d.tex : white);
+        glBindTexture(GL_TEXTURE_2D, d.tex ? d.tex : untextured());
         glDrawArrays(GL_TRIANGLES, d.first, d.count);
         ++stats.drawCalls;
       }
@@ -871,17 +876,7 @@ struct GlRenderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT);
         continue;
       }
-      const Vec2 c[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
-      QuadVertex v{};
-      const Premul p = premul(clearColour);
-      v.r = p.r, v.g = p.g, v.b = p.b, v.a = p.a;
-      v.mode = static_cast<float>(kModePlain);
-      const auto at = static_cast<GLint>(packed.size());
-      for (int i : {0, 1, 2, 0, 2, 3}) {
-        v.x = c[i].x, v.y = c[i].y;
-        packed.push_back(v);
-      }
-      addRun(kShaderTextured, 0, at, 6);
+      addRun(kShaderTextured, 0, clearQuad(r), 6);
     }
     glDisable(GL_SCISSOR_TEST);
     for (size_t i = 0; i < cmdQuads.size(); ++i) {
@@ -893,11 +888,31 @@ struct GlRenderer::Impl {
     int in = -1;
     for (const Batch& d : plan) {
       useShader(d.shader, in);
-      glBindTexture(GL_TEXTURE_2D, d.tex ? d.tex : white);
+      glBindTexture(GL_TEXTURE_2D, d.tex ? d.tex : untextured());
       glDrawArrays(GL_TRIANGLES, d.first, d.count);
       ++stats.drawCalls;
     }
     endDraws();
+  }
+
+  // Six vertices in packed covering r (the target's pixels) with the clear colour, where
+  // they start. A quad rather than a clear under a scissor: the driver may clear a part
+  // of the target by drawing a quad with shaders of its own, one more set of shaders for
+  // a software renderer to compile and keep.
+  GLint clearQuad(const PixelRect& r) {
+    const Box b{r.x / scale, (targetH - r.y - r.h) / scale, (r.x + r.w) / scale,
+                (targetH - r.y) / scale};
+    const Vec2 c[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
+    QuadVertex v{};
+    const Premul p = premul(clearColour);
+    v.r = p.r, v.g = p.g, v.b = p.b, v.a = p.a;
+    v.mode = static_cast<float>(kModePlain);
+    const auto at = static_cast<GLint>(packed.size());
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+      v.x = c[i].x, v.y = c[i].y;
+      packed.push_back(v);
+    }
+    return at;
   }
 
   static bool overlaps(const Box& a, const Box& b) {
@@ -1001,6 +1016,10 @@ struct GlRenderer::Impl {
 
   void planWithin(const Box& box) {
     bool open = false;
+    if (!inLayer) {
+      plan.push_back({0, clearQuad(pixels(box)), 6, false, kShaderTextured});
+      open = true;
+    }
     for (size_t i = 0; i < cmdQuads.size(); ++i) {
       const CmdQuad q = cmdQuads[i];
       const Box& b = bounds[i];

@@ -679,8 +679,11 @@ TEST_F(RenderCheckGles, RedrawsOnlyWhatChangedAndLooksTheSame) {
 // it had been drawn whole (the software path keeps it in the back buffer, the GLES one
 // in an offscreen target).
 void RenderCheck::redrawsOnlyWhatChanged() {
-  auto screen = [&](Color button, float labelX) {
+  auto screen = [&](Color button, float labelX, bool marker) {
     DrawList list = frameList();
+    // Outside the card: where it goes, the clear colour must come back.
+    if (marker)
+      list.cmds.push_back(rect(DrawCmd::Kind::Panel, 624, 344, 636, 356, Color::rgba8(200, 0, 0)));
     list.cmds.push_back(rect(DrawCmd::Kind::Panel, 20, 20, 620, 340, Color::rgba8(240, 240, 230)));
     for (int i = 0; i < 4; ++i) {
       DrawCmd b = rect(DrawCmd::Kind::Panel, 40.f + 140 * i, 60, 160.f + 140 * i, 120,
@@ -695,18 +698,20 @@ void RenderCheck::redrawsOnlyWhatChanged() {
     list.cmds.push_back(label);
     return list;
   };
-  renderer_->draw(screen(Color::rgba8(60, 140, 220), 60));
+  renderer_->draw(screen(Color::rgba8(60, 140, 220), 60, true));
   renderer_->present();
-  renderer_->draw(screen(Color::rgba8(200, 60, 60), 90));
+  renderer_->draw(screen(Color::rgba8(200, 60, 60), 90, false));
   const size_t redrawn = renderer_->stats().pixelsRedrawn;
   EXPECT_GT(redrawn, 0u);
-  EXPECT_LT(redrawn, 640u * 360 / 4) << "the button and the label's old and new places only";
+  EXPECT_LT(redrawn, 640u * 360 / 4)
+      << "the button, the label's old and new places and the marker's only";
   const Image partial = shot("partial.png");
   renderer_->present();
 
-  const Image whole = drawnWhole(screen(Color::rgba8(200, 60, 60), 90), "whole.png");
+  const Image whole = drawnWhole(screen(Color::rgba8(200, 60, 60), 90, false), "whole.png");
   ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
   EXPECT_TRUE(partial.rgba == whole.rgba) << "the partly redrawn frame differs from a whole one";
+  EXPECT_TRUE(near(partial.at(630, 350), 25, 25, 50)) << "the clear colour where the marker was";
 }
 
 TEST_F(RenderCheck, ManyPiecesAreRedrawnEachWhereItIsAndLookTheSame) {
