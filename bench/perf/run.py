@@ -12,6 +12,8 @@ threads), read with getrusage(RUSAGE_SELF) inside each program ("report" lines o
 app's scripts); peak memory is the process's peak resident set so far. Prints every
 round and the medians; ratios are the app's figure over the bare window's of the same
 round. Use a Release build; without a DISPLAY the script runs itself under xvfb-run.
+The bare window's clear compiles no shader: a row shows it drawing one textured quad
+(--shader), what the software renderer's compiler takes by itself.
 
 Mesa keeps the shaders it compiled in an on-disk cache, and llvmpipe reads its compiled
 code back from it: a warm cache saves LLVM's optimiser and code generator their time and
@@ -159,6 +161,8 @@ def one_round(build, work, idle, frames):
 
     bare = reports(run([build / "bench/bare_window", "--idle", str(idle)]))
     f["idle_bare"], f["peak_bare"] = idle_percent(bare, "idle"), peak_mib(bare, "idle")
+    drawn = reports(run([build / "bench/bare_window", "--idle", "1", "--shader"]))
+    f["peak_bare_shader"] = peak_mib(drawn, "idle")
     fresh = work / "fresh"
     subprocess.run(["rm", "-rf", fresh])
     app = app_run(build, fresh, signin_script(idle), work)
@@ -190,6 +194,8 @@ ROWS = [
     ("idle CPU, roster", "idle_roster", "%", None),
     ("idle CPU, map", "idle_map", "%", None),
     ("peak RSS, bare", "peak_bare", "MiB", None),
+    # What the driver's shader compiler takes by itself: one textured quad drawn.
+    ("peak RSS, bare + one shader", "peak_bare_shader", "MiB", "peak_bare"),
     ("peak RSS, sign-in", "peak_signin", "MiB", "peak_bare"),
     ("peak RSS, roster", "peak_roster", "MiB", "peak_bare"),
     ("peak RSS, map", "peak_map", "MiB", "peak_bare"),

@@ -4,7 +4,11 @@
      bare_window                 exits
      bare_window --idle S        waits for events for S seconds (idle)
      bare_window --frames S      redraws a changing clear colour at 60 Hz for S seconds
-   and prints the same "report" lines as the app's scripts (bench/perf/run.sh). */
+     bare_window --shader ...    also draws one textured quad in its first frame
+   and prints the same "report" lines as the app's scripts (bench/perf/run.sh).
+   A clear compiles no shader; llvmpipe's compiler, which any drawing wakes, costs some
+   25 MiB of peak memory by itself, so --shader shows what the driver takes of the app's
+   figure before any of the app's own. */
 #include <SDL.h>
 #include <epoxy/gl.h>
 #include <stdio.h>
@@ -65,10 +69,60 @@ static void idle_until(double deadline) {
   }
 }
 
+/* One quad of a 2x2 picture times a colour, drawn with a shader program of its own. */
+static void draw_textured_quad(void) {
+  static const char* vs =
+      "#version 330 core\nin vec2 aPos;\nout vec2 vUv;\n"
+      "void main() { vUv = aPos * 0.5 + 0.5; gl_Position = vec4(aPos * 0.5, 0.0, 1.0); }\n";
+  static const char* fs =
+      "#version 330 core\nuniform sampler2D uTex;\nin vec2 vUv;\nout vec4 fragColor;\n"
+      "void main() { fragColor = texture(uTex, vUv) * vec4(0.9, 0.8, 0.7, 1.0); }\n";
+  const GLuint v = glCreateShader(GL_VERTEX_SHADER), f = glCreateShader(GL_FRAGMENT_SHADER);
+  glShaderSource(v, 1, &vs, NULL);
+  glShaderSource(f, 1, &fs, NULL);
+  glCompileShader(v);
+  glCompileShader(f);
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glBindAttribLocation(p, 0, "aPos");
+  glLinkProgram(p);
+  glUseProgram(p);
+  static const unsigned char texels[16] = {255, 0, 0,   255, 0,   255, 0,   255,
+                                           0,   0, 255, 255, 255, 255, 255, 255};
+  GLuint t, vao, vbo;
+  glGenTextures(1, &t);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  static const float quad[12] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, NULL);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
 int main(int argc, char** argv) {
-  const int idle = argc == 3 && strcmp(argv[1], "--idle") == 0;
-  const int frames = argc == 3 && strcmp(argv[1], "--frames") == 0;
-  const double seconds = argc == 3 ? atof(argv[2]) : 0;
+  int idle = 0, frames = 0, shader = 0;
+  double seconds = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--shader") == 0) {
+      shader = 1;
+    } else if (i + 1 < argc &&
+               (strcmp(argv[i], "--idle") == 0 || strcmp(argv[i], "--frames") == 0)) {
+      idle = argv[i][2] == 'i';
+      frames = !idle;
+      seconds = atof(argv[++i]);
+    } else {
+      fprintf(stderr, "usage: bare_window [--idle S | --frames S] [--shader]\n");
+      return 2;
+    }
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -80,6 +134,7 @@ int main(int argc, char** argv) {
   SDL_GL_SetSwapInterval(1);
   glClearColor(0.9f, 0.95f, 1.f, 1.f);
   glClear(GL_COLOR_BUFFER_BIT);
+  if (shader) draw_textured_quad();
   SDL_GL_SwapWindow(w);
   printf("first frame after %.1f ms\n", since_process_start() * 1000.0);
   fflush(stdout);

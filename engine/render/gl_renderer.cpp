@@ -71,8 +71,12 @@ struct GlRenderer::Impl {
   std::unordered_map<std::string, Picture> sprites;
 
   // Labels live in one atlas texture (so a frame's text is one batch) unless too big;
-  // those get their own texture and count against the budget.
+  // those get their own texture and count against the budget. The atlas is as wide as
+  // it can be and starts a quarter as tall: the driver holds all of it from the start,
+  // and a screen's own labels seldom need more (it is emptied when the scene changes,
+  // and grows, emptied, when one screen's labels do not fit).
   static constexpr int kAtlasSize = 1024;
+  static constexpr int kAtlasFirstHeight = kAtlasSize / 4;
   static constexpr int kMipmapLimit = 1024;
   static constexpr int kMinKept = 64;
   struct Label {
@@ -89,7 +93,7 @@ struct GlRenderer::Impl {
   size_t labelBytes = 0;
   size_t budget = 24u << 20;
   GLuint atlas = 0;
-  ShelfPacker packer{kAtlasSize};
+  ShelfPacker packer{kAtlasSize, kAtlasFirstHeight};
   std::vector<uint8_t> padded;
   std::unordered_map<std::string, Vec2> measured;
 
@@ -175,7 +179,7 @@ struct GlRenderer::Impl {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     describeQuadVertex();
     glBindVertexArray(0);
-    atlas = upload(GL_R8, GL_RED, kAtlasSize, kAtlasSize, nullptr, false);
+    atlas = upload(GL_R8, GL_RED, kAtlasSize, kAtlasFirstHeight, nullptr, false);
     partial = PartialPresent::forCurrentContext();
     return true;
   }
@@ -512,16 +516,8 @@ struct GlRenderer::Impl {
       } else {
         flushWholeFrame();
       }
-      for (auto it = lru.begin(); it != lru.end();) {
-        auto found = labels.find(*it);
-        if (found->second.inAtlas) {
-          labels.erase(found);
-          it = lru.erase(it);
-        } else {
-          ++it;
-        }
-      }
-      packer.reset();
+      emptyAtlas();
+      if (packer.height() < kAtlasSize) growAtlas();
       ++stats.textAtlasResets;
       spot = packer.place(pw, ph);
       if (!spot) return false;
@@ -538,6 +534,29 @@ struct GlRenderer::Impl {
     l.x = spot->x + 1;
     l.y = spot->y + 1;
     return true;
+  }
+
+  // Forgets the labels in the atlas (they are made again when next drawn).
+  void emptyAtlas() {
+    for (auto it = lru.begin(); it != lru.end();) {
+      auto found = labels.find(*it);
+      if (found->second.inAtlas) {
+        labels.erase(found);
+        it = lru.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    packer.reset();
+  }
+
+  // Twice as tall (its pixels are not kept: call on an emptied atlas, with nothing queued
+  // that reads it). The same format and sides of powers of two: the same shaders.
+  void growAtlas() {
+    packer.setHeight(std::min(kAtlasSize, packer.height() * 2));
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, packer.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 nullptr);
   }
 
   // Own-texture labels beyond the budget go, least recently used first.
@@ -657,8 +676,8 @@ struct GlRenderer::Impl {
     Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     const Vec2 local[4] = {uv[0], uv[1], uv[2], uv[3]};
     if (l->inAtlas) {
-      const float k = 1.f / kAtlasSize;
-      const float u0 = l->x * k, v0 = l->y * k, u1 = (l->x + l->w) * k, v1 = (l->y + l->h) * k;
+      const float ku = 1.f / kAtlasSize, kv = 1.f / static_cast<float>(packer.height());
+      const float u0 = l->x * ku, v0 = l->y * kv, u1 = (l->x + l->w) * ku, v1 = (l->y + l->h) * kv;
       uv[0] = {u0, v0}, uv[1] = {u1, v0}, uv[2] = {u1, v1}, uv[3] = {u0, v1};
     }
     const float zero[4] = {0, 0, 0, 0};
@@ -1134,6 +1153,7 @@ struct GlRenderer::Impl {
     }
     evictLabels();
     stats.textCacheBytes = labelBytes;
+    stats.textAtlasBytes = static_cast<size_t>(kAtlasSize) * packer.height();
     stats.textCacheEntries = labels.size();
     last = list;
     lastBounds.swap(bounds);
@@ -1224,6 +1244,8 @@ void GlRenderer::releasePictures() {
     if (p.tex) glDeleteTextures(1, &p.tex);
   impl_->sprites.clear();
   impl_->stats.pictureBytes = 0;
+  // The labels of the scene that goes: the next one's fit in a smaller atlas.
+  impl_->emptyAtlas();
 }
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }

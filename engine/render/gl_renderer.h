@@ -8,7 +8,8 @@
 // small one with the mip levels such a draw samples and none above them; drawn larger
 // later, a picture is loaded again. An unknown picture draws as a plain tinted quad.
 // Text is rasterised once per (font, size, bold, text, wrap width, alignment, line
-// spacing) into a shared atlas texture, emptied when full; labels too tall for it get
+// spacing) into a shared atlas texture, emptied when full or the scene changes (and
+// made taller, up to 1024 x 1024, when one screen's labels fill it); labels too tall for it get
 // their own texture, least recently used first out beyond a byte budget (a full atlas is
 // emptied; the frame then starts over once, so it is still redrawn only where it
 // changed). Colour comes from the tint, so a colour tween re-rasterises nothing.
@@ -58,8 +59,9 @@ class GlRenderer : public Renderer {
     int textAtlasResets = 0;    // since start
     size_t textCacheBytes = 0;  // labels with their own texture
     size_t textCacheEntries = 0;
-    size_t pixelsRedrawn = 0;  // last frame: the changed rectangles' area
-    size_t pictureBytes = 0;   // textures of the pictures held, every level
+    size_t pixelsRedrawn = 0;   // last frame: the changed rectangles' area
+    size_t pictureBytes = 0;    // textures of the pictures held, every level
+    size_t textAtlasBytes = 0;  // the text atlas's texture (it grows when a screen needs)
   };
   const Stats& stats() const;
   void setTextCacheBudget(size_t bytes);

@@ -13,17 +13,23 @@ struct AtlasSpot {
 
 class ShelfPacker {
  public:
-  explicit ShelfPacker(int size) : size_(size) {}
+  explicit ShelfPacker(int size) : size_(size), height_(size) {}
+  // A texture size wide and height tall (it may grow taller later: setHeight).
+  ShelfPacker(int size, int height) : size_(size), height_(height) {}
   int size() const { return size_; }
+  int height() const { return height_; }
   // Top-left corner for a w × h rectangle, or nothing when it does not fit.
   std::optional<AtlasSpot> place(int w, int h);
   void reset();
+  // A taller texture: what is placed stays where it is.
+  void setHeight(int height) { height_ = height; }
 
  private:
   struct Shelf {
     int y, h, x;
   };
   int size_;
+  int height_;
   int nextY_ = 0;
   std::vector<Shelf> shelves_;
 };

@@ -399,6 +399,8 @@ TEST_F(RenderCheck, TextAtlasRefillsWithinAFrame) {
   renderer_->draw(only);
   const Image reference = shot("first-only.png");
 
+  EXPECT_EQ(renderer_->stats().textAtlasBytes, 1024u * 256) << "a few labels: a small atlas";
+
   DrawList many = only;
   for (int i = 0; i < 400; ++i)
     many.cmds.push_back(label(3000, 0, "Off-screen label number " + std::to_string(i), 40));
@@ -415,6 +417,33 @@ TEST_F(RenderCheck, TextAtlasRefillsWithinAFrame) {
   EXPECT_EQ(diff, 0) << "the first label changed when the atlas was refilled";
   EXPECT_GT(darkPixels(img, 10, 120, 200, 190), 200) << "last label missing";
   EXPECT_GT(darkPixels(img, 400, 40, 640, 360), 5000) << "the tall label is missing";
+  EXPECT_EQ(renderer_->stats().textAtlasBytes, 1024u * 1024) << "grown to its full size";
+}
+
+// A new scene starts the atlas afresh: a label of the scene before, drawn again, is made
+// again, not read from where the next scene's labels went.
+TEST_F(RenderCheck, ANewSceneEmptiesTheTextAtlas) {
+  if (!here_) return;
+  auto screen = [&](const std::string& text) {
+    DrawList list = frameList();
+    list.clearColor = Color::rgba8(255, 255, 255);
+    DrawCmd c = rect(DrawCmd::Kind::Text, 20, 20, 620, 120, Color::rgba8(0, 0, 0));
+    c.text = text;
+    c.fontSize = 48;
+    list.cmds.push_back(c);
+    return list;
+  };
+  renderer_->draw(screen("Alpha Zulu"));
+  const Image first = shot("scene-a.png");
+  renderer_->releasePictures();
+  renderer_->draw(screen("Bravo Kilo"));
+  EXPECT_EQ(renderer_->stats().labelsRasterised, 1);
+  renderer_->releasePictures();
+  renderer_->draw(screen("Alpha Zulu"));
+  EXPECT_EQ(renderer_->stats().labelsRasterised, 1) << "made again in the emptied atlas";
+  const Image again = shot("scene-a-again.png");
+  ASSERT_EQ(first.rgba.size(), again.rgba.size());
+  EXPECT_TRUE(first.rgba == again.rgba) << "the label reads another scene's pixels";
 }
 
 // The atlas fills up with labels of earlier frames in a frame that changed in one place:
@@ -440,10 +469,11 @@ TEST_F(RenderCheck, FullTextAtlasKeepsAPartialFramePartial) {
           label(3000, 0, "Frame " + std::to_string(n) + " label " + std::to_string(i)));
     return list;
   };
-  const int resets = renderer_->stats().textAtlasResets;
   int n = 0;
   renderer_->draw(frame(n));
   renderer_->present();
+  // From the second frame on (the first, drawn whole, may fill the atlas as it starts).
+  const int resets = renderer_->stats().textAtlasResets;
   while (renderer_->stats().textAtlasResets == resets && n < 200) {
     renderer_->draw(frame(++n));
     if (renderer_->stats().textAtlasResets == resets) renderer_->present();
@@ -681,9 +711,6 @@ TEST_F(RenderCheckGles, RedrawsOnlyWhatChangedAndLooksTheSame) {
 void RenderCheck::redrawsOnlyWhatChanged() {
   auto screen = [&](Color button, float labelX, bool marker) {
     DrawList list = frameList();
-    // Outside the card: where it goes, the clear colour must come back.
-    if (marker)
-      list.cmds.push_back(rect(DrawCmd::Kind::Panel, 624, 344, 636, 356, Color::rgba8(200, 0, 0)));
     list.cmds.push_back(rect(DrawCmd::Kind::Panel, 20, 20, 620, 340, Color::rgba8(240, 240, 230)));
     for (int i = 0; i < 4; ++i) {
       DrawCmd b = rect(DrawCmd::Kind::Panel, 40.f + 140 * i, 60, 160.f + 140 * i, 120,
@@ -696,6 +723,9 @@ void RenderCheck::redrawsOnlyWhatChanged() {
     label.text = "Hover me";
     label.fontSize = 32;
     list.cmds.push_back(label);
+    // Outside the card: where it goes, the clear colour must come back.
+    if (marker)
+      list.cmds.push_back(rect(DrawCmd::Kind::Panel, 624, 344, 636, 356, Color::rgba8(200, 0, 0)));
     return list;
   };
   renderer_->draw(screen(Color::rgba8(60, 140, 220), 60, true));
