@@ -522,6 +522,20 @@ TEST_F(Hangman, AWonTurnShowsThePhraseInEveryGapOfItsHint) {
             "IF YOU RUSH OFF NOW, YOU RUSH OFF FOR GOOD.");
 }
 
+TEST_F(Hangman, AWonTurnChimesTwiceAndTheNextComesAfterTheChimeAndAThirdOfASecond) {
+  audio()->clearPlayed();
+  for (char c : std::string("RUSHOF")) letter(c);  // F wins the turn
+  const auto clips = audio()->playedClips();
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "acerto"), 2) << "on the win, and closing";
+  h.advance(length("acerto") + 0.2);
+  EXPECT_EQ(game()->palavraAtual, "rush off");
+  EXPECT_FALSE(game()->podeJogar);
+  h.advance(0.2);
+  EXPECT_EQ(game()->palavraAtual, "do over");
+  EXPECT_EQ(game()->acertos, 1);
+  EXPECT_TRUE(game()->podeJogar);
+}
+
 TEST_F(Hangman, KeysTakeLettersOnceAndNotWhileTheTurnCloses) {
   type("f");
   EXPECT_EQ(game()->acertosRodada, 2);
