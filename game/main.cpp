@@ -11,6 +11,10 @@
 #include <string>
 #include <thread>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app.h"
 #include "core/log.h"
 #include "platform/app_services.h"
@@ -173,9 +177,25 @@ double waitForNextFrame(eng::Window& window, Clock::time_point frameStart,
   return wake ? std::max(*wake, double(kStep)) : std::numeric_limits<double>::infinity();
 }
 
+// glibc's allocator by default raises its mmap threshold to the size of the largest block
+// given back (a picture's pixels, a shader compile's working memory), so later blocks of
+// that size come from the heap, whose freed middle stays resident; and each thread that
+// allocates gets an arena of its own. Fixed low thresholds hand big blocks back to the
+// system as soon as they are freed, and one arena serves the few helper threads (the
+// driver's): a peak a few MiB lower on the exercise screens, at a few system calls per
+// picture uploaded.
+void leanHeap() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024);
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  leanHeap();
   Args args;
   std::string error;
   if (!parse(argc, argv, args, error)) {

@@ -1,6 +1,6 @@
 #include "assets/clip.h"
 
-#include <sndfile.h>
+#include "assets/sound_file.h"
 
 #include "core/log.h"
 
@@ -10,28 +10,24 @@ namespace {
 
 std::shared_ptr<Clip> readClip(const std::filesystem::path& file, std::string* error,
                                double streamFrom, bool decode) {
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-  if (!sf) {
-    if (error) *error = file.string() + ": " + sf_strerror(nullptr);
-    return nullptr;
-  }
+  auto sound = SoundFile::open(file, error);
+  if (!sound) return nullptr;
   auto clip = std::make_shared<Clip>();
   clip->name = file.stem().string();
-  clip->channels = info.channels;
-  clip->rate = info.samplerate;
-  if (!decode || (info.samplerate > 0 && double(info.frames) / info.samplerate > streamFrom)) {
-    clip->frames = info.frames;
+  clip->channels = sound->channels();
+  clip->rate = sound->rate();
+  const bool longer = double(sound->frames()) / sound->rate() > streamFrom;
+  if (!decode || longer) {
+    clip->frames = sound->frames();
     clip->file = file;
-    clip->stream = info.samplerate > 0 && double(info.frames) / info.samplerate > streamFrom;
-  } else if (info.frames > 0 && info.channels > 0) {
-    clip->samples.resize(size_t(info.frames) * size_t(info.channels));
-    // Some formats report an estimate; keep what was actually read.
-    clip->frames = sf_readf_short(sf, clip->samples.data(), info.frames);
-    clip->samples.resize(size_t(clip->frames) * size_t(info.channels));
+    clip->stream = longer;
+  } else if (sound->frames() > 0) {
+    clip->samples.resize(size_t(sound->frames()) * size_t(sound->channels()));
+    // A file may hold less than its header says; keep what was actually read.
+    clip->frames = sound->read(clip->samples.data(), sound->frames());
+    clip->samples.resize(size_t(clip->frames) * size_t(sound->channels()));
   }
-  sf_close(sf);
-  if (clip->frames <= 0 || clip->rate <= 0 || clip->channels <= 0) {
+  if (clip->frames <= 0) {
     if (error) *error = file.string() + ": holds no sound";
     return nullptr;
   }

@@ -41,7 +41,7 @@ struct Clip {
 // Clips longer than this (seconds) are streamed from their file.
 inline constexpr double kStreamFromSeconds = 20.0;
 
-// Decodes a sound file (WAV, Ogg Vorbis, FLAC, ...); one longer than streamFrom seconds
+// Decodes a sound file (WAV or Ogg Vorbis, see sound_file.h); one longer than streamFrom seconds
 // is only measured, to be streamed. Nothing, with the reason in error, when the file
 // cannot be read or holds no sound.
 std::shared_ptr<Clip> decodeClip(const std::filesystem::path& file, std::string* error,

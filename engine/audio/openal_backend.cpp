@@ -10,7 +10,6 @@
 // the streamed voices under one mutex.
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <sndfile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "assets/sound_file.h"
 #include "audio/backend.h"
 #include "core/log.h"
 
@@ -36,7 +36,7 @@ constexpr auto kPumpEvery = std::chrono::milliseconds(200);
 
 // One voice of a streamed clip.
 struct Stream {
-  SNDFILE* file = nullptr;
+  std::unique_ptr<assets::SoundFile> file;
   int channels = 0;  // of the file; what is queued is mono or stereo
   int rate = 0;
   int64_t clipFrames = 0;
@@ -238,16 +238,15 @@ class OpenALBackend : public Backend {
 
   VoiceId startStream(const assets::Clip& clip, const VoiceParams& params) {
     auto st = std::make_unique<Stream>();
-    SF_INFO info{};
-    st->file = sf_open(clip.file.c_str(), SFM_READ, &info);
-    if (!st->file || info.channels <= 0) {
-      log::warn("audio: cannot stream '" + clip.name + "' from " + clip.file.string());
-      if (st->file) sf_close(st->file);
+    std::string error;
+    st->file = assets::SoundFile::open(clip.file, &error);
+    if (!st->file) {
+      log::warn("audio: cannot stream '" + clip.name + "': " + error);
       return 0;
     }
-    st->channels = info.channels;
-    st->rate = info.samplerate;
-    st->clipFrames = info.frames;
+    st->channels = st->file->channels();
+    st->rate = st->file->rate();
+    st->clipFrames = st->file->frames();
     st->loop = params.loop;
     ALuint source = 0;
     alGetError();
@@ -282,15 +281,14 @@ class OpenALBackend : public Backend {
     int64_t got = 0;
     bool rewound = false;  // guards against a file that reads nothing at all
     while (got < want) {
-      const sf_count_t n =
-          sf_readf_short(st.file, st.scratch.data() + got * st.channels, want - got);
+      const int64_t n = st.file->read(st.scratch.data() + got * st.channels, want - got);
       if (n > 0) {
         got += n;
         rewound = false;
         continue;
       }
       if (!st.loop || rewound) break;  // the end of the file
-      sf_seek(st.file, 0, SEEK_SET);   // the tune starts again
+      if (!st.file->rewind()) break;   // the tune starts again
       rewound = true;
     }
     if (got <= 0) {
@@ -341,8 +339,7 @@ class OpenALBackend : public Backend {
 
   static void close(Stream& st) {
     alDeleteBuffers(kStreamBuffers, st.buffers);
-    if (st.file) sf_close(st.file);
-    st.file = nullptr;
+    st.file.reset();
   }
 
   ALCdevice* device_;

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -43,14 +44,24 @@ class Listener : public b2ContactListener {
   }
 };
 
+// Box2D's world (its allocators alone are some 200 KiB) exists only while it has a body:
+// most screens have none.
 class Box2DBackend : public Backend {
  public:
-  Box2DBackend() : world_(b2Vec2(0, -9.81f)) { world_.SetContactListener(&listener_); }
-  ~Box2DBackend() override { world_.SetContactListener(nullptr); }
+  ~Box2DBackend() override {
+    if (world_) world_->SetContactListener(nullptr);
+  }
 
-  void setGravity(Vec2 g) override { world_.SetGravity(b2(g)); }
+  void setGravity(Vec2 g) override {
+    gravity_ = b2(g);
+    if (world_) world_->SetGravity(gravity_);
+  }
 
   BodyId createBody(const BodySpec& s) override {
+    if (!world_) {
+      world_ = std::make_unique<b2World>(gravity_);
+      world_->SetContactListener(&listener_);
+    }
     b2BodyDef d;
     d.type = b2Kind(s.kind);
     d.position = b2(s.position);
@@ -61,7 +72,7 @@ class Box2DBackend : public Backend {
     d.enabled = s.enabled;
     d.allowSleep = s.canSleep;
     const BodyId id = ++lastBody_;
-    bodies_[id] = world_.CreateBody(&d);
+    bodies_[id] = world_->CreateBody(&d);
     return id;
   }
 
@@ -69,8 +80,9 @@ class Box2DBackend : public Backend {
     auto it = bodies_.find(id);
     if (it == bodies_.end()) return;
     for (b2Fixture* f = it->second->GetFixtureList(); f; f = f->GetNext()) forgetFixture(f);
-    world_.DestroyBody(it->second);
+    world_->DestroyBody(it->second);  // its contacts end into the listener's queue
     bodies_.erase(it);
+    if (bodies_.empty()) world_.reset();
   }
 
   ShapeId createShape(BodyId body, const ShapeSpec& s) override {
@@ -141,7 +153,9 @@ class Box2DBackend : public Backend {
     }
   }
 
-  void step(float dt) override { world_.Step(dt, 8, 3); }
+  void step(float dt) override {
+    if (world_) world_->Step(dt, 8, 3);
+  }
   std::vector<Contact> takeContacts() override { return std::exchange(listener_.queue, {}); }
 
  private:
@@ -154,7 +168,8 @@ class Box2DBackend : public Backend {
   }
 
   Listener listener_;
-  b2World world_;
+  b2Vec2 gravity_{0, -9.81f};
+  std::unique_ptr<b2World> world_;
   std::unordered_map<BodyId, b2Body*> bodies_;
   std::unordered_map<ShapeId, b2Fixture*> shapes_;
   BodyId lastBody_ = 0;
