@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,6 +123,28 @@ void BM_DrawList200Quads50TextOneFading(benchmark::State& state) {
   drawFrames(state, [](DrawList& l, int f) { l.cmds[10].tint.a = (f % 2) ? 0.8f : 0.9f; });
 }
 BENCHMARK(BM_DrawList200Quads50TextOneFading)->Unit(benchmark::kMicrosecond);
+
+// Confetti over the busy screen: 80 small turned pieces, every one moving every frame,
+// so each is redrawn where it was and where it is.
+void BM_DrawList200Quads50TextConfetti(benchmark::State& state) {
+  constexpr int kPieces = 80;
+  drawFrames(state, [](DrawList& l, int f) {
+    if (f == 1)
+      for (int i = 0; i < kPieces; ++i)
+        l.cmds.push_back(quad(DrawCmd::Kind::Sprite, 0, 0, 10, 6, {1, 0.3f, 0.2f, 1}));
+    const size_t first = l.cmds.size() - kPieces;
+    for (int i = 0; i < kPieces; ++i) {
+      const float a = 0.1f * static_cast<float>(f + i);
+      const Vec2 c{40 + static_cast<float>(i * 97 % 1200),
+                   static_cast<float>((i * 53 + f * 3) % 700)};
+      const Vec2 ux{std::cos(a) * 5, std::sin(a) * 5}, uy{-std::sin(a) * 3, std::cos(a) * 3};
+      DrawCmd& p = l.cmds[first + static_cast<size_t>(i)];
+      p.corners[0] = c - ux - uy, p.corners[1] = c + ux - uy;
+      p.corners[2] = c + ux + uy, p.corners[3] = c - ux + uy;
+    }
+  });
+}
+BENCHMARK(BM_DrawList200Quads50TextConfetti)->Unit(benchmark::kMicrosecond);
 
 void BM_Draw50NewLabels(benchmark::State& state) {
   Screen& s = screen();

@@ -68,7 +68,46 @@ void matchBetween(const std::vector<DrawCmd>& a, const std::vector<Box>& aBounds
     if (!kept[i - a0]) include(boxes, boundsAt(aBounds, i));
 }
 
+// The pixels a box over a and b covers beyond theirs (negative where they overlap).
+float mergeCost(const Box& a, const Box& b) {
+  Box u = a;
+  u.add(b);
+  return u.area() - a.area() - b.area();
+}
+
 }  // namespace
+
+std::vector<Box> coverForCopies(const std::vector<Box>& boxes, float pixelCost, size_t most) {
+  std::vector<Box> out;
+  out.reserve(boxes.size());
+  // Cheap merges first, as they come: confetti's many small boxes fold into a few here.
+  for (Box b : boxes) {
+    if (b.empty()) continue;
+    for (size_t i = 0; i < out.size();) {
+      if (mergeCost(out[i], b) <= pixelCost) {
+        b.add(out[i]);
+        out[i] = out.back();
+        out.pop_back();
+        i = 0;  // the grown box may now be cheap to merge with one seen before
+      } else {
+        ++i;
+      }
+    }
+    out.push_back(b);
+  }
+  // Then the cheapest pair at a time while there are too many.
+  while (out.size() > std::max<size_t>(most, 1)) {
+    size_t bi = 0, bj = 1;
+    float best = mergeCost(out[0], out[1]);
+    for (size_t i = 0; i < out.size(); ++i)
+      for (size_t j = i + 1; j < out.size(); ++j)
+        if (const float c = mergeCost(out[i], out[j]); c < best) best = c, bi = i, bj = j;
+    out[bi].add(out[bj]);
+    out[bj] = out.back();
+    out.pop_back();
+  }
+  return out;
+}
 
 void Box::add(const Box& b) {
   if (b.empty()) return;
@@ -91,11 +130,11 @@ bool sameLook(const DrawCmd& a, const DrawCmd& b) {
              a.fillClockwise == b.fillClockwise;
     case DrawCmd::Kind::Panel:
       return a.radius == b.radius && a.borderWidth == b.borderWidth && a.border == b.border &&
-             a.shadow == b.shadow;
+             a.shadow == b.shadow && a.hollow == b.hollow;
     case DrawCmd::Kind::Text:
       return a.text == b.text && a.font == b.font && a.fontSize == b.fontSize &&
              a.hAlign == b.hAlign && a.vAlign == b.vAlign && a.wrap == b.wrap && a.bold == b.bold &&
-             a.lineSpacing == b.lineSpacing;
+             a.lineSpacing == b.lineSpacing && a.lookScale == b.lookScale;
   }
   return false;
 }

@@ -30,4 +30,10 @@ bool sameLook(const DrawCmd& a, const DrawCmd& b);
 std::vector<Box> damage(const DrawList& before, const std::vector<Box>& beforeBounds,
                         const DrawList& after, const std::vector<Box>& afterBounds);
 
+// Fewer, larger boxes covering every box given, for showing them: each box shown costs
+// a fixed price (a copy to the window and a round trip to the display server) besides
+// its pixels. Two boxes become one where that adds at most pixelCost pixels, and the
+// cheapest pairs merge until no more than most are left.
+std::vector<Box> coverForCopies(const std::vector<Box>& boxes, float pixelCost, size_t most);
+
 }  // namespace eng::render

@@ -67,7 +67,7 @@ uint64_t hashDrawList(const DrawList& list) {
       case DrawCmd::Kind::Text:
         h.str(c.text);
         h.str(c.font);
-        h.f(c.fontSize), h.f(c.lineSpacing);
+        h.f(c.fontSize), h.f(c.lineSpacing), h.f(c.lookScale);
         h.word(static_cast<uint32_t>(c.hAlign));
         h.word(static_cast<uint32_t>(c.vAlign));
         h.word(c.wrap), h.word(c.bold);

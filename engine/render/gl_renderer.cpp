@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <vector>
@@ -133,6 +134,10 @@ struct GlRenderer::Impl {
   // shown (partial), else an offscreen one copied whole to the window.
   std::unique_ptr<PartialPresent> partial;
   std::vector<Box> shown;  // what present() shows (partial)
+  // What a copy to the window costs beyond its pixels, in pixels (about 30 µs of the
+  // main thread on llvmpipe under X), and the most copies a frame makes.
+  static constexpr float kCopyPixels = 32 * 1024;
+  static constexpr size_t kMostCopies = 6;
   GLuint fbo = 0, colour = 0, depth = 0;
   int targetW = 0, targetH = 0;
   std::vector<Box> bounds, lastBounds;  // what each command covered, this frame and last
@@ -141,8 +146,14 @@ struct GlRenderer::Impl {
     GLuint tex = 0;    // 0: reads no texture
     GLint first = -1;  // its six vertices; -1: it drew nothing
     int shader = kShaderTextured;
+    Label* label = nullptr;  // a text's, kept in use while its quad is reused
   };
-  std::vector<CmdQuad> cmdQuads;  // this frame's, by command
+  std::vector<CmdQuad> cmdQuads, lastCmdQuads;  // this frame's and last frame's, by command
+  // Last frame's vertices: a command that looks as it did keeps its quad. They hold while
+  // no picture or label went (generation counts those) and the scale is the same.
+  std::vector<QuadVertex> lastVerts;
+  uint64_t generation = 0, lastGeneration = ~0ull;
+  float lastScale = 0;
   // What a partial frame draws: the vertices of the commands reaching its boxes, and
   // the draws of each box (plan[planEnds[k - 1], planEnds[k]) for box k).
   std::vector<QuadVertex> packed;
@@ -282,6 +293,7 @@ struct GlRenderer::Impl {
       glDeleteTextures(1, &p.tex);
       stats.pictureBytes -= p.bytes;
       sprites.erase(it);
+      ++generation;
     }
     const GLuint tex = loadSprite(name, want);
     stats.pictureBytes += sprites[name].bytes;
@@ -548,12 +560,14 @@ struct GlRenderer::Impl {
       }
     }
     packer.reset();
+    ++generation;  // kept quads read labels that are gone
   }
 
   // Twice as tall (its pixels are not kept: call on an emptied atlas, with nothing queued
   // that reads it). The same format and sides of powers of two: the same shaders.
   void growAtlas() {
     packer.setHeight(std::min(kAtlasSize, packer.height() * 2));
+    ++generation;  // every label's texture coordinates change
     glBindTexture(GL_TEXTURE_2D, atlas);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, packer.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                  nullptr);
@@ -571,6 +585,7 @@ struct GlRenderer::Impl {
       labelBytes -= found->second.bytes;
       labels.erase(found);
       it = lru.erase(it);
+      ++generation;
     }
   }
 
@@ -581,16 +596,7 @@ struct GlRenderer::Impl {
     if (mode == kModePanel) shader = kShaderPanel;
     if ((mode == kModeSprite || mode == kModePlain) && pa[0] > 0.5f && fillReady())
       shader = kShaderFilled;
-    const auto at = static_cast<GLint>(verts.size());
-    if (batches.empty() || batches.back().shader != shader) {
-      batches.push_back({tex ? tex : untextured(), at, 0, tex == 0, shader});
-    } else if (tex == 0) {  // reads no texture: the open batch will do
-    } else if (batches.back().anyTexture) {
-      batches.back().tex = tex;
-      batches.back().anyTexture = false;
-    } else if (batches.back().tex != tex) {
-      batches.push_back({tex, at, 0, false, shader});
-    }
+    const GLint at = openBatch(tex, shader);
     drawnQuad = {tex, at, shader};
     static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
     for (int i : kOrder) {
@@ -614,6 +620,51 @@ struct GlRenderer::Impl {
     ++stats.quads;
     for (const Vec2& p : pos)
       drawn.add({std::floor(p.x), std::floor(p.y), std::ceil(p.x) + 1, std::ceil(p.y) + 1});
+  }
+
+  // Makes the open batch one that can take a quad of this texture and shader; returns
+  // where the quad's vertices go.
+  GLint openBatch(GLuint tex, int shader) {
+    const auto at = static_cast<GLint>(verts.size());
+    if (batches.empty() || batches.back().shader != shader) {
+      batches.push_back({tex ? tex : untextured(), at, 0, tex == 0, shader});
+    } else if (tex == 0) {  // reads no texture: the open batch will do
+    } else if (batches.back().anyTexture) {
+      batches.back().tex = tex;
+      batches.back().anyTexture = false;
+    } else if (batches.back().tex != tex) {
+      batches.push_back({tex, at, 0, false, shader});
+    }
+    return at;
+  }
+
+  // The command last frame drew at index j again, with its quad as it was.
+  void reuseQuad(size_t j) {
+    const CmdQuad& q = lastCmdQuads[j];
+    if (q.label) {  // still in use: not evicted
+      q.label->usedFrame = frame;
+      lru.splice(lru.begin(), lru, q.label->lru);
+    }
+    const GLint at = openBatch(q.tex, q.shader);
+    drawnQuad = {q.tex, at, q.shader, q.label};
+    const auto from = lastVerts.begin() + q.first;
+    verts.insert(verts.end(), from, from + 6);
+    batches.back().count += 6;
+    ++stats.quads;
+    drawn = lastBounds[j];
+  }
+
+  // Where last frame drew the same command as list.cmds[i] (same look), if it made a quad
+  // for it: at the same index, or as far from the end (a command came or went before it).
+  std::optional<size_t> lastQuadLike(const DrawList& list, size_t i) const {
+    const size_t n = list.cmds.size(), m = last.cmds.size();
+    const DrawCmd& c = list.cmds[i];
+    auto like = [&](size_t j) {
+      return j < m && lastCmdQuads[j].first >= 0 && sameLook(last.cmds[j], c);
+    };
+    if (like(i)) return i;
+    if (n != m && i + m >= n && like(i + m - n)) return i + m - n;
+    return std::nullopt;
   }
 
   void addSprite(const DrawCmd& c, float scale) {
@@ -661,7 +712,7 @@ struct GlRenderer::Impl {
     const float look = c.lookScale > 0 ? c.lookScale : 1.f;
     const int px = std::max(1, static_cast<int>(std::lround(c.fontSize * scale / look)));
     const int wrapPx = c.wrap ? static_cast<int>(std::lround(f.w * scale / look)) : 0;
-    const Label* l = label(c, px, wrapPx);
+    Label* l = label(c, px, wrapPx);
     if (!l->tex && !l->inAtlas) return;
     const float tw = static_cast<float>(l->w) * look / scale;
     const float th = static_cast<float>(l->h) * look / scale;
@@ -682,6 +733,7 @@ struct GlRenderer::Impl {
     }
     const float zero[4] = {0, 0, 0, 0};
     quad(l->inAtlas ? atlas : l->tex, pos, uv, local, premul(c.tint), zero, zero, kModeText, 0);
+    drawnQuad.label = l;
   }
 
   // (Re)makes the offscreen target at the drawable's size; true when it is new.
@@ -741,6 +793,7 @@ struct GlRenderer::Impl {
       stats.pixelsRedrawn += static_cast<size_t>(viewSize.x * viewSize.y * scale * scale);
     }
     flush();
+    verts.clear();
   }
 
   // Draws what is queued, cleared and clipped to each box (none: everywhere).
@@ -768,8 +821,7 @@ struct GlRenderer::Impl {
       }
       endDraws();
     }
-    verts.clear();
-    batches.clear();
+    batches.clear();  // the vertices stay: the next frame may reuse them
   }
 
   void beginDraws(const std::vector<QuadVertex>& vertices) {
@@ -1068,10 +1120,19 @@ struct GlRenderer::Impl {
       batches.clear();
       bounds.assign(list.cmds.size(), Box{});
       cmdQuads.assign(list.cmds.size(), CmdQuad{});
+      // A start-over emptied the atlas: nothing of last frame's text holds then.
+      const bool reuse = hasLast && generation == lastGeneration && scale == lastScale &&
+                         lastCmdQuads.size() == last.cmds.size();
       for (size_t i = 0; i < list.cmds.size() && !atlasEmptied; ++i) {
         const DrawCmd& c = list.cmds[i];
         drawn = {};
         drawnQuad = {};
+        if (const auto j = reuse ? lastQuadLike(list, i) : std::nullopt) {
+          reuseQuad(*j);
+          bounds[i] = drawn;
+          cmdQuads[i] = drawnQuad;
+          continue;
+        }
         switch (c.kind) {
           case DrawCmd::Kind::Sprite: addSprite(c, scale); break;
           case DrawCmd::Kind::Panel: addPanel(c); break;
@@ -1157,6 +1218,10 @@ struct GlRenderer::Impl {
     stats.textCacheEntries = labels.size();
     last = list;
     lastBounds.swap(bounds);
+    lastCmdQuads.swap(cmdQuads);
+    lastVerts.swap(verts);
+    lastGeneration = generation;
+    lastScale = scale;
     hasLast = !overWorld;
     layerHasLast = inLayer;
     if (partial) return;
@@ -1204,7 +1269,11 @@ void GlRenderer::present() {
     SDL_GL_SwapWindow(impl_->window);
     return;
   }
-  for (const Box& b : impl_->shown) {
+  // Each copy is a round trip to the display server: a few larger ones cost the main
+  // thread less than many small ones (confetti), for pixels the server copies.
+  const std::vector<Box> copies =
+      coverForCopies(impl_->shown, Impl::kCopyPixels, Impl::kMostCopies);
+  for (const Box& b : copies) {
     const Impl::PixelRect r = impl_->pixels(b);
     impl_->partial->copy(r.x, r.y, r.w, r.h);
   }
@@ -1246,6 +1315,7 @@ void GlRenderer::releasePictures() {
   impl_->stats.pictureBytes = 0;
   // The labels of the scene that goes: the next one's fit in a smaller atlas.
   impl_->emptyAtlas();
+  ++impl_->generation;
 }
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }

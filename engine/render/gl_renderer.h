@@ -20,6 +20,10 @@
 // rectangles where its list differs from the last one (see damage.h), clipped with a
 // scissor, and the whole target is then copied to the window. On a software renderer
 // the pixels are the cost, so a hover fade redraws a button, not the screen.
+// A command that looks as it did last frame keeps last frame's quad (its vertices are
+// copied, nothing is looked up or laid out again). Where the changed rectangles alone are
+// shown, they go to the window in a few larger copies (each copy is a round trip to the
+// display server).
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -168,4 +168,44 @@ TEST(Damage, CommandsAreMatchedByTheObjectThatDrewThem) {
   EXPECT_TRUE(covers({220, 300, 280, 330})) << "the new label";
 }
 
+// Showing a frame: every changed box is still shown, near small ones go in one copy, far
+// big ones stay apart (one box over both would copy most of the window), and scattered
+// pieces come to no more copies than allowed.
+TEST(Damage, CopiesCoverEveryBoxInFewerLargerOnes) {
+  using eng::render::coverForCopies;
+  auto coveredBy = [](const std::vector<Box>& boxes, const std::vector<Box>& copies) {
+    for (const Box& b : boxes)
+      if (!b.empty() && std::none_of(copies.begin(), copies.end(), [&](const Box& c) {
+            return c.x0 <= b.x0 && c.y0 <= b.y0 && c.x1 >= b.x1 && c.y1 >= b.y1;
+          }))
+        return false;
+    return true;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Box> boxes;
+    size_t copies;
+  };
+  std::vector<Box> confetti;
+  for (int i = 0; i < 80; ++i) {
+    const float x = static_cast<float>(i * 97 % 1200), y = static_cast<float>(i * 53 % 700);
+    confetti.push_back({x, y, x + 14, y + 14});
+  }
+  const Case cases[] = {
+      {"nothing changed", {}, 0},
+      {"two pieces side by side", {{100, 100, 114, 114}, {130, 100, 144, 114}}, 1},
+      {"two big panels far apart", {{0, 0, 400, 300}, {800, 400, 1280, 720}}, 2},
+      {"an empty box is not copied", {{0, 0, 400, 300}, {500, 500, 500, 600}}, 1},
+      {"confetti over the window", confetti, 6},
+  };
+  for (const Case& c : cases) {
+    const auto copies = coverForCopies(c.boxes, 32 * 1024, 6);
+    EXPECT_TRUE(coveredBy(c.boxes, copies)) << c.what;
+    if (c.copies == 6)
+      EXPECT_LE(copies.size(), 6u) << c.what;
+    else
+      EXPECT_EQ(copies.size(), c.copies) << c.what;
+  }
+}
+
 }  // namespace

@@ -320,6 +320,42 @@ TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
   EXPECT_TRUE(near(img.at(490, 200), 255, 255, 255));
 }
 
+// Pictures let go between two frames (a scene was replaced) are loaded again where the
+// next frame redraws them: a quad kept from the frame before must not sample a texture
+// that is gone.
+TEST_F(RenderCheck, APictureLetGoIsLoadedAgainWhereTheNextFrameRedrawsIt) {
+  if (!here_) return;
+  fs::create_directories(dir_);
+  const fs::path pic = dir_ / "halves.png";
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  const uint8_t px[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+  std::memcpy(s->pixels, px, 8);
+  ASSERT_EQ(IMG_SavePNG(s, pic.string().c_str()), 0);
+  SDL_FreeSurface(s);
+  engine_.provide<AssetLocator>(std::make_shared<OnePicture>(pic));
+  auto screen = [&](float panelX) {
+    DrawList list = frameList();
+    DrawCmd picture = rect(DrawCmd::Kind::Sprite, 0, 0, 300, 200, Color{});
+    picture.sprite = "halves";
+    list.cmds.push_back(picture);
+    list.cmds.push_back(
+        rect(DrawCmd::Kind::Panel, panelX, 40, panelX + 60, 90, Color::rgba8(240, 240, 230)));
+    return list;
+  };
+  renderer_->draw(screen(20));
+  renderer_->present();
+  renderer_->releasePictures();
+  renderer_->draw(screen(200));
+  EXPECT_LT(renderer_->stats().pixelsRedrawn, 640u * 360 / 4) << "the panel's two places only";
+  const Image partial = shot("let-go-partial.png");
+  renderer_->present();
+  const Image whole = drawnWhole(screen(200), "let-go-whole.png");
+  ASSERT_EQ(partial.rgba.size(), whole.rgba.size());
+  EXPECT_TRUE(near(partial.at(40, 60), 255, 0, 0)) << "the picture where the panel was";
+  EXPECT_TRUE(partial.rgba == whole.rgba) << "the partly redrawn frame differs from a whole one";
+}
+
 // A small picture is kept at the mip levels its draw samples: drawn at 88 px, a 256 px one
 // holds its 128 px level and those below (a quarter of the memory) and looks exactly as the
 // whole chain would draw it; drawn larger later, it is loaded again with its detail.
