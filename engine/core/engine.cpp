@@ -286,10 +286,13 @@ void Engine::runFixedSteps() {
 
 std::optional<double> Engine::nextWakeUp() const {
   if (scenes_.busy() || !pendingDestroy_.empty() || !pendingComponentDestroy_.empty()) return 0.0;
+  // The flags first: most components have no frame hooks, and activeAndEnabled climbs
+  // the whole hierarchy.
   for (const Component* c : scenes_.current().components_)
-    if (c && c->activeAndEnabled() && !c->object().destroyed() &&
+    if (c &&
         (!c->started_ ||
-         ((!c->noFixedUpdate_ || c->updates_ || c->lateUpdates_) && !c->updatesOnlyOnInput())))
+         ((!c->noFixedUpdate_ || c->updates_ || c->lateUpdates_) && !c->updatesOnlyOnInput())) &&
+        c->activeAndEnabled() && !c->object().destroyed())
       return 0.0;
   std::optional<double> soon = scheduler_.nextWakeUp(clock_);
   for (const auto& s : systems_) soon = earliest(soon, s->nextWakeUp(*this));
@@ -310,7 +313,8 @@ void Engine::frame(float realDt) {
     const size_t n = sc.components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = sc.components_[i];
-      if (c && c->started_ && c->activeAndEnabled() && !c->object().destroyed())
+      // A component without its own update said so at its first call (updates_).
+      if (c && c->started_ && c->updates_ && c->activeAndEnabled() && !c->object().destroyed())
         c->update(clock_.dt);
     }
   }
@@ -320,7 +324,7 @@ void Engine::frame(float realDt) {
     const size_t n = sc.components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = sc.components_[i];
-      if (c && c->started_ && c->activeAndEnabled() && !c->object().destroyed())
+      if (c && c->started_ && c->lateUpdates_ && c->activeAndEnabled() && !c->object().destroyed())
         c->lateUpdate(clock_.dt);
     }
   }

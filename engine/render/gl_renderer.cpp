@@ -134,10 +134,11 @@ struct GlRenderer::Impl {
   // shown (partial), else an offscreen one copied whole to the window.
   std::unique_ptr<PartialPresent> partial;
   std::vector<Box> shown;  // what present() shows (partial)
-  // What a copy to the window costs beyond its pixels, in pixels (about 30 µs of the
-  // main thread on llvmpipe under X), and the most copies a frame makes.
-  static constexpr float kCopyPixels = 32 * 1024;
-  static constexpr size_t kMostCopies = 6;
+  // What a copy to the window costs beyond its pixels, in pixels (a round trip to the
+  // display server: about 50 µs of the main thread on llvmpipe under X, the time the
+  // server takes to copy some 64k pixels), and the most copies a frame makes.
+  static constexpr float kCopyPixels = 64 * 1024;
+  static constexpr size_t kMostCopies = 4;
   GLuint fbo = 0, colour = 0, depth = 0;
   int targetW = 0, targetH = 0;
   std::vector<Box> bounds, lastBounds;  // what each command covered, this frame and last
@@ -936,6 +937,8 @@ struct GlRenderer::Impl {
     plan.clear();
     std::vector<Box> cut;
     cut.reserve(rects.size());
+    pieces.resize(rects.size());
+    for (auto& list : pieces) list.clear();
     for (const PixelRect& r : rects) {
       const Box b{r.x / scale, (targetH - r.y - r.h) / scale, (r.x + r.w) / scale,
                   (targetH - r.y) / scale};
@@ -947,15 +950,16 @@ struct GlRenderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT);
         continue;
       }
-      addRun(kShaderTextured, 0, clearQuad(r), 6);
+      pieces[cut.size() - 1].push_back({kShaderTextured, 0, clearQuad(r), 6});
     }
     glDisable(GL_SCISSOR_TEST);
     for (size_t i = 0; i < cmdQuads.size(); ++i) {
       if (cmdQuads[i].first < 0) continue;
-      for (const Box& b : cut)
-        if (overlaps(bounds[i], b)) clipQuad(cmdQuads[i], b);
+      for (size_t k = 0; k < cut.size(); ++k)
+        if (overlaps(bounds[i], cut[k])) clipQuad(cmdQuads[i], cut[k], pieces[k]);
     }
-    beginDraws(packed);
+    planPieces();
+    beginDraws(ordered);
     int in = -1;
     for (const Batch& d : plan) {
       useShader(d.shader, in);
@@ -984,6 +988,44 @@ struct GlRenderer::Impl {
       packed.push_back(v);
     }
     return at;
+  }
+
+  // A command's part inside one box: vertices [first, first + count) of packed.
+  struct Piece {
+    int shader;
+    GLuint tex;  // 0: reads none
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<std::vector<Piece>> pieces;  // by box, in drawing order
+  std::vector<QuadVertex> ordered;
+
+  // The boxes do not overlap, so only the order of the pieces inside each box matters:
+  // a draw takes, from every box in turn, as many pieces as go on with its shader and
+  // texture. Confetti's boxes each cross the same few layers, and their pieces then take
+  // a few draws in all instead of a few per box.
+  void planPieces() {
+    ordered.clear();
+    plan.clear();
+    std::vector<size_t> next(pieces.size(), 0);
+    for (size_t start = 0;;) {
+      while (start < pieces.size() && next[start] == pieces[start].size()) ++start;
+      if (start == pieces.size()) return;
+      const Piece& lead = pieces[start][next[start]];
+      const int shader = lead.shader;
+      GLuint tex = lead.tex;
+      for (size_t k = start; k < pieces.size(); ++k) {
+        for (; next[k] < pieces[k].size(); ++next[k]) {
+          const Piece& p = pieces[k][next[k]];
+          if (p.shader != shader || (p.tex && tex && p.tex != tex)) break;
+          if (!tex) tex = p.tex;
+          const auto at = static_cast<GLint>(ordered.size());
+          ordered.insert(ordered.end(), packed.begin() + p.first,
+                         packed.begin() + p.first + p.count);
+          addRun(shader, p.tex, at, p.count);
+        }
+      }
+    }
   }
 
   static bool overlaps(const Box& a, const Box& b) {
@@ -1016,7 +1058,7 @@ struct GlRenderer::Impl {
   // Adds the part of a command's quad inside box, as a fan of triangles. Every quad is a
   // parallelogram whose vertex values vary linearly across it, so each corner of the cut
   // gets them from its place: the pixels come out as the whole quad would draw them.
-  void clipQuad(const CmdQuad& q, const Box& box) {
+  void clipQuad(const CmdQuad& q, const Box& box, std::vector<Piece>& into) {
     const QuadVertex* v = &verts[static_cast<size_t>(q.first)];
     const QuadVertex &o = v[0], &ex = v[1], &ey = v[5];  // corners 0, 1 and 3
     const Vec2 e1{ex.x - o.x, ex.y - o.y}, e2{ey.x - o.x, ey.y - o.y};
@@ -1067,7 +1109,7 @@ struct GlRenderer::Impl {
       packed.push_back(vertexAt(poly[i]));
       packed.push_back(vertexAt(poly[i + 1]));
     }
-    addRun(q.shader, q.tex, at, static_cast<GLsizei>(packed.size()) - at);
+    into.push_back({q.shader, q.tex, at, static_cast<GLsizei>(packed.size()) - at});
   }
 
   // Appends vertices [first, first + count) to the plan: onto the last draw when it has

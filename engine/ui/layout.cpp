@@ -83,10 +83,19 @@ UiFrame childFrame(const UiFrame& parent, GameObject& child, bool pressFeedback)
     scale *= look;
     f.lookScale *= look;
   }
-  Mat4 m = glm::translate(Mat4(1), child.localPosition);
-  m *= glm::mat4_cast(child.localRotation);
-  m = glm::scale(m, scale);
-  f.toScreen = parent.toScreen * m;
+  if (child.localRotation == Quat(1, 0, 0, 0) && scale == Vec3(1, 1, 1)) {
+    // Most of the interface is only moved: the product with a translation, column by
+    // column as the whole product adds them (the same floats), without two 4x4 products
+    // an object every walk.
+    const Mat4& p = parent.toScreen;
+    const Vec3& t = child.localPosition;
+    f.toScreen[3] = p[0] * t.x + p[1] * t.y + p[2] * t.z + p[3];
+  } else {
+    Mat4 m = glm::translate(Mat4(1), child.localPosition);
+    m *= glm::mat4_cast(child.localRotation);
+    m = glm::scale(m, scale);
+    f.toScreen = parent.toScreen * m;
+  }
   f.pixelScale = glm::length(Vec2(f.toScreen[1][0], f.toScreen[1][1]));
   if (auto* g = child.get<CanvasGroup>(); g && g->enabled()) {
     f.alpha *= g->alpha;

@@ -181,6 +181,8 @@ class RenderCheck : public ::testing::Test {
   void panelRadialFillAndText();
   void redrawsOnlyWhatChanged();
   void manyPiecesRedrawnEachWhereItIs();
+  void interfaceChangesLookAsDrawnWhole();
+  bool provideHalves();
 
   bool gles_ = false;
   bool here_ = false;
@@ -272,18 +274,23 @@ class OnePicture : public AssetLocator {
   std::string name_;
 };
 
-TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
-  if (!here_) return;
-  // A 2×1 picture: red left, blue right.
+// Provides the picture "halves" to the fixture's engine: 2×1, red left, blue right.
+bool RenderCheck::provideHalves() {
   fs::create_directories(dir_);
   const fs::path pic = dir_ / "halves.png";
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(s, nullptr);
+  if (!s) return false;
   const uint8_t px[8] = {255, 0, 0, 255, 0, 0, 255, 255};
   std::memcpy(s->pixels, px, 8);
-  ASSERT_EQ(IMG_SavePNG(s, pic.string().c_str()), 0);
+  const bool saved = IMG_SavePNG(s, pic.string().c_str()) == 0;
   SDL_FreeSurface(s);
   engine_.provide<AssetLocator>(std::make_shared<OnePicture>(pic));
+  return saved;
+}
+
+TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
+  if (!here_) return;
+  ASSERT_TRUE(provideHalves());
 
   DrawList list = frameList();
   list.clearColor = Color::rgba8(255, 255, 255);
@@ -325,15 +332,7 @@ TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
 // that is gone.
 TEST_F(RenderCheck, APictureLetGoIsLoadedAgainWhereTheNextFrameRedrawsIt) {
   if (!here_) return;
-  fs::create_directories(dir_);
-  const fs::path pic = dir_ / "halves.png";
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(s, nullptr);
-  const uint8_t px[8] = {255, 0, 0, 255, 0, 0, 255, 255};
-  std::memcpy(s->pixels, px, 8);
-  ASSERT_EQ(IMG_SavePNG(s, pic.string().c_str()), 0);
-  SDL_FreeSurface(s);
-  engine_.provide<AssetLocator>(std::make_shared<OnePicture>(pic));
+  ASSERT_TRUE(provideHalves());
   auto screen = [&](float panelX) {
     DrawList list = frameList();
     DrawCmd picture = rect(DrawCmd::Kind::Sprite, 0, 0, 300, 200, Color{});
@@ -838,6 +837,82 @@ void RenderCheck::manyPiecesRedrawnEachWhereItIs() {
     most = std::max(most, d);
   }
   EXPECT_EQ(differ, 0) << "the partly redrawn frame differs from a whole one, by up to " << most;
+}
+
+TEST_F(RenderCheck, InterfaceChangesRedrawnPartlyLookAsDrawnWhole) {
+  if (here_) interfaceChangesLookAsDrawnWhole();
+}
+
+TEST_F(RenderCheckGles, InterfaceChangesRedrawnPartlyLookAsDrawnWhole) {
+  if (here_) interfaceChangesLookAsDrawnWhole();
+}
+
+// What the interface does to a frame's list between two frames, each redrawn only where
+// it changed over commands that keep last frame's quads: every frame looks exactly as one
+// drawn whole.
+void RenderCheck::interfaceChangesLookAsDrawnWhole() {
+  struct Look {
+    float cardX = 60;       // a card with a label and an icon on it, moved as one
+    bool cardShown = true;  // the card and what is on it, between other commands
+    const char* word = "Cat";
+    bool swapped = false;  // two overlapping buttons drawn in the other order
+    float groupAlpha = 1;  // the opacity over the card and what is on it
+  };
+  auto screen = [&](const Look& k) {
+    DrawList list = frameList();
+    list.cmds.push_back(rect(DrawCmd::Kind::Panel, 10, 10, 630, 350, Color::rgba8(240, 240, 230)));
+    if (k.cardShown) {
+      auto faded = [&](Color c) { return Color{c.r, c.g, c.b, c.a * k.groupAlpha}; };
+      DrawCmd card = rect(DrawCmd::Kind::Panel, k.cardX, 40, k.cardX + 220, 200,
+                          faded(Color::rgba8(60, 140, 220)));
+      card.radius = 16, card.shadow = 6;
+      list.cmds.push_back(card);
+      DrawCmd label = rect(DrawCmd::Kind::Text, k.cardX + 20, 60, k.cardX + 200, 110,
+                           faded(Color::rgba8(255, 255, 255)));
+      label.text = k.word;
+      label.fontSize = 36;
+      list.cmds.push_back(label);
+      list.cmds.push_back(rect(DrawCmd::Kind::Sprite, k.cardX + 30, 130, k.cardX + 90, 180,
+                               faded(Color::rgba8(255, 200, 60))));
+    }
+    DrawCmd a = rect(DrawCmd::Kind::Panel, 360, 220, 500, 300, Color::rgba8(200, 60, 60));
+    DrawCmd b = rect(DrawCmd::Kind::Panel, 420, 250, 580, 330, Color::rgba8(60, 160, 90));
+    a.radius = b.radius = 10;
+    if (k.swapped) std::swap(a, b);
+    list.cmds.push_back(a);
+    list.cmds.push_back(b);
+    DrawCmd title = rect(DrawCmd::Kind::Text, 300, 60, 620, 100, Color::rgba8(30, 40, 80));
+    title.text = "Choose the word";
+    title.fontSize = 28;
+    list.cmds.push_back(title);
+    return list;
+  };
+  struct Case {
+    const char* what;
+    Look before, after;
+  };
+  Look moved, hidden, word, swapped, faded;
+  moved.cardX = 100;
+  hidden.cardShown = false;
+  word.word = "Dog";
+  swapped.swapped = true;
+  faded.groupAlpha = 0.5f;
+  const Case cases[] = {
+      {"a moved parent moves its children", {}, moved}, {"a hidden subtree vanishes", {}, hidden},
+      {"a shown subtree comes back", hidden, {}},       {"a text changes", {}, word},
+      {"siblings change their order", {}, swapped},     {"a group's opacity changes", {}, faded},
+  };
+  for (const Case& c : cases) {
+    renderer_->draw(screen(c.before));
+    renderer_->present();
+    renderer_->draw(screen(c.after));
+    EXPECT_LT(renderer_->stats().pixelsRedrawn, 640u * 360 / 2) << c.what << ": drawn whole";
+    const Image partial = shot("change-partial.png");
+    renderer_->present();
+    const Image whole = drawnWhole(screen(c.after), "change-whole.png");
+    ASSERT_EQ(partial.rgba.size(), whole.rgba.size()) << c.what;
+    EXPECT_TRUE(partial.rgba == whole.rgba) << c.what << ": differs from the frame drawn whole";
+  }
 }
 
 }  // namespace
