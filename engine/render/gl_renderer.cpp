@@ -135,10 +135,10 @@ struct GlRenderer::Impl {
   std::unique_ptr<PartialPresent> partial;
   std::vector<Box> shown;  // what present() shows (partial)
   // What a copy to the window costs beyond its pixels, in pixels (a round trip to the
-  // display server: about 50 µs of the main thread on llvmpipe under X, the time the
-  // server takes to copy some 64k pixels), and the most copies a frame makes.
-  static constexpr float kCopyPixels = 64 * 1024;
-  static constexpr size_t kMostCopies = 4;
+  // display server: some 30 µs of the main thread on llvmpipe under X), and the most
+  // copies a frame makes. Larger copies cost the process more over all its threads.
+  static constexpr float kCopyPixels = 32 * 1024;
+  static constexpr size_t kMostCopies = 6;
   GLuint fbo = 0, colour = 0, depth = 0;
   int targetW = 0, targetH = 0;
   std::vector<Box> bounds, lastBounds;  // what each command covered, this frame and last
