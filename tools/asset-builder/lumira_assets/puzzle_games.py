@@ -268,7 +268,8 @@ def animals_scene(content):
                 fontSize=24),
         play,
         grid("Palavras", [265, -120], [700, 190], [210, 80], [20, 24], 3, words),
-        grid("Animais", [265, -150], [700, 360], [200, 160], [24, 20], 3, beasts),
+        # Clear of the right/wrong mark that rises at the bottom centre of a 16:9 window.
+        grid("Animais", [265, -115], [700, 360], [200, 160], [24, 20], 3, beasts),
     ]
     fields = {
         "type": "Game3",
