@@ -5,9 +5,12 @@
 
 namespace eng {
 
-Component::Component() : slot_(detail::slots().acquire(this)) {}
+Component::Component() : slot_(detail::slots().acquire(this)) { detail::touchHierarchy(); }
 
-Component::~Component() { detail::slots().release(slot_); }
+Component::~Component() {
+  detail::touchHierarchy();
+  detail::slots().release(slot_);
+}
 
 Engine& Component::engine() const { return Engine::current(); }
 
@@ -17,6 +20,7 @@ const std::string& Component::typeName() const {
 
 void Component::setEnabled(bool e) {
   if (enabled_ == e) return;
+  detail::touchHierarchy();
   enabled_ = e;
   if (!object_ || !object_->live() || !object_->activeInHierarchy()) return;
   if (e) {

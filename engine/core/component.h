@@ -4,8 +4,10 @@
 // update), update and lateUpdate every frame, onDisable, onDestroy. fixedUpdate runs
 // at each fixed step (see core/clock.h), before the frame's update and before physics
 // takes the step.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "core/object.h"
 #include "core/reflect.h"
@@ -33,6 +35,12 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // Editor-set fields, for scene files.
   virtual void reflect(Reflector&) {}
+
+  // The number of this component's dynamic type (see detail::componentTypeNumber).
+  uint32_t typeNumber() const {
+    if (!typeNumber_) typeNumber_ = detail::componentTypeNumber(typeid(*this));
+    return typeNumber_;
+  }
 
   // Registered type name ("" when not registered).
   const std::string& typeName() const;
@@ -83,6 +91,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyedCalled_ = false;
   bool noFixedUpdate_ = false;
   bool updates_ = true, lateUpdates_ = true;  // until the base versions say otherwise
+  mutable uint32_t typeNumber_ = 0;
 };
 
 template <class C>

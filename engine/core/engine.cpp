@@ -209,6 +209,7 @@ void Engine::destroyNow(GameObject* obj) {
   for (Component* c : list) c->runDisable();
   for (Component* c : list) c->runDestroy();
   auto keep = obj->shared_from_this();
+  detail::touchHierarchy();
   if (obj->parent_) {
     auto& sib = obj->parent_->children_;
     std::erase(sib, keep);
@@ -238,6 +239,7 @@ void Engine::flushDestroys() {
         c->runDestroy();
         if (GameObject* o = c->objectPtr()) {
           if (o->scene_) o->scene_->unregisterComponent(c.get());
+          detail::touchHierarchy();
           std::erase(o->components_, c);
         }
       }

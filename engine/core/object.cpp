@@ -1,8 +1,12 @@
 #include "core/object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/matrix_decompose.hpp>
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
 
 #include "core/component.h"
 #include "core/registry.h"
@@ -10,15 +14,33 @@
 
 namespace eng {
 
+namespace {
+std::atomic<uint64_t> stamp{1};
+}  // namespace
+
+uint64_t hierarchyStamp() { return stamp.load(std::memory_order_relaxed); }
+void detail::touchHierarchy() { stamp.fetch_add(1, std::memory_order_relaxed); }
+
+uint32_t detail::componentTypeNumber(const std::type_info& type) {
+  static std::mutex lock;
+  static std::unordered_map<std::type_index, uint32_t> numbers;
+  std::lock_guard hold(lock);
+  return numbers.try_emplace(type, static_cast<uint32_t>(numbers.size() + 1)).first->second;
+}
+
 GameObject::GameObject(std::string name)
-    : name_(std::move(name)), slot_(detail::slots().acquire(this)) {}
+    : name_(std::move(name)), slot_(detail::slots().acquire(this)) {
+  detail::touchHierarchy();
+}
 
 GameObject::~GameObject() {
+  detail::touchHierarchy();
   detail::slots().release(slot_);
   for (auto& c : components_) c->object_ = nullptr;
 }
 
 void GameObject::markDestroyed() {
+  detail::touchHierarchy();
   destroyed_ = true;
   detail::slots().release(slot_);
   for (auto& c : components_) detail::slots().release(c->slot_);
@@ -51,6 +73,7 @@ void GameObject::propagateActive(bool wasActive) {
 
 void GameObject::setActive(bool active) {
   if (active_ == active) return;
+  detail::touchHierarchy();
   const bool was = activeInHierarchy();
   active_ = active;
   propagateActive(was);
@@ -73,6 +96,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   if (parent == parent_ || parent == this) return;
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) return;  // would make a cycle
+  detail::touchHierarchy();
   const Mat4 world = worldMatrix();
   const bool was = activeInHierarchy();
   auto self = shared_from_this();
@@ -106,6 +130,7 @@ int GameObject::siblingIndex() const {
 }
 
 void GameObject::setSiblingIndex(int index) {
+  detail::touchHierarchy();
   auto self = shared_from_this();
   if (parent_) {
     auto& sib = parent_->children_;
@@ -182,6 +207,7 @@ Vec3 GameObject::lossyScale() const {
 }
 
 void GameObject::attach(std::shared_ptr<Component> c) {
+  detail::touchHierarchy();
   c->object_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));

@@ -20,27 +20,43 @@ class Component;
 class Scene;
 class Engine;
 
+// Counts every change to the shape of any hierarchy: an object or a component made,
+// freed or marked destroyed, an object switched on or off, moved to another parent or
+// among its siblings, a component added, removed, enabled or disabled. What is worked
+// out from the shape alone (which objects a walk reaches, pointers to them) holds
+// while the count is unchanged. The fields (transforms, looks) are not counted.
+uint64_t hierarchyStamp();
+
 namespace detail {
+// Moves hierarchyStamp on; every change listed there calls it.
+void touchHierarchy();
+
+// A small number for a component's dynamic type, the same for every component of that
+// type (1, 2, ...: 0 is "not yet asked"). Given once per type, under a lock.
+uint32_t componentTypeNumber(const std::type_info& type);
+
 // dynamic_cast<T*>(c), worked out once per dynamic type of c: a component of a given
 // type keeps its T part (if any) at one fixed offset. A cast that fails compares type
 // names up the whole hierarchy, and the UI walk asks for several types of every
-// object every frame.
+// object every frame, so the offset is found by the component's type number in a
+// table per T (an index, where a hash lookup cost the walk a tenth of its time).
 template <class T, class C>
 T* componentAs(C* c) {
   constexpr std::intptr_t kNotA = std::numeric_limits<std::intptr_t>::min();
-  thread_local std::unordered_map<const std::type_info*, std::intptr_t> offsets;
-  const std::type_info* type = &typeid(*c);
-  auto it = offsets.find(type);
-  if (it == offsets.end()) {
+  constexpr std::intptr_t kUnknown = std::numeric_limits<std::intptr_t>::max();
+  thread_local std::vector<std::intptr_t> offsets;
+  const uint32_t n = c->typeNumber();
+  if (n >= offsets.size()) offsets.resize(n + 1, kUnknown);
+  std::intptr_t& at = offsets[n];
+  if (at == kUnknown) {
     T* t = dynamic_cast<T*>(c);
-    const auto at = t ? static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(t) -
-                                                   reinterpret_cast<std::uintptr_t>(c))
-                      : kNotA;
-    it = offsets.emplace(type, at).first;
+    at = t ? static_cast<std::intptr_t>(reinterpret_cast<std::uintptr_t>(t) -
+                                        reinterpret_cast<std::uintptr_t>(c))
+           : kNotA;
   }
-  if (it->second == kNotA) return nullptr;
+  if (at == kNotA) return nullptr;
   return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(c) +
-                              static_cast<std::uintptr_t>(it->second));
+                              static_cast<std::uintptr_t>(at));
 }
 }  // namespace detail
 

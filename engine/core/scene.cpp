@@ -11,6 +11,7 @@ Scene::~Scene() { teardown(); }
 
 GameObject* Scene::adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
   GameObject* raw = obj.get();
+  detail::touchHierarchy();
   if (parent) {
     obj->parent_ = parent;
     parent->children_.push_back(obj);
@@ -147,6 +148,7 @@ void Scene::teardown() {
     for (auto& ch : o->children()) mark(ch.get());
   };
   for (auto& r : roots_) mark(r.get());
+  detail::touchHierarchy();
   components_.clear();
   auto dying = std::move(roots_);
   roots_.clear();
@@ -154,10 +156,12 @@ void Scene::teardown() {
 }
 
 void Scene::detachRoot(GameObject* o) {
+  detail::touchHierarchy();
   std::erase_if(roots_, [o](auto& r) { return r.get() == o; });
 }
 
 void Scene::insertRoot(std::shared_ptr<GameObject> o, int index) {
+  detail::touchHierarchy();
   if (index < 0 || index > int(roots_.size())) index = int(roots_.size());
   roots_.insert(roots_.begin() + index, std::move(o));
 }

@@ -32,32 +32,94 @@ UiSystem& UiSystem::install(Engine& engine) {
 
 // ---- walking the canvases ----
 
-void UiSystem::walk(bool drawing, const Visit& visit, const Leave& leave) {
-  std::vector<GameObject*> canvases;
-  std::function<void(GameObject&)> find = [&](GameObject& o) {
-    if (!o.activeSelf() || o.destroyed()) return;
-    if (auto* c = o.get<Canvas>()) {
-      if (c->enabled()) canvases.push_back(&o);
-      return;  // nested canvases belong to this one
-    }
-    for (auto& ch : o.children()) find(*ch);
-  };
-  for (auto& r : engine_.scene().roots()) find(*r);
-  std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+namespace {
+
+void findCanvases(GameObject& o, std::vector<GameObject*>& out) {
+  if (!o.activeSelf() || o.destroyed()) return;
+  if (auto* c = o.get<Canvas>()) {
+    if (c->enabled()) out.push_back(&o);
+    return;  // nested canvases belong to this one
+  }
+  for (auto& ch : o.children()) findCanvases(*ch, out);
+}
+
+}  // namespace
+
+std::vector<GameObject*> UiSystem::canvases() {
+  // Which canvases there are depends on the hierarchy's shape alone; their order on a
+  // field, so they are sorted every time.
+  if (canvasesStamp_ != hierarchyStamp() || canvasesScene_ != &engine_.scene()) {
+    canvases_.clear();
+    for (auto& r : engine_.scene().roots()) findCanvases(*r, canvases_);
+    canvasesStamp_ = hierarchyStamp();
+    canvasesScene_ = &engine_.scene();
+  }
+  // Sorted apart from the list kept in scene order, which decides between equal orders.
+  std::vector<GameObject*> sorted = canvases_;
+  std::stable_sort(sorted.begin(), sorted.end(), [](GameObject* a, GameObject* b) {
     return a->get<Canvas>()->sortOrder < b->get<Canvas>()->sortOrder;
   });
-  for (GameObject* c : canvases) walkObject(*c, canvasFrame(*c, window_), drawing, visit, leave);
+  return sorted;
+}
+
+void UiSystem::walk(bool drawing, const Visit& visit, const Leave& leave) {
+  const std::vector<GameObject*> list = canvases();
+  for (GameObject* c : list) walkObject(*c, canvasFrame(*c, window_), drawing, visit, leave);
+}
+
+// The children to come down to, kept on one stack for the whole walk (a handler may
+// reorder them meanwhile; an object is freed only at the end of the frame, so the
+// pointers hold for the walk). Their copies' reference counts were a share of the walk.
+size_t UiSystem::pushChildren(const GameObject& obj) {
+  const size_t from = kids_.size();
+  for (auto& ch : obj.children()) kids_.push_back(ch.get());
+  return from;
 }
 
 void UiSystem::walkObject(GameObject& obj, const UiFrame& frame, bool drawing, const Visit& visit,
                           const Leave& leave) {
   if (!visit(obj, frame)) return;
   arrangeChildren(obj, frame);
-  const auto children = obj.children();  // a handler may reorder them meanwhile
-  for (auto& ch : children)
-    if (ch->activeSelf() && !ch->destroyed())
-      walkObject(*ch, childFrame(frame, *ch, drawing), drawing, visit, leave);
+  const size_t from = pushChildren(obj), to = kids_.size();
+  for (size_t i = from; i < to; ++i)
+    if (GameObject& ch = *kids_[i]; ch.activeSelf() && !ch.destroyed())
+      walkObject(ch, childFrame(frame, ch, drawing), drawing, visit, leave);
+  kids_.resize(from);
   if (leave) leave(obj, frame);
+}
+
+// The drawing walk, with the hover targets on the way: an object draws while its group
+// opacity is above 0 and is a target while its groups block raycasts, in the frame
+// without the pressed and lifted looks (the hit frame). Where no look scales the way
+// down, the two frames are one.
+template <class DrawFn, class LeaveFn>
+void UiSystem::drawObject(GameObject& obj, const UiFrame& shown, const UiFrame& hit, Way way,
+                          DrawFn& draw, LeaveFn& leave) {
+  way.draws = way.draws && shown.alpha > 0;
+  way.hits = way.hits && hit.blocksRaycasts;
+  if (!way.draws && !way.hits) return;
+  if (way.hits) drawnTargets_.push_back({&obj, hit});
+  if (way.draws && !draw(obj, shown)) way.draws = false;
+  arrangeChildren(obj, way.draws ? shown : hit);
+  const size_t from = pushChildren(obj), to = kids_.size();
+  for (size_t i = from; i < to; ++i) {
+    GameObject& ch = *kids_[i];
+    if (!ch.activeSelf() || ch.destroyed()) continue;
+    if (!way.draws) {
+      const UiFrame h = childFrame(hit, ch, false);
+      drawObject(ch, h, h, {false, true, false}, draw, leave);
+      continue;
+    }
+    const UiFrame s = childFrame(shown, ch, true);
+    if (!way.hits)
+      drawObject(ch, s, s, {true, false, true}, draw, leave);
+    else if (!way.split && s.lookScale == shown.lookScale)
+      drawObject(ch, s, s, way, draw, leave);
+    else
+      drawObject(ch, s, childFrame(hit, ch, false), {true, true, true}, draw, leave);
+  }
+  kids_.resize(from);
+  if (way.draws) leave(obj, shown);
 }
 
 std::vector<UiSystem::Node> UiSystem::nodes() {
@@ -70,6 +132,11 @@ std::vector<UiSystem::Node> UiSystem::nodes() {
       },
       nullptr);
   return out;
+}
+
+bool UiSystem::drawnTargetsHold() const {
+  return drawnStamp_ && drawnStamp_ == hierarchyStamp() && drawnFrame_ + 1 == framesEnded_ &&
+         drawnWindow_ == window_;
 }
 
 std::vector<UiSystem::Node> UiSystem::targets() {
@@ -128,6 +195,12 @@ void UiSystem::pointerFromInput(const Input& input) {
       pointerUp(p);  // pressed and released within the frame
     else if (p != input.pressPosition())
       pointerMove(p);
+  } else if (!down_ && drawnTargetsHold()) {
+    // The pointer's hover between presses, from last frame's drawing walk: it saw the
+    // objects as this frame's first walk would, but for changes made after it was drawn
+    // (a routine at the frame's end, a write between frames), which the hover then
+    // shows a frame later. Every press, release and drag still walks afresh.
+    updateHover(p, topHit(drawnTargets_, p));
   } else if (!down_ || fromInput_) {
     // A press made by hand (scripts) is not moved by the Input pointer.
     pointerMove(p);
@@ -139,6 +212,7 @@ void UiSystem::endFrame(Engine& engine) {
   // (a test harness, a script waiting) must not see the same press or text again.
   if (clearInputAfterFrame)
     if (auto* input = engine.service<Input>()) input->newFrame();
+  ++framesEnded_;
 }
 
 std::optional<double> UiSystem::nextWakeUp(const Engine&) const {
@@ -157,41 +231,50 @@ void UiSystem::render(Engine& engine) {
   const auto carriedPiece = carry_.piece.lock();
   std::optional<UiFrame> ringFrame;
   wake_.reset();
-  walk(
-      true,
-      [&](GameObject& o, const UiFrame& f) {
-        if (f.alpha <= 0) return false;
-        for (auto& c : o.components()) {
-          const uint8_t r = roles(*c);
-          // The walk only comes down active objects: a component's own flag says it all.
-          if (!(r & (kSelectable | kToggle | kInputField)) || !c->enabled()) continue;
-          // Downcasts the type's roles vouch for (Component is a plain base of each).
-          if (r & kSelectable)
-            wake_ = earliest(wake_, static_cast<Selectable*>(c.get())->refreshLook(dt, now));
-          if (r & kToggle) static_cast<Toggle*>(c.get())->refreshMark();
-          if (r & kInputField) {
-            auto* in = static_cast<InputField*>(c.get());
-            in->prepareDraw();
-            wake_ = earliest(wake_, in->nextBlink(now));
-          }
-        }
-        DrawContext ctx{*list, f, o};
-        for (auto& c : o.components())
-          if (roles(*c) & kGraphic)
-            if (auto* g = static_cast<Graphic*>(c.get()); g->enabled() && g->visible(f.alpha))
-              g->draw(ctx);
-        if (&o == ringOn) ringFrame = f;
-        return true;
-      },
-      [&](GameObject& o, const UiFrame& f) {
-        DrawContext ctx{*list, f, o};
-        for (auto& c : o.components())
-          if (roles(*c) & kInputField)
-            if (auto* in = static_cast<InputField*>(c.get()); in->enabled())
-              in->drawOverlay(ctx, now);
-        if (&o == carriedPiece.get()) drawCarriedLook(*list, f, o, now);
-      });
+  auto draw = [&](GameObject& o, const UiFrame& f) {
+    if (f.alpha <= 0) return false;
+    for (auto& c : o.components()) {
+      const uint8_t r = roles(*c);
+      // The walk only comes down active objects: a component's own flag says it all.
+      if (!(r & (kSelectable | kToggle | kInputField)) || !c->enabled()) continue;
+      // Downcasts the type's roles vouch for (Component is a plain base of each).
+      if (r & kSelectable)
+        wake_ = earliest(wake_, static_cast<Selectable*>(c.get())->refreshLook(dt, now));
+      if (r & kToggle) static_cast<Toggle*>(c.get())->refreshMark();
+      if (r & kInputField) {
+        auto* in = static_cast<InputField*>(c.get());
+        in->prepareDraw();
+        wake_ = earliest(wake_, in->nextBlink(now));
+      }
+    }
+    DrawContext ctx{*list, f, o};
+    for (auto& c : o.components())
+      if (roles(*c) & kGraphic)
+        if (auto* g = static_cast<Graphic*>(c.get()); g->enabled() && g->visible(f.alpha))
+          g->draw(ctx);
+    if (&o == ringOn) ringFrame = f;
+    return true;
+  };
+  auto leave = [&](GameObject& o, const UiFrame& f) {
+    DrawContext ctx{*list, f, o};
+    for (auto& c : o.components())
+      if (roles(*c) & kInputField)
+        if (auto* in = static_cast<InputField*>(c.get()); in->enabled()) in->drawOverlay(ctx, now);
+    if (&o == carriedPiece.get()) drawCarriedLook(*list, f, o, now);
+  };
+  drawnTargets_.clear();
+  const uint64_t stamp = hierarchyStamp();
+  const std::vector<GameObject*> canvasList = canvases();
+  for (GameObject* c : canvasList) {
+    const UiFrame f = canvasFrame(*c, window_);
+    drawObject(*c, f, f, {true, true, false}, draw, leave);
+  }
   if (ringFrame) drawFocusRing(*list, *ringFrame, *ringOn);
+  // The targets hold for the next frame's hover while nothing was made, freed, switched
+  // or moved in the hierarchy meanwhile (the walk itself may have done so).
+  drawnStamp_ = hierarchyStamp() == stamp ? stamp : 0;
+  drawnWindow_ = window_;
+  drawnFrame_ = framesEnded_;
 }
 
 uint8_t UiSystem::roles(const Component& c) {
@@ -221,6 +304,8 @@ void UiSystem::sceneReplaced(Engine& engine) {
   dragObject_.reset();
   hovered_.clear();
   focus_.reset();
+  drawnTargets_.clear();
+  drawnStamp_ = 0;
 }
 
 // ---- pointer ----

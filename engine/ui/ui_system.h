@@ -154,6 +154,27 @@ class UiSystem : public System {
   void walk(bool drawing, const Visit& visit, const Leave& leave);
   void walkObject(GameObject& obj, const UiFrame& frame, bool drawing, const Visit& visit,
                   const Leave& leave);
+  // Every enabled canvas, in drawing order.
+  std::vector<GameObject*> canvases();
+  std::vector<GameObject*> canvases_;  // in scene order, found again when the shape changes
+  uint64_t canvasesStamp_ = 0;
+  const void* canvasesScene_ = nullptr;
+  size_t pushChildren(const GameObject& obj);
+  std::vector<GameObject*> kids_;  // the walks' children still to come down to
+  // What the drawing walk does on its way down: draw, find hover targets, and whether
+  // the hit frame differs from the drawn one (a pressed or lifted look above).
+  struct Way {
+    bool draws, hits, split;
+  };
+  template <class DrawFn, class LeaveFn>
+  void drawObject(GameObject& obj, const UiFrame& shown, const UiFrame& hit, Way way, DrawFn& draw,
+                  LeaveFn& leave);
+  // The hover targets the last drawing walk passed, and whether they still hold now.
+  std::vector<Node> drawnTargets_;
+  uint64_t drawnStamp_ = 0;  // 0: they do not
+  Vec2 drawnWindow_{0, 0};
+  uint64_t drawnFrame_ = 0, framesEnded_ = 0;
+  bool drawnTargetsHold() const;
   void pointerFromInput(const Input& input);
   // What the pointer can hit: nodes() without the parts whose CanvasGroup lets
   // raycasts through (nothing under them can be hit). Hover asks every frame.
