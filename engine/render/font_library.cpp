@@ -49,6 +49,7 @@ struct Sized {
 };
 
 struct Font {
+  std::string file;
   FT_Face face = nullptr;
   hb_font_t* shaper = nullptr;
   bool synthBold = false;
@@ -207,14 +208,23 @@ class FixedMetrics : public TextMetrics {
 
 }  // namespace
 
+std::string faceAssetName(std::string_view family, bool bold) {
+  std::string name(family);
+  if (bold) name += "-bold";
+  return name;
+}
+
 std::string FontLibrary::Impl::resolve(const std::string& name, bool bold, bool& synthBold) {
   synthBold = false;
   const AssetLocator* assets = engine ? engine->service<AssetLocator>() : nullptr;
   if (!name.empty() && assets) {
     if (bold) {
-      if (auto p = assets->find(AssetKind::Font, name + "-Bold")) return p->string();
+      if (auto p = assets->find(AssetKind::Font, faceAssetName(name, true))) return p->string();
     }
     if (auto p = assets->find(AssetKind::Font, name)) {
+      if (bold && warned.insert(faceAssetName(name, true)).second)
+        log::warn("text: font '" + name + "' has no bold face '" + faceAssetName(name, true) +
+                  "'; its bold is made from the regular face");
       synthBold = bold;
       return p->string();
     }
@@ -243,6 +253,7 @@ Font* FontLibrary::Impl::openFont(const std::string& path, bool synthBold) {
   }
   pickCharmap(face);
   Font& f = open[key];
+  f.file = path;
   f.face = face;
   // A face that is bold already needs no synthetic bold.
   f.synthBold = synthBold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
@@ -449,6 +460,12 @@ FontLibrary::FontLibrary(const Engine* engine) : impl_(std::make_unique<Impl>(en
 FontLibrary::~FontLibrary() = default;
 
 bool FontLibrary::available() { return impl_->faces(TextStyle{}).font[0] != nullptr; }
+
+FaceChoice FontLibrary::face(const TextStyle& style) {
+  const Impl::Faces f = impl_->faces(style);
+  if (!f.font[0]) return {};
+  return {f.font[0]->file, f.font[0]->synthBold};
+}
 
 Vec2 FontLibrary::measure(const TextStyle& style, std::string_view text, float wrapWidth) {
   impl_->callStart = impl_->clock + 1;

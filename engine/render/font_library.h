@@ -4,6 +4,11 @@
 // chosen font lacks (✓, ✗, arrows) are drawn with DejaVu Sans. Text is rasterised
 // into an 8-bit coverage bitmap; colour is applied when drawing.
 //
+// A family's faces are font assets of their own, named by faceAssetName(): "andika"
+// is the regular face, "andika-bold" the bold one. Bold text is drawn and measured
+// with the bold face; a family without one is drawn bold from its regular face
+// (synthetic bold, wider and blurrier), and the log says so once per family.
+//
 // A font file is opened once (per synthetic bold) and serves every size through a
 // size object of its own, so switching sizes keeps what each size has made: a
 // glyph's metrics and coverage are made once per (file, pixel size, glyph) and kept
@@ -33,6 +38,15 @@ struct TextStyle {
   float lineSpacing = 1;
 };
 
+// The asset name of a family's face: the family itself, or "<family>-bold".
+std::string faceAssetName(std::string_view family, bool bold);
+
+// The font file a style is drawn with; synthetic: its bold is made from a regular face.
+struct FaceChoice {
+  std::string file;
+  bool synthetic = false;
+};
+
 struct TextBitmap {
   int width = 0, height = 0;
   std::vector<uint8_t> coverage;  // width × height, rows top first
@@ -49,6 +63,8 @@ class FontLibrary {
   // False when not even a fallback font opens; then measure() uses fixed proportions
   // and rasterize() gives empty bitmaps.
   bool available();
+  // The face style's text is drawn (and measured) with; an empty file when none opens.
+  FaceChoice face(const TextStyle& style);
 
   Vec2 measure(const TextStyle& style, std::string_view text, float wrapWidth);
   // Lines are aligned within the bitmap's width.

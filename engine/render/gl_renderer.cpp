@@ -1338,15 +1338,20 @@ bool GlRenderer::capture(const std::filesystem::path& png) {
 
 Vec2 GlRenderer::measureText(const std::string& font, float size, std::string_view text,
                              float wrapWidth) {
+  return measureText(font, size, false, text, wrapWidth);
+}
+
+Vec2 GlRenderer::measureText(const std::string& font, float size, bool bold, std::string_view text,
+                             float wrapWidth) {
   const int px = std::max(1, static_cast<int>(std::lround(size)));
   const int wrap = static_cast<int>(std::lround(std::max(0.f, wrapWidth)));
-  std::string key = font + '\x1f' + std::to_string(px) + '|' + std::to_string(wrap) + '\x1f';
+  std::string key =
+      font + '\x1f' + std::to_string(px) + (bold ? 'b' : 'r') + std::to_string(wrap) + '\x1f';
   key.append(text);
   auto& cache = impl_->measured;
   if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() > 4096) cache.clear();
-  const Vec2 m =
-      impl_->fonts.measure(TextStyle{font, px, false, 1}, text, static_cast<float>(wrap));
+  const Vec2 m = impl_->fonts.measure(TextStyle{font, px, bold, 1}, text, static_cast<float>(wrap));
   return cache[key] = m;
 }
 

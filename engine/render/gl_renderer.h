@@ -53,6 +53,8 @@ class GlRenderer : public Renderer {
   bool capture(const std::filesystem::path& png) override;
   Vec2 measureText(const std::string& font, float size, std::string_view text,
                    float wrapWidth) override;
+  Vec2 measureText(const std::string& font, float size, bool bold, std::string_view text,
+                   float wrapWidth) override;
   bool isNull() const override { return false; }
   void releasePictures() override;
 

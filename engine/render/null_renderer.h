@@ -18,6 +18,7 @@ class NullRenderer : public Renderer {
   bool capture(const std::filesystem::path& png) override;
   Vec2 measureText(const std::string& font, float size, std::string_view text,
                    float wrapWidth) override;
+  using Renderer::measureText;  // bold measures as regular at fixed proportions
   bool isNull() const override { return true; }
 
   const DrawList& lastFrame() const { return last_; }

@@ -38,6 +38,13 @@ class Renderer {
   // theme's), size in pixels, UTF-8 text; wrapWidth > 0 wraps at that width.
   virtual Vec2 measureText(const std::string& font, float size, std::string_view text,
                            float wrapWidth) = 0;
+  // The same in the face a label of that boldness is drawn with (bold text is wider).
+  // A backend that has one face for both measures as above.
+  virtual Vec2 measureText(const std::string& font, float size, bool bold, std::string_view text,
+                           float wrapWidth) {
+    (void)bold;
+    return measureText(font, size, text, wrapWidth);
+  }
   // True for the headless backend (nothing reaches a screen).
   virtual bool isNull() const = 0;
   // Lets go of the pictures loaded so far (a scene was replaced): the next screen

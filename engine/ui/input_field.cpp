@@ -253,8 +253,9 @@ void InputField::prepareDraw() {
     if (width > 0) {
       const std::string font = textComponent->fontName();
       const float size = textComponent->fontSize;
+      const bool bold = textComponent->bold;
       auto fits = [&](size_t a, size_t b) {
-        return measureText(font, size, utf8::slice(shown, a, b)).x <= width;
+        return measureText(font, size, bold, utf8::slice(shown, a, b)).x <= width;
       };
       // Keep the caret in view: scroll only as far as it needs.
       from = std::min(shownFrom_, caret_);
@@ -285,8 +286,9 @@ std::vector<float> InputField::caretStops(const UiFrame& tf) const {
   const std::string& shown = textComponent->text;
   const std::string font = textComponent->fontName();
   const float size = textComponent->fontSize;
+  const bool bold = textComponent->bold;
   const size_t n = utf8::count(shown);
-  const float width = measureText(font, size, shown).x;
+  const float width = measureText(font, size, bold, shown).x;
   const Rect& r = tf.rect;
   const render::HAlign h = textComponent->hAlign();
   const float left = h == render::HAlign::Left    ? r.min.x
@@ -295,7 +297,8 @@ std::vector<float> InputField::caretStops(const UiFrame& tf) const {
   std::vector<float> stops;
   stops.reserve(n + 1);
   for (size_t i = 0; i <= n; ++i)
-    stops.push_back(left + (i == 0 ? 0.f : measureText(font, size, utf8::slice(shown, 0, i)).x));
+    stops.push_back(left +
+                    (i == 0 ? 0.f : measureText(font, size, bold, utf8::slice(shown, 0, i)).x));
   return stops;
 }
 

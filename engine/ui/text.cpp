@@ -97,7 +97,7 @@ render::VAlign Text::vAlign() const {
 
 bool Text::fits(const std::string& s, float size, Vec2 box) const {
   // Half a unit of slack: a text measured exactly as wide as its box fits.
-  const Vec2 m = measureText(fontName(), size, s, wrap ? box.x : 0);
+  const Vec2 m = measureText(fontName(), size, bold, s, wrap ? box.x : 0);
   return wrap ? m.y <= box.y + 0.5f : m.x <= box.x + 0.5f;
 }
 
@@ -107,6 +107,7 @@ void Text::refit(Vec2 box) {
   fitMin_ = minFontSize;
   fitBox_ = box;
   fitWrap_ = wrap;
+  fitBold_ = bold;
   fitted_ = {text, fontSize};
   if (box.x <= 0 || box.y <= 0 || fits(text, fontSize, box)) return;
   const float smallest = minFontSize > 0 ? std::min(minFontSize, fontSize) : fontSize * 0.6f;
@@ -139,7 +140,7 @@ const Text::Fitted& Text::fitted(Vec2 box) {
     return fitted_;
   }
   if (text != fitText_ || fontSize != fitSize_ || minFontSize != fitMin_ || wrap != fitWrap_ ||
-      box.x != fitBox_.x || box.y != fitBox_.y)
+      bold != fitBold_ || box.x != fitBox_.x || box.y != fitBox_.y)
     refit(box);
   return fitted_;
 }

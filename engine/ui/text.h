@@ -26,7 +26,8 @@ class Text : public Graphic {
   // For texts that vary (a player's name): when the text does not fit the rectangle
   // (its width on one line; its height when wrapping), the size shrinks down to
   // minFontSize (0: 60 % of fontSize) and then, on one line, the text is cut with "…".
-  // Worked out again only when the text, the size or the rectangle changes.
+  // Measured in the face drawn (bold type is wider). Worked out again only when the
+  // text, the size, the boldness or the rectangle changes.
   bool shrinkToFit = false;
   float minFontSize = 0;
 
@@ -64,6 +65,7 @@ class Text : public Graphic {
   float fitSize_ = -1, fitMin_ = -1;
   Vec2 fitBox_{-1, -1};
   bool fitWrap_ = false;
+  bool fitBold_ = false;  // bold type is wider
 };
 
 // Parses an alignment string; false when a word is not an alignment.

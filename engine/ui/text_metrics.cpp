@@ -23,11 +23,16 @@ Vec2 estimateText(float size, const std::string& text) {
 }
 
 Vec2 measureText(const std::string& font, float size, const std::string& text, float wrapWidth) {
+  return measureText(font, size, false, text, wrapWidth);
+}
+
+Vec2 measureText(const std::string& font, float size, bool bold, const std::string& text,
+                 float wrapWidth) {
   if (Engine* e = Engine::currentPtr()) {
-    if (auto* m = e->service<TextMeasurer>()) return m->measure(font, size, text, wrapWidth);
+    if (auto* m = e->service<TextMeasurer>()) return m->measure(font, size, bold, text, wrapWidth);
     // Widths grow in proportion to the size, so canvas units in give canvas units out.
     if (auto* r = e->service<render::Renderer>())
-      return r->measureText(font, size, text, wrapWidth);
+      return r->measureText(font, size, bold, text, wrapWidth);
   }
   return estimateText(size, text);
 }

@@ -2,6 +2,7 @@
 
 #include "core/asset_locator.h"
 #include "core/engine.h"
+#include "core/log.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace eng::render {
 namespace {
@@ -124,6 +126,18 @@ class RegularOnly : public AssetLocator {
   }
 };
 
+// A catalog's fonts: a family with its bold face, and one without.
+class TwoFamilies : public AssetLocator {
+ public:
+  std::optional<std::filesystem::path> find(AssetKind kind,
+                                            const std::string& name) const override {
+    if (kind != AssetKind::Font) return std::nullopt;
+    if (name == "andika" || name == "regular") return FontLibrary::kAndika;
+    if (name == "andika-bold") return FontLibrary::kAndikaBold;
+    return std::nullopt;
+  }
+};
+
 int differingPixels(const TextBitmap& a, const TextBitmap& b) {
   if (a.width != b.width || a.height != b.height) return -1;
   int n = 0;
@@ -175,6 +189,56 @@ TEST(FontLibrary, LabelsAreThoseOfAFontOpenedForTheirSizeAlone) {
         EXPECT_EQ(std::max(1, static_cast<int>(std::ceil(m.x))), want.width) << "measured wider";
         EXPECT_EQ(std::max(1, static_cast<int>(std::ceil(m.y))), want.height);
       }
+}
+
+// Bold text is drawn with the family's bold file and measured as drawn; a family with
+// no bold file is made bold from its regular one, which the log says once.
+TEST(FontLibrary, BoldTextIsDrawnAndMeasuredWithTheBoldFace) {
+  if (!hasSystemFonts()) GTEST_SKIP() << "fonts-sil-andika / fonts-dejavu-core not installed";
+  std::vector<std::string> warnings;
+  log::setSink([&](log::Level level, std::string_view line) {
+    if (level == log::Level::Warn) warnings.emplace_back(line);
+  });
+  Engine engine{{{}, {}, 7}};
+  engine.provide<AssetLocator>(std::make_shared<TwoFamilies>());
+  FontLibrary fonts(&engine);
+  struct Case {
+    const char* font;
+    bool bold;
+    const char* file;
+    bool synthetic;
+  };
+  const Case cases[] = {
+      {"andika", false, FontLibrary::kAndika, false},
+      {"andika", true, FontLibrary::kAndikaBold, false},
+      {"regular", false, FontLibrary::kAndika, false},
+      {"regular", true, FontLibrary::kAndika, true},
+      {"", true, FontLibrary::kAndikaBold, false},  // no asset named: the system's Andika
+  };
+  const std::string text = "Choose your airplane, then take off!";
+  ReferenceFonts reference;
+  for (int round = 0; round < 2; ++round)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.font) + (c.bold ? " bold" : ""));
+      const TextStyle style{c.font, 28, c.bold, 1};
+      const FaceChoice face = fonts.face(style);
+      EXPECT_EQ(face.file, c.file);
+      EXPECT_EQ(face.synthetic, c.synthetic);
+      // Drawn as the reference draws that file, and measured as wide as drawn.
+      const TextBitmap got = fonts.rasterize(style, text, 0, HAlign::Left);
+      EXPECT_EQ(
+          differingPixels(got, reference.rasterize(style, text, 0, HAlign::Left, c.synthetic)), 0);
+      EXPECT_EQ(static_cast<int>(std::ceil(fonts.measure(style, text, 0).x)), got.width);
+    }
+  log::setSink({});
+  ASSERT_EQ(warnings.size(), 1u) << "once per family, however often it is drawn";
+  EXPECT_NE(warnings[0].find("'regular-bold'"), std::string::npos) << warnings[0];
+  // The bold file's advances are wider than the regular's: a bold label measured with
+  // the regular face would come out short of what is drawn.
+  EXPECT_GT(fonts.measure({"andika", 28, true, 1}, text, 0).x,
+            fonts.measure({"andika", 28, false, 1}, text, 0).x + 10);
+  EXPECT_EQ(faceAssetName("andika", true), "andika-bold");
+  EXPECT_EQ(faceAssetName("andika", false), "andika");
 }
 
 // A label at 24, then 48, then 24 again makes each glyph once per size.

@@ -571,6 +571,31 @@ TEST_F(RenderCheck, APressedLabelIsTheRestingLabelScaled) {
   EXPECT_TRUE(again.rgba == rest.rgba) << "the label at rest looks different after a press";
 }
 
+// A bold label's ink ends where the renderer measures it in bold, past where the same
+// text ends in regular type: a box sized by the regular width would cut it.
+TEST_F(RenderCheck, ABoldLabelIsMeasuredInTheFaceItIsDrawnWith) {
+  if (!here_) return;
+  const std::string text = "Choose your airplane";
+  const float regular = renderer_->measureText("", 40, false, text, 0).x;
+  const float bold = renderer_->measureText("", 40, true, text, 0).x;
+  EXPECT_EQ(renderer_->measureText("", 40, text, 0).x, regular);
+  ASSERT_GT(bold, regular + 8) << "the bold face has wider letters";
+  DrawList list = frameList();
+  list.clearColor = Color::rgba8(255, 255, 255);
+  DrawCmd t = rect(DrawCmd::Kind::Text, 20, 150, 620, 210, Color::rgba8(0, 0, 0));
+  t.text = text;
+  t.fontSize = 40;
+  t.bold = true;
+  t.vAlign = VAlign::Middle;
+  list.cmds.push_back(t);
+  renderer_->draw(list);
+  const Image img = shot("bold.png");
+  const int inkEnd = 20 + static_cast<int>(bold) + 1;
+  EXPECT_EQ(darkPixels(img, inkEnd, 140, 640, 220), 0) << "ink beyond the bold width";
+  EXPECT_GT(darkPixels(img, 20 + static_cast<int>(regular) + 2, 140, inkEnd, 220), 20)
+      << "no ink past the regular width: drawn in the regular face?";
+}
+
 // A list laid out for half the drawable's size (as on a high-DPI screen) fills the
 // whole window, and its text is rasterised at the drawable's resolution.
 TEST_F(RenderCheck, ListCoordinatesScaleToTheDrawable) {

@@ -26,7 +26,7 @@ inline TextoDesenhado textoDesenhado(eng::Engine& e, const eng::GameObject& o) {
     t.achou = true;
     t.texto = c.text;
     t.caixa = c.corners[1].x - c.corners[0].x;
-    t.largura = r->measureText(c.font, c.fontSize, c.text, c.wrap ? t.caixa : 0).x;
+    t.largura = r->measureText(c.font, c.fontSize, c.bold, c.text, c.wrap ? t.caixa : 0).x;
   }
   return t;
 }

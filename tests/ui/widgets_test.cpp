@@ -335,6 +335,7 @@ TEST_F(WidgetsTest, NativeSizeComesFromThePngHeader) {
 // Counts the measurements the UI asks for, at the estimate's proportions.
 class CountingMeasurer : public eng::ui::TextMeasurer {
  public:
+  using eng::ui::TextMeasurer::measure;
   Vec2 measure(const std::string&, float size, const std::string& text,
                float wrapWidth) const override {
     ++calls;
@@ -392,6 +393,52 @@ TEST_F(WidgetsTest, ShrinkToFitMakesLongTextsFitAndCutsWhatStillDoesNot) {
   step();
   EXPECT_GT(measurer->calls, before);
   EXPECT_EQ(drawn("Canvas/Name").text, name.text) << "a wider box holds it whole";
+}
+
+// Bold type is wider: a measurer whose bold face takes a fifth more than its regular one.
+class BoldWiderMeasurer : public CountingMeasurer {
+ public:
+  using CountingMeasurer::measure;
+  Vec2 measure(const std::string& font, float size, bool bold, const std::string& text,
+               float wrapWidth) const override {
+    const Vec2 m = measure(font, size, text, wrapWidth);
+    return bold ? Vec2(m.x * 1.2f, m.y) : m;
+  }
+};
+
+// A label fits in the face it draws with: a text that fits its box in regular type
+// shrinks (or is cut) when the label is bold, as that measurer says it needs.
+TEST_F(WidgetsTest, ShrinkToFitMeasuresABoldLabelInItsBoldFace) {
+  auto measurer = std::make_shared<BoldWiderMeasurer>();
+  engine.provide<eng::ui::TextMeasurer>(measurer);
+  loadScene(canvasWith(R"([
+    { "name": "Name", "rect": { "sizeDelta": [200, 30] },
+      "components": [ { "type": "Text", "text": "Maximiliano Jr", "fontSize": 20, "wrap": false,
+                        "shrinkToFit": true, "minFontSize": 12 } ] }
+  ])"));
+  auto& name = comp<eng::ui::Text>("Canvas/Name");
+  struct Caso {
+    const char* text;
+    bool bold;
+    float size;  // drawn at
+  };
+  // 14 characters at 20: 154 units regular, 185 bold; 18 characters: 198 and 238.
+  for (const Caso& c :
+       {Caso{"Maximiliano Jr", false, 20}, Caso{"Maximiliano Jr", true, 20},
+        Caso{"Maximiliano Junior", false, 20}, Caso{"Maximiliano Junior", true, 0}}) {
+    SCOPED_TRACE(std::string(c.text) + (c.bold ? " bold" : ""));
+    name.setText(c.text);
+    name.bold = c.bold;
+    step();
+    const DrawCmd& cmd = *drawnBy(obj("Canvas/Name")).at(0);
+    if (c.size > 0)
+      EXPECT_EQ(cmd.fontSize, c.size);
+    else
+      EXPECT_LT(cmd.fontSize, 20) << "a bold label too wide in its face shrinks";
+    EXPECT_LE(measurer->measure("", cmd.fontSize, c.bold, cmd.text, 0).x, 200 + 0.5f)
+        << "drawn at " << cmd.fontSize << ": " << cmd.text;
+    EXPECT_EQ(cmd.bold, c.bold);
+  }
 }
 
 // A particle burst plays each time its object is shown and is over after its lifetime.

@@ -266,15 +266,16 @@ def exercise_scene(content):
 
 def practice_entry(scene, theme, sprite):
     # A 190x150 cell: the picture in the upper half, the theme below it in up to two lines
-    # set a little tighter, never over the picture.
+    # set a little tighter, never over the picture, and clear of the cell's border (two
+    # lines of bold type take 68 units).
     return {"template": "Ui/SecondaryButton", "name": scene,
             "overrides": [{"path": "Label", "component": "Text",
                            "fields": {"text": theme, "fontSize": 21, "wrap": True,
                                       "lineSpacing": 0.85}},
                           {"path": "Label", "component": "RectTransform",
                            "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0],
-                                      "pivot": [0.5, 0], "anchoredPosition": [0, 6],
-                                      "sizeDelta": [-16, 64]}},
+                                      "pivot": [0.5, 0], "anchoredPosition": [0, 5],
+                                      "sizeDelta": [-24, 68]}},
                           on_click("PracticeRoom", "SalaDePratica", "Abre", string=scene)],
             "children": [picture("Figura", [0, 38], [76, 76], sprite)]}
 
