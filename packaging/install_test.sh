@@ -21,6 +21,13 @@ for f in bin/lumira2 bin/lumira2-school-service \
   [ -e "$usr/$f" ] || fail "missing $f"
 done
 [ ! -e "$usr/share/lumira2/assets/manifest.json" ] || fail "the asset manifest was installed"
+# Bullet comes as a module the first 3D body loads (where the build makes it one), found
+# from the program's own place; every library it needs must be there.
+if [ -e "$build/lib/lumira2/lumira2-bullet.so" ] || ls "$build"/lib/*/lumira2/lumira2-bullet.so >/dev/null 2>&1; then
+  module="$(find "$usr/lib" -path '*/lumira2/lumira2-bullet.so' | head -n 1)"
+  [ -n "$module" ] || fail "the 3D physics module was not installed"
+  ! ldd "$module" | grep -q 'not found' || fail "the 3D physics module misses libraries"
+fi
 [ "$(identify -format '%wx%h' "$usr/share/icons/hicolor/48x48/apps/$id.png")" = 48x48 ] ||
   fail "the 48x48 icon is not 48x48"
 

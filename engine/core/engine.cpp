@@ -5,6 +5,7 @@
 
 #include "core/component.h"
 #include "core/log.h"
+#include "core/memory.h"
 
 namespace eng {
 
@@ -135,6 +136,10 @@ void SceneManager::replace(const std::string& name, int index,
   // Loads started by the old scene keep going (their scene may still come).
   engine_.notifySceneReplaced();
   current_->goLive();
+  // The old scene's objects go now, before the new scene's first frame makes its pictures
+  // (from memory of their own, not from the holes the old scene leaves).
+  old.reset();
+  returnFreeMemory();
 }
 
 void SceneManager::teardown() {

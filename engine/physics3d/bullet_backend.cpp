@@ -10,7 +10,7 @@
 #include <set>
 #include <utility>
 
-#include "physics3d/backend.h"
+#include "physics3d/bullet_world.h"
 
 namespace eng::physics3d {
 namespace {
@@ -41,7 +41,7 @@ struct PairFilter : btOverlapFilterCallback {
   }
 };
 
-class BulletBackend : public Backend {
+class BulletBackend : public BulletWorld {
  public:
   // Ids go on from lastId, so a world made again never reuses one of the last world's.
   explicit BulletBackend(BodyId lastId = 0)
@@ -187,8 +187,8 @@ class BulletBackend : public Backend {
   }
 
   std::vector<Contact> takeContacts() override { return std::exchange(contacts_, {}); }
-  bool empty() const { return bodies_.empty(); }
-  BodyId lastId() const { return last_; }
+  bool empty() const override { return bodies_.empty(); }
+  BodyId lastId() const override { return last_; }
 
  private:
   void makeShape(Body& b, const BodySpec& s) {
@@ -339,75 +339,11 @@ class BulletBackend : public Backend {
   std::vector<Contact> contacts_;
 };
 
-// Bullet's world exists only while it holds a body: every 2D screen runs without one
-// (its pools, broad phase and solver are about 0.3 MiB, and making them pulls a good
-// part of Bullet's code into memory), and a flight's world goes with its last body.
-class WorldOnDemand : public Backend {
- public:
-  void setGravity(Vec3 g) override {
-    gravity_ = g;
-    if (world_) world_->setGravity(g);
-  }
-  BodyId createBody(const BodySpec& spec) override {
-    if (!world_) {
-      world_ = std::make_unique<BulletBackend>(lastId_);
-      world_->setGravity(gravity_);
-    }
-    return world_->createBody(spec);
-  }
-  void destroyBody(BodyId id) override {
-    if (!world_) return;
-    world_->destroyBody(id);
-    if (!world_->empty()) return;
-    for (Contact& c : world_->takeContacts()) left_.push_back(c);
-    lastId_ = world_->lastId();
-    world_.reset();
-  }
-  void setTransform(BodyId id, Vec3 p, Quat r) override {
-    if (world_) world_->setTransform(id, p, r);
-  }
-  Vec3 position(BodyId id) const override { return world_ ? world_->position(id) : Vec3{}; }
-  Quat rotation(BodyId id) const override {
-    return world_ ? world_->rotation(id) : Quat{1, 0, 0, 0};
-  }
-  void setVelocity(BodyId id, Vec3 v) override {
-    if (world_) world_->setVelocity(id, v);
-  }
-  Vec3 velocity(BodyId id) const override { return world_ ? world_->velocity(id) : Vec3{}; }
-  void setAngularVelocity(BodyId id, Vec3 w) override {
-    if (world_) world_->setAngularVelocity(id, w);
-  }
-  Vec3 angularVelocity(BodyId id) const override {
-    return world_ ? world_->angularVelocity(id) : Vec3{};
-  }
-  void applyForce(BodyId id, Vec3 f, Vec3 torque) override {
-    if (world_) world_->applyForce(id, f, torque);
-  }
-  void setGravityEnabled(BodyId id, bool on) override {
-    if (world_) world_->setGravityEnabled(id, on);
-  }
-  void setKind(BodyId id, BodyKind k) override {
-    if (world_) world_->setKind(id, k);
-  }
-  void step(float dt) override {
-    if (world_) world_->step(dt);
-  }
-  std::vector<Contact> takeContacts() override {
-    std::vector<Contact> out = std::exchange(left_, {});
-    if (world_)
-      for (Contact& c : world_->takeContacts()) out.push_back(c);
-    return out;
-  }
-
- private:
-  std::unique_ptr<BulletBackend> world_;
-  Vec3 gravity_{0, -9.81f, 0};
-  BodyId lastId_ = 0;
-  std::vector<Contact> left_;  // ended with the last world, not yet taken
-};
-
 }  // namespace
 
-std::unique_ptr<Backend> makeBulletBackend() { return std::make_unique<WorldOnDemand>(); }
-
 }  // namespace eng::physics3d
+
+extern "C" __attribute__((visibility("default"))) eng::physics3d::BulletWorld* lumira_bullet_world(
+    uint32_t lastId) {
+  return new eng::physics3d::BulletBackend(lastId);
+}

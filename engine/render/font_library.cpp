@@ -4,7 +4,11 @@
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include <hb-ft.h>
+#include <fcntl.h>
 #include <hb.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +17,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "core/asset_locator.h"
 #include "core/engine.h"
@@ -135,15 +140,27 @@ struct FontLibrary::Impl {
     }
     hb_buffer_destroy(buffer);
     if (ft) FT_Done_FreeType(ft);
+    for (auto& [path, m] : files)
+      if (m.data) munmap(m.data, m.size);
   }
 
   struct Faces {
     Font* font[2] = {nullptr, nullptr};  // primary, glyph fallback (may be null)
+    // The fallback's file while it is not open yet: it is opened by the first code point
+    // the primary font lacks (most text never needs it, and each face holds its file).
+    const char* fallback = nullptr;
+  };
+  // A file mapped once for every face made from it (a font and its synthetic bold).
+  struct FontFile {
+    void* data = nullptr;
+    size_t size = 0;
   };
 
   std::string resolve(const std::string& name, bool bold, bool& synthBold);
   Font* openFont(const std::string& path, bool synthBold);
   Faces faces(const TextStyle& style);
+  Font* fallback(Faces& f);
+  const FontFile* mapFile(const std::string& path);
   Sized* sized(Font& f, int px);
   Glyph* glyph(Font& f, Sized& s, FT_UInt index, bool pixels);
   bool draw(Font& f, Sized& s, FT_UInt index, Glyph& g);
@@ -155,6 +172,7 @@ struct FontLibrary::Impl {
   FT_Library ft = nullptr;
   hb_buffer_t* buffer = nullptr;
   std::map<std::string, Font> open;  // path|synth
+  std::map<std::string, FontFile> files;
   std::set<std::string> failed, warned;
   GlyphStats stats;
   size_t budget = 384u << 10;
@@ -168,12 +186,12 @@ namespace {
 
 class FaceMetrics : public TextMetrics {
  public:
-  FaceMetrics(FontLibrary::Impl& lib, const FontLibrary::Impl::Faces& f, int px)
+  FaceMetrics(FontLibrary::Impl& lib, FontLibrary::Impl::Faces& f, int px)
       : lib_(lib), f_(f), px_(px) {}
   int faceFor(char32_t cp) override {
-    if (cp < 0x20 || !f_.font[1]) return 0;
-    if (FT_Get_Char_Index(f_.font[0]->face, cp)) return 0;
-    return FT_Get_Char_Index(f_.font[1]->face, cp) ? 1 : 0;
+    if (cp < 0x20 || FT_Get_Char_Index(f_.font[0]->face, cp)) return 0;
+    const Font* other = lib_.fallback(f_);
+    return other && FT_Get_Char_Index(other->face, cp) ? 1 : 0;
   }
   float width(int face, std::string_view utf8) override {
     Font& f = *f_.font[face];
@@ -189,7 +207,7 @@ class FaceMetrics : public TextMetrics {
 
  private:
   FontLibrary::Impl& lib_;
-  FontLibrary::Impl::Faces f_;
+  FontLibrary::Impl::Faces& f_;  // its fallback opened here when first needed
   int px_;
 };
 
@@ -245,7 +263,11 @@ Font* FontLibrary::Impl::openFont(const std::string& path, bool synthBold) {
   if (auto it = open.find(key); it != open.end()) return &it->second;
   if (failed.count(key)) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(ft, path.c_str(), 0, &face) != 0 || !FT_IS_SCALABLE(face)) {
+  const FontFile* file = mapFile(path);
+  const FT_Error opened = file ? FT_New_Memory_Face(ft, static_cast<const FT_Byte*>(file->data),
+                                                    static_cast<FT_Long>(file->size), 0, &face)
+                               : FT_New_Face(ft, path.c_str(), 0, &face);
+  if (opened != 0 || !FT_IS_SCALABLE(face)) {
     log::error("text: cannot open font " + path);
     if (face) FT_Done_Face(face);
     failed.insert(key);
@@ -273,9 +295,32 @@ FontLibrary::Impl::Faces FontLibrary::Impl::faces(const TextStyle& style) {
   const char* symbols = style.bold ? FontLibrary::kDejaVuBold : FontLibrary::kDejaVu;
   if (!out.font[0]) out.font[0] = openFont(symbols, false);
   if (out.font[0] && !sized(*out.font[0], px)) out.font[0] = nullptr;
-  if (path != symbols) out.font[1] = openFont(symbols, false);
-  if (out.font[1] == out.font[0]) out.font[1] = nullptr;
+  if (path != symbols) out.fallback = symbols;
   return out;
+}
+
+Font* FontLibrary::Impl::fallback(Faces& f) {
+  if (f.fallback) {
+    f.font[1] = openFont(std::exchange(f.fallback, nullptr), false);
+    if (f.font[1] == f.font[0]) f.font[1] = nullptr;
+  }
+  return f.font[1];
+}
+
+// Mapped rather than read: only the pages of the tables and glyphs in use come into
+// memory, once however many faces share the file. nullptr: FreeType opens it itself.
+const FontLibrary::Impl::FontFile* FontLibrary::Impl::mapFile(const std::string& path) {
+  if (auto it = files.find(path); it != files.end()) return it->second.data ? &it->second : nullptr;
+  FontFile& m = files[path];
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (p != MAP_FAILED) m = {p, static_cast<size_t>(st.st_size)};
+  }
+  ::close(fd);
+  return m.data ? &m : nullptr;
 }
 
 Sized* FontLibrary::Impl::sized(Font& f, int px) {
@@ -469,7 +514,7 @@ FaceChoice FontLibrary::face(const TextStyle& style) {
 
 Vec2 FontLibrary::measure(const TextStyle& style, std::string_view text, float wrapWidth) {
   impl_->callStart = impl_->clock + 1;
-  const Impl::Faces f = impl_->faces(style);
+  Impl::Faces f = impl_->faces(style);
   if (!f.font[0]) {
     FixedMetrics m(static_cast<float>(style.pixelSize));
     const TextLayout l = layoutText(text, wrapWidth, style.lineSpacing, m);
@@ -486,7 +531,7 @@ TextBitmap FontLibrary::rasterize(const TextStyle& style, std::string_view text,
   TextBitmap out;
   Impl& lib = *impl_;
   lib.callStart = lib.clock + 1;
-  const Impl::Faces f = lib.faces(style);
+  Impl::Faces f = lib.faces(style);
   if (!f.font[0]) return out;
   const int px = std::max(1, style.pixelSize);
   FaceMetrics m(lib, f, px);

@@ -1,19 +1,21 @@
 #include "render/gl_renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <list>
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/asset_locator.h"
 #include "core/engine.h"
 #include "core/log.h"
+#include "core/memory.h"
 #include "render/damage.h"
 #include "render/font_library.h"
 #include "render/gl_program.h"
@@ -52,6 +54,22 @@ Frame frameOf(const DrawCmd& c) {
   f.uy = f.h > 0 ? ey / f.h : Vec2(0, 1);
   f.axisAligned = std::abs(f.ux.y) < 1e-4f && std::abs(f.uy.x) < 1e-4f && f.ux.x > 0 && f.uy.y > 0;
   return f;
+}
+
+// A picture file decoded whole into a surface of its own: RGB24 when it is opaque, RGBA32
+// premultiplied otherwise (so filtering never bleeds colour from transparent texels).
+// nullptr when it is not a PNG or cannot be read to its end.
+SDL_Surface* decodePicture(const std::filesystem::path& file) {
+  SDL_Surface* s = nullptr;
+  const bool ok = PngRows::readWhole(file, [&](int w, int h, int channels, size_t& pitch) {
+    s = SDL_CreateRGBSurfaceWithFormat(
+        0, w, h, channels * 8, channels == 3 ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
+    if (!s) return static_cast<uint8_t*>(nullptr);
+    pitch = static_cast<size_t>(s->pitch);
+    return static_cast<uint8_t*>(s->pixels);
+  });
+  if (!ok && s) SDL_FreeSurface(std::exchange(s, nullptr));
+  return s;
 }
 
 }  // namespace
@@ -154,6 +172,7 @@ struct GlRenderer::Impl {
   // no picture or label went (generation counts those) and the scale is the same.
   std::vector<QuadVertex> lastVerts;
   uint64_t generation = 0, lastGeneration = ~0ull;
+  uint64_t picturesMade = 0;  // files read, to give their memory back after the frame
   float lastScale = 0;
   // What a partial frame draws: the vertices of the commands reaching its boxes, and
   // the draws of each box (plan[planEnds[k - 1], planEnds[k]) for box k).
@@ -302,6 +321,7 @@ struct GlRenderer::Impl {
   }
 
   GLuint loadSprite(const std::string& name, Vec2 want) {
+    ++picturesMade;
     Picture& pic = sprites[name];
     GLuint& tex = pic.tex;
     const AssetLocator* assets = engine ? engine->service<AssetLocator>() : nullptr;
@@ -317,7 +337,7 @@ struct GlRenderer::Impl {
     if (auto rows = PngRows::open(*path))
       if (const float k = reduction(rows->width(), rows->height(), want); k < 1)
         return tex = uploadStreamed(*rows, k, pic, name);
-    SDL_Surface* s = IMG_Load(path->string().c_str());
+    SDL_Surface* s = decodePicture(*path);
     // An opaque picture drawn smaller than its file is read straight from its RGB pixels
     // (opaque, they are premultiplied already): no RGBA copy of the whole file is made.
     if (const float k = s ? reduction(s->w, s->h, want) : 1.f;
@@ -332,18 +352,10 @@ struct GlRenderer::Impl {
     }
     if (!s) {
       log::warn("render: cannot load picture '" + name + "' (" + path->string() +
-                "): " + IMG_GetError());
+                "): not a readable PNG");
       return tex = 0;
     }
-    // Premultiplied on upload so filtering never bleeds colour from transparent texels.
     SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-      auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-      for (int x = 0; x < s->w * 4; x += 4) {
-        const unsigned a = row[x + 3];
-        for (int k = 0; k < 3; ++k) row[x + k] = static_cast<uint8_t>((row[x + k] * a + 127) / 255);
-      }
-    }
     if (const float k = reduction(s->w, s->h, want); k < 1) {
       SDL_UnlockSurface(s);
       return tex = uploadReduced(s, k, pic);
@@ -1292,12 +1304,16 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::draw(const DrawList& list) {
+  const uint64_t made = impl_->picturesMade;
   if (&list == &impl_->last) {
     const DrawList copy = list;  // drawing replaces the last list
     impl_->drawList(copy);
   } else {
     impl_->drawList(list);
   }
+  // Making pictures freed their files' pixels and the driver's memory for compiling what
+  // drew them; the next pictures' pixels would not come from those holes.
+  if (impl_->picturesMade != made) returnFreeMemory();
 }
 
 void GlRenderer::drawWorld(const WorldFrame& world) {

@@ -4,6 +4,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <vector>
 
 namespace eng::render {
 
@@ -21,11 +22,15 @@ namespace {
 
 // libpng reports a damaged file by longjmp to the setjmp of the call that met it;
 // these hold no object with a destructor, so nothing is skipped on the way.
-bool readHeader(png_structp png, png_infop info, FILE* file, int& w, int& h, int& channels) {
+bool readHeader(png_structp png, png_infop info, FILE* file, int& w, int& h, int& channels,
+                bool interlaceToo = false) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_read_info(png, info);
-  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return false;
+  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+    if (!interlaceToo) return false;
+    png_set_interlace_handling(png);
+  }
   png_set_expand(png);  // palette to RGB(A), grey below 8 bits to 8, tRNS to alpha
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
@@ -43,10 +48,22 @@ bool readRow(png_structp png, uint8_t* out) {
   return true;
 }
 
-}  // namespace
+bool readImage(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  return true;
+}
 
-std::unique_ptr<PngRows> PngRows::open(const std::filesystem::path& path) {
-  auto impl = std::make_unique<Impl>();
+void premultiply(uint8_t* row, int width) {
+  for (int x = 0; x < width * 4; x += 4) {
+    const unsigned a = row[x + 3];
+    for (int k = 0; k < 3; ++k) row[x + k] = static_cast<uint8_t>((row[x + k] * a + 127) / 255);
+  }
+}
+
+// The file opened and its signature checked, libpng ready to read its header.
+std::unique_ptr<PngRows::Impl> start(const std::filesystem::path& path) {
+  auto impl = std::make_unique<PngRows::Impl>();
   impl->file = std::fopen(path.c_str(), "rb");
   if (!impl->file) return nullptr;
   png_byte signature[8];
@@ -57,6 +74,29 @@ std::unique_ptr<PngRows> PngRows::open(const std::filesystem::path& path) {
   impl->info = png_create_info_struct(impl->png);
   if (!impl->info) return nullptr;
   png_set_sig_bytes(impl->png, 8);
+  return impl;
+}
+
+}  // namespace
+
+bool PngRows::readWhole(const std::filesystem::path& path, const Destination& into) {
+  auto impl = start(path);
+  int w = 0, h = 0, channels = 0;
+  if (!impl || !readHeader(impl->png, impl->info, impl->file, w, h, channels, true)) return false;
+  size_t pitch = 0;
+  uint8_t* first = into(w, h, channels, pitch);
+  if (!first || pitch < static_cast<size_t>(w) * channels) return false;
+  std::vector<png_bytep> rows(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) rows[y] = first + static_cast<size_t>(y) * pitch;
+  if (!readImage(impl->png, rows.data())) return false;
+  if (channels == 4)
+    for (png_bytep row : rows) premultiply(row, w);
+  return true;
+}
+
+std::unique_ptr<PngRows> PngRows::open(const std::filesystem::path& path) {
+  auto impl = start(path);
+  if (!impl) return nullptr;
   int w = 0, h = 0, channels = 0;
   if (!readHeader(impl->png, impl->info, impl->file, w, h, channels)) return nullptr;
   std::unique_ptr<PngRows> rows(new PngRows(std::move(impl)));
@@ -76,11 +116,7 @@ bool PngRows::next(uint8_t* out) {
     return false;
   }
   ++row_;
-  if (channels_ == 4)
-    for (int x = 0; x < width_ * 4; x += 4) {
-      const unsigned a = out[x + 3];
-      for (int k = 0; k < 3; ++k) out[x + k] = static_cast<uint8_t>((out[x + k] * a + 127) / 255);
-    }
+  if (channels_ == 4) premultiply(out, width_);
   return true;
 }
 

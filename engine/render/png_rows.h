@@ -8,9 +8,11 @@
 //
 // Rows come as 8-bit RGB (opaque pictures) or RGBA with the colour premultiplied by
 // alpha (rounded, as the renderer's own upload does); palette, grey and 16-bit files
-// are expanded to those. Interlaced files are not streamed (their rows come in passes).
+// are expanded to those. Interlaced files are not streamed (their rows come in passes):
+// readWhole() decodes any PNG, interlaced too, straight into memory the caller gives.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace eng::render {
@@ -18,6 +20,15 @@ namespace eng::render {
 class PngRows {
  public:
   static std::unique_ptr<PngRows> open(const std::filesystem::path& file);
+
+  // Where a whole picture goes: given its size and channels (3 or 4, as above), the
+  // first row and the bytes from one row to the next (at least width * channels);
+  // nullptr gives up.
+  using Destination = std::function<uint8_t*(int width, int height, int channels, size_t& pitch)>;
+  // Decodes the whole file into the destination's rows, as next() would give them.
+  // False when the file is missing, no PNG, damaged or cut short (the rows may then hold
+  // part of the picture), or when the destination gave up.
+  static bool readWhole(const std::filesystem::path& file, const Destination& into);
   ~PngRows();
   PngRows(const PngRows&) = delete;
   PngRows& operator=(const PngRows&) = delete;
@@ -29,8 +40,9 @@ class PngRows {
   // Reads the next row into out (rowBytes() long); false on a damaged file or past the end.
   bool next(uint8_t* out);
 
+  struct Impl;  // libpng's state, opaque
+
  private:
-  struct Impl;
   explicit PngRows(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
   int width_ = 0, height_ = 0, channels_ = 0, row_ = 0;

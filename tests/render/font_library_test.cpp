@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -298,6 +299,37 @@ TEST(FontLibrary, DrawsSymbolsTheMainFontLacksWithTheFallback) {
   EXPECT_EQ(b.height, static_cast<int>(std::ceil(all.y)));
   EXPECT_GT(inkIn(b, 0, static_cast<int>(hello)), 50);
   EXPECT_GT(inkIn(b, static_cast<int>(hello), b.width), 20) << "no ink where ✓ should be";
+}
+
+// Each face holds its file's pages: a font file is mapped once for the regular face and
+// its synthetic bold, and the fallback is opened only by a character the font lacks.
+TEST(FontLibrary, FilesAreMappedOnceAndTheFallbackOnlyWhenNeeded) {
+  if (!hasSystemFonts()) GTEST_SKIP() << "fonts-sil-andika / fonts-dejavu-core not installed";
+  auto mappings = [](const char* file) {
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);) n += line.find(file) != std::string::npos;
+    return n;
+  };
+  const int andikaBefore = mappings(FontLibrary::kAndika);
+  const int dejavuBefore = mappings(FontLibrary::kDejaVu);
+  Engine engine{{{}, {}, 7}};
+  engine.provide<AssetLocator>(std::make_shared<RegularOnly>());
+  {
+    FontLibrary fonts(&engine);
+    const TextStyle plain{"", 24, false, 1}, madeBold{"regular", 24, true, 1};
+    EXPECT_GT(inkIn(fonts.rasterize(plain, "Hello, São Paulo", 0, HAlign::Left), 0, 400), 50);
+    EXPECT_GT(inkIn(fonts.rasterize(madeBold, "Hello", 0, HAlign::Left), 0, 400), 50);
+    fonts.measure(madeBold, "Perfect score!", 0);
+    EXPECT_EQ(mappings(FontLibrary::kAndika) - andikaBefore, 1) << "one mapping for both faces";
+    EXPECT_EQ(mappings(FontLibrary::kDejaVu), dejavuBefore) << "the fallback opened unneeded";
+    const TextBitmap mark = fonts.rasterize(plain, "Wrong ✗", 0, HAlign::Left);  // not in Andika
+    EXPECT_EQ(mappings(FontLibrary::kDejaVu) - dejavuBefore, 1);
+    const int word = static_cast<int>(fonts.measure(plain, "Wrong ", 0).x);
+    EXPECT_GT(inkIn(mark, word, mark.width), 20) << "no ink where ✗ should be";
+  }
+  EXPECT_EQ(mappings(FontLibrary::kAndika), andikaBefore) << "let go with the library";
+  EXPECT_EQ(mappings(FontLibrary::kDejaVu), dejavuBefore);
 }
 
 // One face serves every size of its file: going from size to size and back measures

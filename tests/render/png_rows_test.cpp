@@ -115,6 +115,73 @@ TEST(PngRows, EveryKindOfFileReadsAsTheWholeDecodeWould) {
   }
 }
 
+// readWhole: the renderer's decode of a picture it keeps at its size (every kind, now
+// interlaced too) gives what SDL_image's decode did, into rows wider than the picture.
+TEST(PngRows, TheWholeDecodeReadsEveryKindAsSdlImageDoes) {
+  const Kind kinds[] = {
+      {"whole_rgb", PNG_COLOR_TYPE_RGB, 8},
+      {"whole_rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8},
+      {"whole_rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16},
+      {"whole_grey_alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8},
+      {"whole_palette_trns", PNG_COLOR_TYPE_PALETTE, 8, false, true},
+      {"whole_interlaced_rgb", PNG_COLOR_TYPE_RGB, 8, true},
+      {"whole_interlaced_rgba", PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
+      {"whole_interlaced_palette", PNG_COLOR_TYPE_PALETTE, 8, true, true},
+  };
+  const int expectedChannels[] = {3, 4, 4, 4, 4, 3, 4, 4};
+  for (size_t i = 0; i < std::size(kinds); ++i) {
+    SCOPED_TRACE(kinds[i].name);
+    const fs::path file = writePng(kinds[i], 23, 9);
+    int w = 0, h = 0, channels = 0;
+    constexpr size_t kSlack = 5;  // the destination's rows are longer than the picture's
+    std::vector<uint8_t> into;
+    ASSERT_TRUE(PngRows::readWhole(file, [&](int fw, int fh, int fc, size_t& pitch) {
+      w = fw, h = fh, channels = fc;
+      pitch = static_cast<size_t>(fw) * fc + kSlack;
+      into.assign(pitch * fh, 0xee);
+      return into.data();
+    }));
+    EXPECT_EQ(w, 23);
+    EXPECT_EQ(h, 9);
+    ASSERT_EQ(channels, expectedChannels[i]);
+    std::vector<uint8_t> packed;
+    const size_t rowBytes = static_cast<size_t>(w) * channels;
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* row = into.data() + y * (rowBytes + kSlack);
+      packed.insert(packed.end(), row, row + rowBytes);
+      EXPECT_EQ(row[rowBytes], 0xee) << "wrote past row " << y;
+    }
+    EXPECT_EQ(packed, decodedWhole(file, channels));
+    fs::remove(file);
+  }
+}
+
+TEST(PngRows, TheWholeDecodeRefusesWhatItCannotRead) {
+  const fs::path cut = writePng({"whole_cut", PNG_COLOR_TYPE_RGB, 8}, 64, 64);
+  fs::resize_file(cut, fs::file_size(cut) / 2);
+  const fs::path notPng = fs::temp_directory_path() / "png_rows_whole_not.png";
+  {
+    std::FILE* f = std::fopen(notPng.c_str(), "wb");
+    std::fputs("GIF89a, not a PNG at all", f);
+    std::fclose(f);
+  }
+  std::vector<uint8_t> into;
+  auto give = [&](int w, int h, int c, size_t& pitch) {
+    pitch = static_cast<size_t>(w) * c;
+    into.assign(pitch * h, 0);
+    return into.data();
+  };
+  EXPECT_FALSE(PngRows::readWhole(cut, give)) << "a file cut short";
+  EXPECT_FALSE(PngRows::readWhole(notPng, give));
+  EXPECT_FALSE(PngRows::readWhole(fs::temp_directory_path() / "png_rows_whole_missing.png", give));
+  const fs::path fine = writePng({"whole_fine", PNG_COLOR_TYPE_RGB, 8}, 4, 4);
+  EXPECT_FALSE(PngRows::readWhole(fine, [](int, int, int, size_t&) -> uint8_t* { return nullptr; }))
+      << "the destination gave up";
+  fs::remove(cut);
+  fs::remove(notPng);
+  fs::remove(fine);
+}
+
 TEST(PngRows, WhatCannotBeStreamedIsLeftToTheWholeDecode) {
   const fs::path interlaced = writePng({"interlaced", PNG_COLOR_TYPE_RGB, 8, true}, 16, 16);
   EXPECT_FALSE(PngRows::open(interlaced));

@@ -2,6 +2,11 @@
 // must not change across that (gravity set before, ids, a world made again).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 #include "physics3d/backend.h"
 
 namespace {
@@ -39,6 +44,46 @@ TEST(BulletWorld, GravitySetBeforeAnyBodyAndWorldsMadeAgainHoldForEveryBody) {
   EXPECT_NE(third, second);
   b->destroyBody(second);
   EXPECT_GT(fallAfterOneSecond(*b, third), 3.5f) << "the world stays while a body is left";
+}
+
+// Whether a file whose name holds `part` is mapped into this process.
+bool mapped(const std::string& part) {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// The 2D screens never map Bullet: its module comes with the first 3D body, and the
+// world it makes is Bullet's (a ball rests on a floor instead of falling through).
+TEST(BulletWorld, TheFirstBodyLoadsBulletAndNothingBefore) {
+#if !LUMIRA_BULLET_MODULE
+  GTEST_SKIP() << "Bullet is linked in this build";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: nothing loaded yet
+  EXPECT_EXIT(
+      {
+        auto fail = [](const char* why) {
+          std::fprintf(stderr, "%s\n", why);
+          std::_Exit(1);
+        };
+        if (mapped("lumira2-bullet") || mapped("libBullet")) fail("mapped at start");
+        auto b = makeBulletBackend();
+        b->setGravity({0, -9.81f, 0});
+        b->step(1.f / 60);
+        if (mapped("lumira2-bullet") || mapped("libBullet")) fail("mapped before any body");
+        BodySpec floor;
+        floor.kind = BodyKind::Static;
+        floor.shapes.push_back({ShapeSpec::Kind::Box, {10, 0.5f, 10}});
+        b->createBody(floor);
+        const BodyId ball1 = b->createBody(ball(1.2f));
+        if (!mapped("lumira2-bullet") || !mapped("libBulletDynamics")) fail("not mapped after");
+        for (int i = 0; i < 120; ++i) b->step(1.f / 60);
+        if (b->position(ball1).y < 0.8f) fail("the ball fell through the floor");
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace
