@@ -2,6 +2,7 @@
 // pauses, and every drag given three ways (pointer, click to carry, keyboard).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,18 @@ TEST_F(DragGames, Game10RightBallStaysInItsHoleAndTheGapFillsUntilTheNextTurn) {
     const eng::Vec2 buraco = eng::ui::screenCenter(*certa.alvo);
     EXPECT_NEAR(bola.x, buraco.x, 1) << "the ball is in its hole";
     EXPECT_NEAR(bola.y, buraco.y, 1);
+    // The hole's word still reads: shown, clear of the ball, and no further than just above
+    // the hole.
+    eng::GameObject* palavra = certa.alvo->child("Verbo");
+    ASSERT_NE(palavra, nullptr);
+    EXPECT_TRUE(eng::ui::isVisible(*palavra));
+    EXPECT_EQ(eng::ui::labelText(*palavra), certa.alvo->name());
+    const auto p = eng::ui::rectOnScreen(*palavra), b = eng::ui::rectOnScreen(*certa.controle),
+               o = eng::ui::rectOnScreen(*certa.alvo);
+    ASSERT_TRUE(p && b && o);
+    EXPECT_TRUE(p->min.y >= b->max.y || p->max.y <= b->min.y) << "the ball covers the word";
+    EXPECT_LT(std::abs(p->center().y - o->center().y), o->max.y - o->min.y) << "by its hole";
+    EXPECT_NEAR(p->center().x, o->center().x, 1);
     EXPECT_FALSE(eng::ui::isVisible(*turno->child("sentenca")));
     EXPECT_TRUE(eng::ui::isVisible(*turno->child("completa")));
     ASSERT_TRUE(waitForTurn());

@@ -7,8 +7,25 @@
 #include "exercises/common/verificacao.h"
 #include "exercises/drag/arrastos.h"
 #include "ui/query.h"
+#include "ui/rect_transform.h"
 
 namespace lumira {
+
+namespace {
+const eng::Color kVerdeDeAcerto = eng::Color::rgba8(0x23, 0x86, 0x4E);
+const eng::Color kVermelhoDeErro = eng::Color::rgba8(0xC7, 0x38, 0x2B);
+
+// The ball in its hole covers the hole's word: the word rises to just above the hole, in
+// the right answer's green, so the student still reads the word the ball went to.
+void ergueAPalavra(eng::GameObject& buraco) {
+  auto* texto = buraco.getInChildren<eng::ui::Text>();
+  auto* caixa = buraco.get<eng::ui::RectTransform>();
+  auto* rotulo = texto ? texto->object().get<eng::ui::RectTransform>() : nullptr;
+  if (!caixa || !rotulo) return;
+  rotulo->anchoredPosition.y = (caixa->sizeDelta.y + rotulo->sizeDelta.y) / 2;
+  texto->color = kVerdeDeAcerto;
+}
+}  // namespace
 
 std::vector<Resposta> JogoDeAlvo::pares(const eng::GameObject& turno, bool soVisiveis) const {
   std::vector<PecaEsquemaA*> pecas;
@@ -193,6 +210,7 @@ void Game10Drag::solta(eng::GameObject& alvo, bool certo) {
     return;
   }
   object().setPosition(alvo.position());  // in its hole until the turn changes
+  ergueAPalavra(alvo);
   toca(tocador, acJogo);
   scriptPrincipal->testaAcerto("acerto");
 }
@@ -209,8 +227,7 @@ void GuardaTexto::onTriggerExit(const eng::physics2d::TriggerEvent& e) {
   if (!rotulo) return;
   textoComp->text = rotulo->text;
   const bool certo = e.other->name() == object().name();
-  textoComp->color =
-      certo ? eng::Color{0.137f, 0.525f, 0.306f, 1} : eng::Color{0.78f, 0.22f, 0.17f, 1};
+  textoComp->color = certo ? kVerdeDeAcerto : kVermelhoDeErro;
   rotulo->object().setActive(false);
 }
 

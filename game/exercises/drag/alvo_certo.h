@@ -15,8 +15,9 @@
 // Game5 and Game7 count an answer when its feedback is over, Game10 when it is given.
 // Game7's target may carry a GuardaTexto: the word of the piece last dropped on it shows on
 // the target (right or wrong) and the piece's own label goes. Game10's ball is half size
-// while it is carried; dropped in the right hole it stays there and the sentence shows
-// filled in until the turn changes, as in the other gap games (a wrong one springs back).
+// while it is carried; dropped in the right hole it stays there, the hole's word rises
+// just above the hole (green) and the sentence shows filled in until the turn changes, as
+// in the other gap games (a wrong one springs back).
 //
 // Every piece also plays by click (pick up, click the target) and by keyboard (Enter on
 // the piece, Enter on the target): the drag layer sends the same events.
