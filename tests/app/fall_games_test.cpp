@@ -700,6 +700,28 @@ TEST_F(Clouds, AnAnsweredQuestionsCountdownNeverRunsIntoTheNext) {
   EXPECT_EQ(game()->Erros, 1) << "one time-out, from the new question's countdown alone";
 }
 
+// The clock is shown only while it counts: never an empty circle while the clouds drop, in
+// a countdown's first 2 s or beside the next situation after a press or a time-out.
+TEST_F(Clouds, TheClockShowsOnlyWhileItsCountdownCounts) {
+  auto relogio = [&] { return eng::ui::isVisible(*game()->Relogio); };
+  h.step();
+  EXPECT_FALSE(relogio()) << "the clouds drop";
+  ASSERT_TRUE(h.runUntil([&] { return game()->aceitaResposta(); }, 5));
+  h.advance(1.9);
+  EXPECT_FALSE(relogio()) << "the countdown's first 2 s";
+  h.advance(0.2);
+  EXPECT_TRUE(relogio());
+  EXPECT_EQ(tempo(), "15");
+  h.advance(4);
+  press(game()->NuvemCerta);
+  EXPECT_FALSE(relogio()) << "answered: the next situation's clouds drop";
+  ASSERT_TRUE(h.runUntil([&] { return relogio(); }, 5));
+  EXPECT_EQ(tempo(), "15") << "back with the new countdown";
+  ASSERT_TRUE(h.runUntil([&] { return game()->Erros == 1; }, 16));
+  h.step();
+  EXPECT_FALSE(relogio()) << "timed out";
+}
+
 TEST_F(Clouds, ATimeOutOnTheSixthQuestionEndsTheGame) {
   for (int k = 0; k < 5; ++k) {
     ASSERT_TRUE(h.runUntil([&] { return game()->aceitaResposta(); }, 5)) << "question " << k + 1;

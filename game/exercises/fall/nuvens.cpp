@@ -26,6 +26,7 @@ void Jogar_Game7_1::reflect(eng::Reflector& r) {
   required(r, "TextRespostas", TextRespostas);
   required(r, "TextPergunta", TextPergunta);
   required(r, "TextTempo", TextTempo);
+  required(r, "Relogio", Relogio);
   required(r, "Perguntas", Perguntas);
   required(r, "Validar", Validar);
   field(r, "offset", offset);
@@ -40,7 +41,7 @@ void Jogar_Game7_1::onStart() {
   Randomizar::randomizaNumero(OrdemPerguntas);
   NuvemCerta = 0;
   for (auto& t : TextRespostas) t->setText("");
-  TextTempo->setText("");
+  mostraTempo("");
   if (Perguntas.size() < size_t(kPerguntas)) {  // scene-lint keeps such a scene from shipping
     encerra(0);
     return;
@@ -87,7 +88,7 @@ eng::Routine Jogar_Game7_1::Contador(int cadeia) {
   co_await eng::WaitSeconds{2};
   for (int t = 15; t > 0; --t) {
     if (!PodeContar || cadeia != cadeia_) co_return;  // answered: this countdown is over
-    TextTempo->setText(std::to_string(t));
+    mostraTempo(std::to_string(t));
     co_await eng::WaitSeconds{1};
   }
   if (!PodeContar || cadeia != cadeia_) co_return;
@@ -120,17 +121,22 @@ bool Jogar_Game7_1::responde(int nuvem) {
 
 void Jogar_Game7_1::proxima() {
   if (Level >= kPerguntas || Erros >= kLimiteErros) {
-    TextTempo->setText("");
+    mostraTempo("");
     Validar->FinalizaJogo(Pontuacao);
     return;
   }
   SorteiaPerguntas();
   // The old answers go with the old question: empty clouds drop in for the new one.
   for (auto& t : TextRespostas) t->setText("");
-  TextTempo->setText("");
+  mostraTempo("");
   offset = 0;
   for (auto& n : Nuvem) n->localPosition.y = kAltura;
   caindo_ = true;
+}
+
+void Jogar_Game7_1::mostraTempo(const std::string& segundos) {
+  TextTempo->setText(segundos);
+  Relogio->setActive(!segundos.empty());
 }
 
 std::vector<Resposta> Jogar_Game7_1::respostas() const {

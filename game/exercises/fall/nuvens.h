@@ -15,6 +15,10 @@
 // the clouds still drop (no answers on them yet) is ignored. After a press or a time-out,
 // the next question drops in, or, after the sixth question or at the fourth error, the
 // exercise ends with right answers × 10 ÷ 6.
+//
+// The clock (`Relogio`, the circle with TextTempo) shows only while a countdown counts:
+// it appears with 15 and goes with the press or the time-out, so it is never an empty
+// circle beside the next situation while its clouds drop and its first 2 s pass.
 #include <string>
 #include <vector>
 
@@ -38,7 +42,8 @@ class Jogar_Game7_1 : public Exercicio {
   std::vector<eng::Handle<eng::GameObject>> Nuvem;  // the clouds; cloud i calls Clique(i)
   std::vector<eng::Handle<eng::ui::Text>> TextRespostas;
   eng::Handle<eng::ui::Text> TextPergunta, TextTempo;
-  std::vector<Pergunta> Perguntas;  // the content
+  eng::Handle<eng::GameObject> Relogio;  // the clock around TextTempo
+  std::vector<Pergunta> Perguntas;       // the content
   eng::Handle<Validar_Game7_1> Validar;
   int offset = 0;
   std::vector<int> OrdemPerguntas, OrdemRespostas{0, 1, 2};
@@ -57,6 +62,7 @@ class Jogar_Game7_1 : public Exercicio {
   bool responde(int nuvem);
 
   bool aceitaResposta() const override { return !encerrado() && respondivel_; }
+  bool semRelogio() const override { return false; }  // a question's countdown runs out
   std::vector<Resposta> respostas() const override;
   int turnosJogados() const override { return kPerguntas; }
   std::string turno() const override { return "question " + std::to_string(Level + 1); }
@@ -69,6 +75,7 @@ class Jogar_Game7_1 : public Exercicio {
  private:
   eng::Routine Contador(int cadeia);
   void proxima();
+  void mostraTempo(const std::string& segundos);  // "" hides the clock
   const Pergunta& atual() const { return Perguntas[size_t(OrdemPerguntas[size_t(Level)])]; }
 
   bool respondivel_ = false;  // answers dealt and the question not yet answered

@@ -503,6 +503,7 @@ def _clouds_scene(content, kit):
         "Nuvem": [f"Canvas/Nuvens/Nuvem{i}" for i in range(3)],
         "TextRespostas": [f"Canvas/Nuvens/Nuvem{i}/Texto" for i in range(3)],
         "TextPergunta": "Canvas/Situacao/Texto", "TextTempo": "Canvas/Tempo/Texto",
+        "Relogio": "Canvas/Tempo",
         "Perguntas": [{"Situacao": t["situation"], "Respostas": [t["right"], *t["wrong"]]}
                       for t in turns],
         "Validar": "Controle",
