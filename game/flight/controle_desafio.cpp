@@ -44,6 +44,7 @@ void ControleDesafio::reflect(eng::Reflector& r) {
   required(r, "AeroportoDestino", AeroportoDestino);
   required(r, "SetaBaixo", SetaBaixo);
   required(r, "SetaCima", SetaCima);
+  required(r, "Pousado", Pousado);
   field(r, "esperaDesafio", esperaDesafio);
   field(r, "Nuvem", Nuvem);
 }
@@ -89,7 +90,12 @@ void ControleDesafio::update(float) {
     mostra(SetaBaixo, fora && p.y > float(Estaticos::ALTITUDE));
     mostra(SetaCima, fora && p.y < float(Estaticos::ALTITUDE));
   }
-  if (Estaticos::status == Status::POUSAR) mostra(SetaBaixo, true);
+  if (Estaticos::status == Status::POUSAR) {
+    // Down to the runway; once on it the box says so rather than "Fly down" at altitude 0.
+    const bool naPista = p.y <= ALTURA_NA_PISTA;
+    mostra(SetaBaixo, !naPista);
+    mostra(Pousado, naPista);
+  }
   if (Estaticos::status == Status::ESPERA) {
     eng::GameObject* marca = SetaDeco.get();
     if (marca && glm::length(marca->position() - p) < DISTANCIA_MARCA) {

@@ -9,6 +9,9 @@
 // each followed by a countdown from 50 shown in TxtTempo (81 s in all) before the flight
 // fails. Clouds ("Voo/Nuvem") come and go near the airplane while cruising.
 //
+// The tower box guides with up and down arrows; once cleared to land it shows the down
+// arrow until the wheels are on the runway, then "Pousado" (the landed line) instead.
+//
 // The mission object sits before the airplane in the scene: its per-frame step runs
 // first in every frame (see move_aviao.h for what that decides).
 #include <string>
@@ -39,9 +42,12 @@ class ControleDesafio : public eng::Component {
   static constexpr float DISTANCIA_MARCA = 3;     // metres to the waiting mark
   static constexpr float DISTANCIA_POUSO = 2200;  // metres to the destination: landing
   static constexpr float ALTURA_VOANDO = 8;
+  // At or below: the wheels are on the runway (its origin rolls at 0.1 m).
+  static constexpr float ALTURA_NA_PISTA = 1.5f;
 
   eng::Handle<eng::GameObject> SetaDeco, SetaPri, aviao, AeroportoDestino;
   eng::Handle<eng::GameObject> SetaBaixo, SetaCima;  // SetaBC[0] too high, [1] too low
+  eng::Handle<eng::GameObject> Pousado;              // the tower box's line once landed
   eng::Handle<eng::ui::Text> TxtTempo;
   bool voando = false;
   bool esperaDesafio = true;

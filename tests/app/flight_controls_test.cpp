@@ -340,6 +340,35 @@ TEST_F(Voo, AFullStopAfterLandingClearanceStoresTheFlightAndOpensTheMap) {
   EXPECT_EQ(h.store().getInt(lumira::NomesPlayerPrefs::voo("Ana", 4)), 1);
 }
 
+// Cleared to land, the tower box points down until the wheels are on the runway; standing
+// there it shows the landing, never "Fly down" to altitude 0.
+TEST_F(Voo, ClearedToLandTheBoxPointsDownThenShowsTheLandingOnTheRunway) {
+  abre(4);
+  ateAMarca();
+  decola();
+  auto shown = [&](const char* linha) {
+    return h.findAny(std::string("Voo/Painel/Torre/") + linha)->activeSelf();
+  };
+  aviao()->setPosition({600, 120, 2700 - 1500});  // on final, high above the runway
+  aviao()->setRotation({1, 0, 0, 0});
+  ASSERT_TRUE(h.runUntil([&] { return Estaticos::status == Status::POUSAR; }, 1));
+  h.step();
+  EXPECT_TRUE(shown("SetaBaixo"));
+  EXPECT_FALSE(shown("Pousado"));
+  aviao()->setPosition({600, 0.1f, 2700 - 700});  // touched down, rolling
+  voo()->speed = 300;
+  h.step();
+  EXPECT_FALSE(shown("SetaBaixo"));
+  EXPECT_TRUE(shown("Pousado"));
+  teclas().keyDown("lalt");
+  ASSERT_TRUE(h.runUntil([&] { return mensagem(Dialogo::DLG_COMPLETOU); }, 5));
+  teclas().keyUp("lalt");
+  h.step(30);
+  EXPECT_FALSE(shown("SetaBaixo")) << "stopped on the runway";
+  EXPECT_TRUE(shown("Pousado"));
+  EXPECT_FALSE(shown("SetaCima"));
+}
+
 TEST_F(Voo, AfterAFailureOkGoesBackToTheChooser) {
   abre(3);
   aviao()->setPosition({0, 12, -700});

@@ -10,7 +10,12 @@ inline constexpr const char* kFlyToTheNextCity =
     "expect-flight-status NABOA\n"
     "fly-to Aeroporto02 tower\n"
     "expect-flight-status POUSAR\n"
+    "expect-visible Voo/Painel/Torre/SetaBaixo\n"
+    "expect-hidden Voo/Painel/Torre/Pousado\n"
     "land-on Aeroporto02\n"
-    "expect-message Congratulations, you completed your trip\n";
+    "expect-message Congratulations, you completed your trip\n"
+    // Standing on the runway: the tower box shows the landing, not "Fly down" to 0.
+    "expect-visible Voo/Painel/Torre/Pousado\n"
+    "expect-hidden Voo/Painel/Torre/SetaBaixo\n";
 
 }  // namespace lumira::test
