@@ -46,8 +46,6 @@ class QuadroDePerguntas : public Exercicio {
   bool aceitaResposta() const override;
   std::string turno() const override;
   int turnosJogados() const override { return kPerguntas; }
-  // A question waits for its answer as long as it takes (the letter board has a clock).
-  bool semRelogio() const override { return true; }
   // scene-lint: ten questions and the two feedback clips; each board adds its wiring.
   void verifica(VerificacaoDeCena& v) const override;
 

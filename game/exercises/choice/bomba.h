@@ -82,6 +82,7 @@ class Game6_2 : public Exercicio {
   static std::string textoDoRelogio(int s);
 
   bool aceitaResposta() const override;
+  bool semRelogio() const override { return false; }  // the bomb's clock ends the game
   std::vector<Resposta> respostas() const override;
   std::string turno() const override;
   int turnosJogados() const override { return kPares; }

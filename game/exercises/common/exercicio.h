@@ -87,8 +87,9 @@ class Exercicio : public eng::Component, public SoaPorSi {
   // Turns the controller plays at most (scene-lint checks the scene has as many).
   virtual int turnosJogados() const { return 0; }
   // Whether a turn left alone waits for ever (no clock judges it or ends the game):
-  // scripted play's "answer timeout" is then an error, never a wait.
-  virtual bool semRelogio() const { return false; }
+  // scripted play's "answer timeout" is then an error, never a wait. Most exercises wait;
+  // a controller whose time runs out says so by returning false.
+  virtual bool semRelogio() const { return true; }
 
   // --- For scene-lint (the scene as built, not started). ---
   // Reports through v what this controller would trip over in its scene. A layer or a

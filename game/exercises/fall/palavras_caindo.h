@@ -97,6 +97,7 @@ class Principal_Game10_2 : public Exercicio, public eng::ui::DragHandler {
   void onDrag(const eng::ui::PointerEvent& e) override;
 
   bool aceitaResposta() const override;
+  bool semRelogio() const override { return false; }  // a word left alone reaches the floor
   std::vector<Resposta> respostas() const override;
   int turnosJogados() const override { return kContatos - 1; }
   std::string turno() const override { return "word " + std::to_string(Nivel + 1); }
