@@ -1,4 +1,4 @@
-// Leak checking for the test binary under -DLUMIRA_SANITIZE=ON.
+// Leak checking for the test binaries and the app under -DLUMIRA_SANITIZE=ON.
 //
 // SDL, D-Bus, X11 and Mesa allocate per-process state they never free, and SDL and
 // Mesa unload their libraries at shutdown, which leaves leak reports without module
