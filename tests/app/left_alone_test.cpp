@@ -11,8 +11,6 @@
 
 namespace {
 
-using lumira::Resultado;
-
 struct Cena {
   const char* nome;
   int licao, tarefa;             // 0: opened from the practice room
@@ -29,12 +27,7 @@ class LeftAlone : public lumira::test::ExercisePlay, public ::testing::WithParam
  protected:
   void SetUp() override {
     const Cena& c = GetParam();
-    openScene(c.nome, c.licao, c.tarefa,
-              c.licao ? Resultado::Destino::Curso : Resultado::Destino::Pratica);
-    if (HasFatalFailure() || !c.inicio) return;
-    eng::GameObject* b = h.findAny(c.inicio);
-    ASSERT_TRUE(b && eng::ui::click(h.engine(), *b)) << c.inicio;
-    h.step();
+    openAndStart(c.nome, c.licao, c.tarefa, c.inicio);
   }
 };
 

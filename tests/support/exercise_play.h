@@ -37,6 +37,16 @@ class ExercisePlay : public ::testing::Test {
     h.step();
     ASSERT_NE(exercise(), nullptr) << scene << " has no exercise controller";
   }
+  // The same for a course scene (lesson > 0) or a practice scene (lesson 0), then a press of
+  // the button `start` names (path or name), when the scene waits for one before its first turn.
+  void openAndStart(const std::string& scene, int lesson, int task, const char* start) {
+    openScene(scene, lesson, task,
+              lesson ? Resultado::Destino::Curso : Resultado::Destino::Pratica);
+    if (::testing::Test::HasFatalFailure() || !start) return;
+    eng::GameObject* b = h.findAny(start);
+    ASSERT_TRUE(b && eng::ui::click(h.engine(), *b)) << start;
+    h.step();
+  }
   Exercicio* exercise() { return h.engine().scene().findFirst<Exercicio>(); }
   bool accepts() { return exercise()->aceitaResposta(); }
   bool waitForTurn() {

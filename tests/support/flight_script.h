@@ -10,6 +10,7 @@ inline constexpr const char* kFlyToTheNextCity =
     "expect-flight-status NABOA\n"
     "fly-to Aeroporto02 tower\n"
     "expect-flight-status POUSAR\n"
+    "wait 0.1\n"  // the box follows the status from the next frame
     "expect-visible Voo/Painel/Torre/SetaBaixo\n"
     "expect-hidden Voo/Painel/Torre/Pousado\n"
     "land-on Aeroporto02\n"
