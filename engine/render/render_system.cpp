@@ -43,7 +43,14 @@ double secondsSinceProcessStart() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - kLoadedAt).count();
 }
 
+namespace {
+double since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t).count();
+}
+}  // namespace
+
 void RenderSystem::render(Engine& engine) {
+  drawSeconds_ = presentSeconds_ = 0;
   drewThisFrame_ = false;
   world_ = false;
   const DrawList* list = engine.service<DrawList>();
@@ -62,8 +69,10 @@ void RenderSystem::render(Engine& engine) {
     ++skippedCount_;
     return;
   }
+  const auto start = std::chrono::steady_clock::now();
   if (world3d) renderer_.drawWorld(*world);
   renderer_.draw(*list);
+  drawSeconds_ = since(start);
   lastHash_ = h;
   hasLast_ = !world3d;  // the frame after the last 3D one is drawn whatever its list
   redraw_ = false;
@@ -79,7 +88,9 @@ std::optional<double> RenderSystem::nextWakeUp(const Engine& engine) const {
 
 void RenderSystem::endFrame(Engine&) {
   if (!drewThisFrame_) return;
+  const auto start = std::chrono::steady_clock::now();
   renderer_.present();
+  presentSeconds_ = since(start);
   drewThisFrame_ = false;
   ++presented_;
   if (!firstPresent_) firstPresent_ = secondsSinceProcessStart();

@@ -45,6 +45,11 @@ class RenderSystem : public System {
   uint64_t framesSkipped() const { return skippedCount_; }
   // Seconds from process start to the first presented frame (once there was one).
   std::optional<double> firstPresentSeconds() const { return firstPresent_; }
+  // Wall seconds the last frame spent drawing its list (the GL calls; a software renderer
+  // rasterises later) and presenting it (where a software renderer finishes its pixels
+  // and the display server copies them); 0 for a frame that was skipped.
+  double lastDrawSeconds() const { return drawSeconds_; }
+  double lastPresentSeconds() const { return presentSeconds_; }
 
   Renderer& renderer() { return renderer_; }
 
@@ -59,6 +64,7 @@ class RenderSystem : public System {
   uint64_t presented_ = 0;
   uint64_t skippedCount_ = 0;
   std::optional<double> firstPresent_;
+  double drawSeconds_ = 0, presentSeconds_ = 0;
 };
 
 // Seconds since this process started (from the kernel's start time on Linux, else

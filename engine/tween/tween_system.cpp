@@ -1,5 +1,7 @@
 #include "tween/tween_system.h"
 
+#include <algorithm>
+
 #include "core/object.h"
 
 namespace eng::tween {
@@ -60,9 +62,11 @@ std::shared_ptr<Tween> TweenSystem::moveWorld(GameObject* obj, Vec3 to, float du
 }
 
 std::shared_ptr<Tween> TweenSystem::scaleLocal(GameObject* obj, Vec3 to, float duration) {
-  return this->to(
+  auto t = this->to(
       obj, duration, floats(to), [obj] { return floats(obj->localScale); },
       [obj](const float* v) { obj->localScale = vec3(v); });
+  tweens_.back().scales = true;
+  return t;
 }
 
 std::shared_ptr<Tween> TweenSystem::rotateWorld(GameObject* obj, Vec3 euler, float duration) {
@@ -99,6 +103,12 @@ size_t TweenSystem::running(const GameObject* obj) const {
   for (auto& e : tweens_)
     if (!e.tween->done() && (!obj || e.target == obj)) ++n;
   return n;
+}
+
+bool TweenSystem::scaling(const GameObject* obj) const {
+  return obj && std::any_of(tweens_.begin(), tweens_.end(), [obj](const Entry& e) {
+           return e.scales && e.target == obj && !e.tween->done();
+         });
 }
 
 void TweenSystem::pauseAll() {

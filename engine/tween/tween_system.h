@@ -57,6 +57,10 @@ class TweenSystem : public System {
   void resumeTweensOf(const GameObject* obj);
   // Tweens still running (not done) for obj; nullptr: all of them.
   size_t running(const GameObject* obj = nullptr) const;
+  // Whether a scaleLocal tween of obj has not ended: its scale is on the way somewhere,
+  // so the interface draws its labels from their resting look, scaled, instead of making
+  // them anew at every size it passes (a pop-in, a growing lock).
+  bool scaling(const GameObject* obj) const;
   void killAll();
   // Every tween of the scene at once, whatever it moves: a game whose time runs out
   // freezes everything where it is. Tweens made after pauseAll run as usual; resumeAll
@@ -74,6 +78,7 @@ class TweenSystem : public System {
     std::shared_ptr<Tween> tween;
     const GameObject* target;  // for lookups only, never dereferenced
     uint64_t madeInFrame;
+    bool scales = false;  // made by scaleLocal
   };
   std::shared_ptr<Tween> add(std::shared_ptr<Tween> t, GameObject* target);
 

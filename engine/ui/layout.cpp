@@ -1,9 +1,12 @@
 #include "ui/layout.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 #include <vector>
 
 #include "core/engine.h"
+#include "tween/tween_system.h"
 #include "ui/canvas.h"
 #include "ui/grid_layout.h"
 #include "ui/rect_transform.h"
@@ -62,6 +65,13 @@ UiFrame canvasFrame(GameObject& canvasObject, Vec2 window) {
 namespace {
 const GameObject* lifted = nullptr;
 float liftScale = 1;
+
+// Whether a tween is scaling obj right now (the running engine's tweens).
+bool scaleIsPassing(const GameObject& obj) {
+  Engine* e = Engine::currentPtr();
+  const tween::TweenSystem* tweens = e ? tween::TweenSystem::of(*e) : nullptr;
+  return tweens && tweens->scaling(&obj);
+}
 }  // namespace
 
 void setLifted(const GameObject* obj, float scale) {
@@ -82,6 +92,11 @@ UiFrame childFrame(const UiFrame& parent, GameObject& child, bool pressFeedback)
     if (&child == lifted) look *= liftScale;
     scale *= look;
     f.lookScale *= look;
+    // A scale on its way somewhere (a pop-in) is a passing look as well: its labels are
+    // drawn from the ones made at rest instead of anew at every size of the motion.
+    if (child.localScale != Vec3(1, 1, 1) && std::abs(child.localScale.y) > 1e-3f &&
+        scaleIsPassing(child))
+      f.lookScale *= std::abs(child.localScale.y);
   }
   if (child.localRotation == Quat(1, 0, 0, 0) && scale == Vec3(1, 1, 1)) {
     // Most of the interface is only moved: the product with a translation, column by
