@@ -181,7 +181,10 @@ struct GlRenderer::Impl {
   std::vector<size_t> planEnds;
   CmdQuad drawnQuad;
   bool wholeCleared = false;  // this frame already cleared (and draws) it all
-  int startOversLeft = 0;     // this frame's: see addCommands
+  // This frame's labels overfilled the whole atlas: what it drew before was drawn early and
+  // its labels forgotten, so none of its quads can be kept for the next frame.
+  bool flushedEarly = false;
+  int startOversLeft = 0;  // this frame's: see addCommands
   bool atlasEmptied = false;
 
   Impl(SDL_Window* w, const Engine* e) : window(w), engine(e), fonts(e) {}
@@ -540,6 +543,7 @@ struct GlRenderer::Impl {
         atlasEmptied = true;
       } else {
         flushWholeFrame();
+        flushedEarly = true;
       }
       emptyAtlas();
       if (packer.height() < kAtlasSize) growAtlas();
@@ -1244,7 +1248,7 @@ struct GlRenderer::Impl {
     scale = size.x > 0 ? static_cast<float>(dw) / size.x : 1;
 
     viewSize = size;
-    wholeCleared = false;
+    wholeCleared = flushedEarly = false;
     addCommands(list);
     const std::vector<Box> whole{{0, 0, size.x, size.y}};
     if (wholeCleared || (overWorld && !inLayer)) {
@@ -1274,7 +1278,7 @@ struct GlRenderer::Impl {
     lastBounds.swap(bounds);
     lastCmdQuads.swap(cmdQuads);
     lastVerts.swap(verts);
-    lastGeneration = generation;
+    lastGeneration = flushedEarly ? ~0ull : generation;
     lastScale = scale;
     hasLast = !overWorld;
     layerHasLast = inLayer;

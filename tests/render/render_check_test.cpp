@@ -453,6 +453,13 @@ TEST_F(RenderCheck, TextAtlasRefillsWithinAFrame) {
   EXPECT_GT(darkPixels(img, 10, 120, 200, 190), 200) << "last label missing";
   EXPECT_GT(darkPixels(img, 400, 40, 640, 360), 5000) << "the tall label is missing";
   EXPECT_EQ(renderer_->stats().textAtlasBytes, 1024u * 1024) << "grown to its full size";
+
+  // The same frame again keeps none of the quads made before the atlas was emptied
+  // midway (their labels are gone): it looks as it did.
+  renderer_->draw(many);
+  const Image again = shot("many-again.png");
+  ASSERT_EQ(again.rgba.size(), img.rgba.size());
+  EXPECT_TRUE(again.rgba == img.rgba) << "the frame drawn again looks different";
 }
 
 // A new scene starts the atlas afresh: a label of the scene before, drawn again, is made
