@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/resource.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -157,6 +159,14 @@ std::filesystem::path installedShareDir() {
   return share;
 }
 
+// CPU time of every thread of the process so far (the GL driver starts threads of its own).
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
 // Headless and --fast: fixed steps. With a window: real time, at most 60 frames a second.
 constexpr float kStep = 1.f / 60.f;
 using Clock = std::chrono::steady_clock;
@@ -197,14 +207,23 @@ class FramePacer {
 // glibc's allocator by default raises its mmap threshold to the size of the largest block
 // given back (a picture's pixels, a shader compile's working memory), so later blocks of
 // that size come from the heap, whose freed middle stays resident; and each thread that
-// allocates gets an arena of its own. Fixed low thresholds hand big blocks back to the
-// system as soon as they are freed, and one arena serves the few helper threads (the
-// driver's): a peak a few MiB lower on the exercise screens, at a few system calls per
-// picture uploaded.
+// allocates gets an arena of its own. Fixed thresholds hand big blocks back to the system
+// as soon as they are freed, and one arena serves the few helper threads (the driver's):
+// a peak a few MiB lower on the exercise screens, at a few system calls per picture
+// uploaded. The thresholds sit above what an animated frame takes and gives back: llvmpipe
+// bins a frame's triangles in blocks of a little over 64 KiB, and at a 64 KiB threshold
+// each block was mapped, faulted in a page at a time and unmapped again every frame (about
+// a fifth of the main thread's share of the map's hover frame); the trim threshold keeps
+// the top of the heap those blocks return to from going back to the system between frames.
+// Measured on the map: the same peak as at 64 KiB, where a 1 MiB trim threshold held 0.5 MiB
+// more.
+constexpr int kMmapThreshold = 128 * 1024;
+constexpr int kTrimThreshold = 256 * 1024;
+
 void leanHeap() {
 #if defined(__GLIBC__)
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024);
+  mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+  mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
   mallopt(M_ARENA_MAX, 1);
 #endif
 }
@@ -261,7 +280,8 @@ int main(int argc, char** argv) {
     // The splash's sky colour, so the screen is never black while the first frame is made.
     window->presentClear(eng::Color::rgba8(0xEA, 0xF5, 0xFC));
     if (args.reportStartup)
-      std::printf("first frame after %.1f ms\n", eng::render::secondsSinceProcessStart() * 1000.0);
+      std::printf("first frame after %.1f ms, %.1f ms of CPU (every thread)\n",
+                  eng::render::secondsSinceProcessStart() * 1000.0, processCpuSeconds() * 1000.0);
   }
   eng::Engine engine({args.app.assetsDir, args.app.dataDir, args.seed});
   const eng::render::GlRenderer* glRenderer = nullptr;

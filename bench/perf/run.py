@@ -4,7 +4,7 @@
     bench/perf/run.py BUILD_DIR [--rounds N] [--idle SECONDS] [--frames SECONDS]
 
 Each round runs, one after the other: the bare window and the app to their first
-presented frame (three times each); the bare window idle, the app idle on the sign-in
+presented frame (three times each; the wall time and the CPU of every thread to it); the bare window idle, the app idle on the sign-in
 screen; the bare window redrawing at 60 Hz; the app idle on the roster and on the map,
 then the map with the pointer moving from button to button so a hover fade is always
 running, and the same over the answers of an exercise of the practice room. CPU counts every thread of the process (the GL driver draws on its own
@@ -55,9 +55,16 @@ def reports(output):
 
 
 def first_frame_ms(output):
+    return first_frame(output)[0]
+
+
+def first_frame(output):
+    """(wall ms, CPU ms of every thread) to the first presented frame, from
+    "first frame after W ms, C ms of CPU (every thread)"."""
     for line in output.splitlines():
         if line.startswith("first frame after"):
-            return float(line.split()[3])
+            parts = line.replace(",", " ").split()
+            return float(parts[3]), float(parts[5]) if len(parts) > 5 else float("nan")
     raise RuntimeError("no first frame reported:\n" + output)
 
 
@@ -151,13 +158,14 @@ def frame_figures(r, start, end):
 
 def one_round(build, work, idle, frames):
     f = {}
-    bare_ms, app_ms = [], []
+    bare, app = [], []
     startup_data = work / "startup"
     for _ in range(3):
-        bare_ms.append(first_frame_ms(run([build / "bench/bare_window"])))
-        out = run([build / "game/lumira2", "--data-dir", startup_data, "--report-startup"])
-        app_ms.append(first_frame_ms(out))
-    f["first_bare_ms"], f["first_app_ms"] = statistics.median(bare_ms), statistics.median(app_ms)
+        bare.append(first_frame(run([build / "bench/bare_window"])))
+        app.append(first_frame(run([build / "game/lumira2", "--data-dir", startup_data,
+                                    "--report-startup"])))
+    f["first_bare_ms"], f["first_app_ms"] = (statistics.median(w for w, _ in r) for r in (bare, app))
+    f["first_bare_cpu"], f["first_app_cpu"] = (statistics.median(c for _, c in r) for r in (bare, app))
 
     bare = reports(run([build / "bench/bare_window", "--idle", str(idle)]))
     f["idle_bare"], f["peak_bare"] = idle_percent(bare, "idle"), peak_mib(bare, "idle")
@@ -189,6 +197,8 @@ ROWS = [
     # a time as a ratio, memory as a difference
     ("first window, bare", "first_bare_ms", "ms", None),
     ("first window, app", "first_app_ms", "ms", "first_bare_ms"),
+    ("  CPU to it (all threads), bare", "first_bare_cpu", "ms", None),
+    ("  CPU to it (all threads), app", "first_app_cpu", "ms", "first_bare_cpu"),
     ("idle CPU, bare", "idle_bare", "%", None),
     ("idle CPU, sign-in", "idle_signin", "%", None),
     ("idle CPU, roster", "idle_roster", "%", None),

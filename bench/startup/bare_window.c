@@ -45,14 +45,20 @@ static double now_seconds(clockid_t clock) {
   return (double)ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+/* CPU time of every thread so far. */
+static double cpu_seconds(void) {
+  struct rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec +
+         u.ru_stime.tv_usec / 1e6;
+}
+
 /* wall, CPU of every thread, CPU of the main thread, frames presented, peak RSS. */
 static void report(const char* label, unsigned long frames) {
   struct rusage u;
   getrusage(RUSAGE_SELF, &u);
-  const double cpu =
-      u.ru_utime.tv_sec + u.ru_utime.tv_usec / 1e6 + u.ru_stime.tv_sec + u.ru_stime.tv_usec / 1e6;
   printf("report %s wall=%.6f cpu=%.6f main=%.6f frames=%lu peak_rss_kib=%ld\n", label,
-         now_seconds(CLOCK_MONOTONIC), cpu, now_seconds(CLOCK_THREAD_CPUTIME_ID), frames,
+         now_seconds(CLOCK_MONOTONIC), cpu_seconds(), now_seconds(CLOCK_THREAD_CPUTIME_ID), frames,
          u.ru_maxrss);
   fflush(stdout);
 }
@@ -136,7 +142,8 @@ int main(int argc, char** argv) {
   glClear(GL_COLOR_BUFFER_BIT);
   if (shader) draw_textured_quad();
   SDL_GL_SwapWindow(w);
-  printf("first frame after %.1f ms\n", since_process_start() * 1000.0);
+  printf("first frame after %.1f ms, %.1f ms of CPU (every thread)\n",
+         since_process_start() * 1000.0, cpu_seconds() * 1000.0);
   fflush(stdout);
   if (idle) {
     idle_until(now_seconds(CLOCK_MONOTONIC) + 1); /* settle as the app does */

@@ -86,6 +86,7 @@ struct GlRenderer::Impl {
     int w = 0, h = 0;
     bool reduced = false;  // smaller than the file: sized to where it is drawn
     size_t bytes = 0;      // its texture's, all levels
+    bool opaque = false;   // every texel's alpha is 1
   };
   std::unordered_map<std::string, Picture> sprites;
 
@@ -166,6 +167,7 @@ struct GlRenderer::Impl {
     GLint first = -1;  // its six vertices; -1: it drew nothing
     int shader = kShaderTextured;
     Label* label = nullptr;  // a text's, kept in use while its quad is reused
+    bool opaque = false;     // paints every pixel it covers with alpha 1 (see addSprite)
   };
   std::vector<CmdQuad> cmdQuads, lastCmdQuads;  // this frame's and last frame's, by command
   // Last frame's vertices: a command that looks as it did keeps its quad. They hold while
@@ -338,16 +340,23 @@ struct GlRenderer::Impl {
     // A big PNG kept smaller than its file is read and shrunk a row at a time: it is
     // never decoded whole (a map's pixels would be the screen's peak memory).
     if (auto rows = PngRows::open(*path))
-      if (const float k = reduction(rows->width(), rows->height(), want); k < 1)
-        return tex = uploadStreamed(*rows, k, pic, name);
+      if (const float k = reduction(rows->width(), rows->height(), want); k < 1) {
+        tex = uploadStreamed(*rows, k, pic, name);
+        pic.opaque = rows->channels() == 3;
+        return tex;
+      }
     SDL_Surface* s = decodePicture(*path);
     // An opaque picture drawn smaller than its file is read straight from its RGB pixels
     // (opaque, they are premultiplied already): no RGBA copy of the whole file is made.
     if (const float k = s ? reduction(s->w, s->h, want) : 1.f;
-        k < 1 && s->format->format == SDL_PIXELFORMAT_RGB24)
-      return tex = uploadReduced(s, k, pic);
+        k < 1 && s->format->format == SDL_PIXELFORMAT_RGB24) {
+      tex = uploadReduced(s, k, pic);
+      pic.opaque = true;
+      return tex;
+    }
     // Pictures are decoded once and converted only when they are not RGBA already:
     // a big picture held twice or three times over would set the app's peak memory.
+    const bool fromRgb = s && s->format->format == SDL_PIXELFORMAT_RGB24;
     if (s && s->format->format != SDL_PIXELFORMAT_RGBA32) {
       SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
       SDL_FreeSurface(s);
@@ -359,17 +368,36 @@ struct GlRenderer::Impl {
       return tex = 0;
     }
     SDL_LockSurface(s);
+    const bool opaque = fromRgb || opaqueAllOver(s);
+    tex = uploadSurface(s, want, pic);
+    pic.opaque = opaque;
+    return tex;
+  }
+
+  // Whether every texel of the locked RGBA surface has alpha 1 (an RGBA file may well be
+  // opaque all over); stops at the first one that is not.
+  static bool opaqueAllOver(const SDL_Surface* s) {
+    for (int y = 0; y < s->h; ++y) {
+      const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+      for (int x = 3; x < s->w * 4; x += 4)
+        if (row[x] != 255) return false;
+    }
+    return true;
+  }
+
+  // Uploads the locked RGBA surface (premultiplied) for a draw at want and frees it.
+  GLuint uploadSurface(SDL_Surface* s, Vec2 want, Picture& pic) {
     if (const float k = reduction(s->w, s->h, want); k < 1) {
       SDL_UnlockSurface(s);
-      return tex = uploadReduced(s, k, pic);
+      return uploadReduced(s, k, pic);
     }
     // Small pictures are drawn shrunk (icons, flags) and want mipmaps; a screen-sized
     // one (a map, a background) is drawn near its size and would only pay their memory.
     const bool mips = s->w <= kMipmapLimit && s->h <= kMipmapLimit;
     if (const int skip = mips ? levelsUnneeded(s->w, s->h, want) : 0; skip > 0)
-      return tex = uploadFromLevel(s, skip, pic);
+      return uploadFromLevel(s, skip, pic);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, s->pitch / 4);
-    tex = upload(GL_RGBA8, GL_RGBA, s->w, s->h, s->pixels, mips);
+    const GLuint tex = upload(GL_RGBA8, GL_RGBA, s->w, s->h, s->pixels, mips);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     pic = {tex, s->w, s->h, false, textureBytes(s->w, s->h, mips)};
     SDL_UnlockSurface(s);
@@ -662,8 +690,8 @@ struct GlRenderer::Impl {
       q.label->usedFrame = frame;
       lru.splice(lru.begin(), lru, q.label->lru);
     }
-    const GLint at = openBatch(q.tex, q.shader);
-    drawnQuad = {q.tex, at, q.shader, q.label};
+    drawnQuad = q;
+    drawnQuad.first = openBatch(q.tex, q.shader);
     const auto from = lastVerts.begin() + q.first;
     verts.insert(verts.end(), from, from + 6);
     batches.back().count += 6;
@@ -702,6 +730,12 @@ struct GlRenderer::Impl {
                          glm::length(c.corners[3] - c.corners[0]) * scale, 0, 0};
     const Vec2 pos[4] = {c.corners[0], c.corners[1], c.corners[2], c.corners[3]};
     quad(tex, pos, uv, local, premul(c.tint), pa, pb, tex ? kModeSprite : kModePlain, 0);
+    // An opaque picture (or a plain quad) at full opacity replaces what is under it: a
+    // changed box it covers needs no clearing first (planWithin).
+    if (c.tint.a >= 1 && drawnQuad.shader == kShaderTextured) {
+      const auto it = tex ? sprites.find(c.sprite) : sprites.end();
+      drawnQuad.opaque = !tex || (it != sprites.end() && it->second.opaque);
+    }
   }
 
   void addPanel(const DrawCmd& c) {
@@ -991,8 +1025,7 @@ struct GlRenderer::Impl {
   // of the target by drawing a quad with shaders of its own, one more set of shaders for
   // a software renderer to compile and keep.
   GLint clearQuad(const PixelRect& r) {
-    const Box b{r.x / scale, (targetH - r.y - r.h) / scale, (r.x + r.w) / scale,
-                (targetH - r.y) / scale};
+    const Box b = unitsOf(r);
     const Vec2 c[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
     QuadVertex v{};
     const Premul p = premul(clearColour);
@@ -1004,6 +1037,35 @@ struct GlRenderer::Impl {
       packed.push_back(v);
     }
     return at;
+  }
+
+  // The target's pixels r in the list's units.
+  Box unitsOf(const PixelRect& r) const {
+    return {r.x / scale, (targetH - r.y - r.h) / scale, (r.x + r.w) / scale,
+            (targetH - r.y) / scale};
+  }
+
+  // Whether the first command reaching box paints every pixel the box's scissor lets
+  // through with alpha 1 (a screen's opaque background picture): clearing the box first
+  // would only shade each of its pixels once more.
+  bool coveredOpaquely(const Box& box) const {
+    const Box within = unitsOf(pixels(box));
+    for (size_t i = 0; i < cmdQuads.size(); ++i) {
+      const CmdQuad& q = cmdQuads[i];
+      if (q.first < 0 || !overlaps(bounds[i], box)) continue;
+      return q.opaque && uprightHolding(&verts[static_cast<size_t>(q.first)], within);
+    }
+    return false;
+  }
+
+  // Whether a quad (its six vertices: corners 0, 1, 2, 0, 2, 3) is an upright rectangle
+  // holding b.
+  static bool uprightHolding(const QuadVertex* v, const Box& b) {
+    const QuadVertex &c0 = v[0], &c1 = v[1], &c2 = v[2], &c3 = v[5];
+    const bool upright = (c0.y == c1.y && c1.x == c2.x && c2.y == c3.y && c3.x == c0.x) ||
+                         (c0.x == c1.x && c1.y == c2.y && c2.x == c3.x && c3.y == c0.y);
+    return upright && std::min(c0.x, c2.x) <= b.x0 && b.x1 <= std::max(c0.x, c2.x) &&
+           std::min(c0.y, c2.y) <= b.y0 && b.y1 <= std::max(c0.y, c2.y);
   }
 
   // A command's part inside one box: vertices [first, first + count) of packed.
@@ -1145,8 +1207,9 @@ struct GlRenderer::Impl {
 
   void planWithin(const Box& box) {
     bool open = false;
-    if (!inLayer) {
+    if (!inLayer && !coveredOpaquely(box)) {
       plan.push_back({0, clearQuad(pixels(box)), 6, false, kShaderTextured});
+      ++stats.boxesCleared;
       open = true;
     }
     for (size_t i = 0; i < cmdQuads.size(); ++i) {
@@ -1213,6 +1276,7 @@ struct GlRenderer::Impl {
     ++frame;
     stats.drawCalls = stats.quads = stats.labelsRasterised = 0;
     stats.pixelsRedrawn = 0;
+    stats.boxesCleared = 0;
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     if (dw <= 0 || dh <= 0) return;

@@ -68,6 +68,9 @@ class GlRenderer : public Renderer {
     size_t pixelsRedrawn = 0;   // last frame: the changed rectangles' area
     size_t pictureBytes = 0;    // textures of the pictures held, every level
     size_t textAtlasBytes = 0;  // the text atlas's texture (it grows when a screen needs)
+    // Last frame: changed rectangles cleared before their commands were drawn (one under
+    // an opaque picture, a screen's background, is not: the picture replaces it all).
+    int boxesCleared = 0;
   };
   const Stats& stats() const;
   void setTextCacheBudget(size_t bytes);

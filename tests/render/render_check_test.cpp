@@ -182,6 +182,7 @@ class RenderCheck : public ::testing::Test {
   void redrawsOnlyWhatChanged();
   void manyPiecesRedrawnEachWhereItIs();
   void interfaceChangesLookAsDrawnWhole();
+  void boxesUnderACover();
   bool provideHalves();
 
   bool gles_ = false;
@@ -274,18 +275,22 @@ class OnePicture : public AssetLocator {
   std::string name_;
 };
 
-// Provides the picture "halves" to the fixture's engine: 2×1, red left, blue right.
-bool RenderCheck::provideHalves() {
-  fs::create_directories(dir_);
-  const fs::path pic = dir_ / "halves.png";
+// Writes a 2×1 RGBA picture.
+bool saveTwoTexels(const fs::path& file, const uint8_t (&px)[8]) {
+  fs::create_directories(file.parent_path());
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return false;
-  const uint8_t px[8] = {255, 0, 0, 255, 0, 0, 255, 255};
   std::memcpy(s->pixels, px, 8);
-  const bool saved = IMG_SavePNG(s, pic.string().c_str()) == 0;
+  const bool saved = IMG_SavePNG(s, file.string().c_str()) == 0;
   SDL_FreeSurface(s);
-  engine_.provide<AssetLocator>(std::make_shared<OnePicture>(pic));
   return saved;
+}
+
+// Provides the picture "halves" to the fixture's engine: 2×1, red left, blue right.
+bool RenderCheck::provideHalves() {
+  const fs::path pic = dir_ / "halves.png";
+  engine_.provide<AssetLocator>(std::make_shared<OnePicture>(pic));
+  return saveTwoTexels(pic, {255, 0, 0, 255, 0, 0, 255, 255});
 }
 
 TEST_F(RenderCheck, PicturesUvFillTintAndMissingPicture) {
@@ -942,6 +947,73 @@ void RenderCheck::interfaceChangesLookAsDrawnWhole() {
     const Image partial = shot("change-partial.png");
     renderer_->present();
     const Image whole = drawnWhole(screen(c.after), "change-whole.png");
+    ASSERT_EQ(partial.rgba.size(), whole.rgba.size()) << c.what;
+    EXPECT_TRUE(partial.rgba == whole.rgba) << c.what << ": differs from the frame drawn whole";
+  }
+}
+
+TEST_F(RenderCheck, ABoxUnderAnOpaqueCoverIsNotClearedAndLooksTheSame) {
+  if (here_) boxesUnderACover();
+}
+
+TEST_F(RenderCheckGles, ABoxUnderAnOpaqueCoverIsNotClearedAndLooksTheSame) {
+  if (here_) boxesUnderACover();
+}
+
+// A changed rectangle is cleared before its commands are drawn unless the first of them
+// paints all of it with alpha 1 (a screen's opaque background picture), which then
+// replaces it whole. A marker moves under a cover: cleared or not, the frame looks exactly
+// as one drawn whole, also where a cover lets the clear colour (and so last frame's
+// marker, were the box not cleared) through.
+void RenderCheck::boxesUnderACover() {
+  class Pictures : public AssetLocator {
+   public:
+    explicit Pictures(fs::path dir) : dir_(std::move(dir)) {}
+    std::optional<fs::path> find(AssetKind kind, const std::string& name) const override {
+      if (kind != AssetKind::Texture || (name != "solid" && name != "holed")) return std::nullopt;
+      return dir_ / (name + ".png");
+    }
+
+   private:
+    fs::path dir_;
+  };
+  ASSERT_TRUE(saveTwoTexels(dir_ / "solid.png", {255, 0, 0, 255, 0, 0, 255, 255}));
+  ASSERT_TRUE(saveTwoTexels(dir_ / "holed.png", {255, 0, 0, 255, 0, 0, 255, 0}));
+  engine_.provide<AssetLocator>(std::make_shared<Pictures>(dir_));
+
+  struct Case {
+    const char* what;
+    const char* sprite;  // "": a plain quad
+    float right;         // the cover spans x 0..right over the whole height
+    float alpha;
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"an opaque picture over the window", "solid", 640, 1, false},
+      {"a plain quad over the window", "", 640, 1, false},
+      {"the opaque picture at half opacity", "solid", 640, 0.5f, true},
+      {"a picture that fades out to its right", "holed", 640, 1, true},
+      {"an opaque picture ending inside the marker's box", "solid", 300, 1, true},
+  };
+  for (const Case& c : cases) {
+    auto screen = [&](float markerX) {
+      DrawList list = frameList();
+      DrawCmd cover = rect(DrawCmd::Kind::Sprite, 0, 0, c.right, 360, Color{1, 1, 1, c.alpha});
+      cover.sprite = c.sprite;
+      if (!*c.sprite) cover.tint = Color::rgba8(40, 160, 90);
+      list.cmds.push_back(cover);
+      list.cmds.push_back(
+          rect(DrawCmd::Kind::Panel, markerX, 150, markerX + 40, 190, Color::rgba8(240, 230, 0)));
+      return list;
+    };
+    drawnWhole(screen(280), "cover-before.png");
+    renderer_->present();
+    renderer_->draw(screen(400));
+    EXPECT_LT(renderer_->stats().pixelsRedrawn, 640u * 360 / 8) << c.what;
+    EXPECT_EQ(renderer_->stats().boxesCleared > 0, c.cleared) << c.what;
+    const Image partial = shot("cover-partial.png");
+    renderer_->present();
+    const Image whole = drawnWhole(screen(400), "cover-whole.png");
     ASSERT_EQ(partial.rgba.size(), whole.rgba.size()) << c.what;
     EXPECT_TRUE(partial.rgba == whole.rgba) << c.what << ": differs from the frame drawn whole";
   }
