@@ -863,12 +863,16 @@ struct GlRenderer::Impl {
         glClear(GL_COLOR_BUFFER_BIT);
         stats.pixelsRedrawn += static_cast<size_t>(viewSize.x * viewSize.y * scale * scale);
       }
+      groupBatches();
       int in = -1;
-      for (const Batch& b : batches) {
-        useShader(b.shader, in);
-        glBindTexture(GL_TEXTURE_2D, b.tex);
-        glDrawArrays(GL_TRIANGLES, b.first, b.count);
-        ++stats.drawCalls;
+      GLuint bound = 0;
+      for (size_t g = 0; g < groups.size(); ++g) {
+        useState(groups[g].shader, groups[g].tex, in, bound);
+        for (size_t i = 0; i < batches.size(); ++i)
+          if (groupOf[i] == g) {
+            glDrawArrays(GL_TRIANGLES, batches[i].first, batches[i].count);
+            ++stats.drawCalls;
+          }
       }
       endDraws();
     }
@@ -913,6 +917,65 @@ struct GlRenderer::Impl {
     in = shader;
   }
 
+  // A draw's shader and texture, the switches counted.
+  void useState(int shader, GLuint tex, int& in, GLuint& bound) {
+    if (shader != in || tex != bound) ++stats.stateChanges;
+    useShader(shader, in);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    bound = tex;
+  }
+
+  // A whole frame's batches in groups of one shader and texture each, drawn group by
+  // group (a group's batches in their order): a batch joins the latest group it could
+  // share a draw with when no group drawn after that one reaches into it, so wherever
+  // two quads share a pixel they are painted in their order. A software renderer keeps
+  // a copy of its whole fragment state (some 32 KiB, with every texture slot in it) for
+  // each change of shader or texture until the frame is rasterised: a screen's 50-60
+  // changes held 2-3 MiB while its first frame, or a fade over it, was drawn.
+  struct Group {
+    int shader;
+    GLuint tex;
+    bool anyTexture;  // only quads that read no texture so far
+    Box box;          // what its batches cover
+  };
+  std::vector<Group> groups;
+  std::vector<size_t> groupOf;  // by batch
+  void groupBatches() {
+    groups.clear();
+    groupOf.assign(batches.size(), 0);
+    for (size_t i = 0; i < batches.size(); ++i) {
+      const Batch& b = batches[i];
+      const Box box = coverOf(b);
+      size_t into = groups.size();
+      for (size_t g = groups.size(); g-- > 0;) {
+        const Group& o = groups[g];
+        if (o.shader == b.shader && (o.anyTexture || b.anyTexture || o.tex == b.tex)) {
+          into = g;
+          break;
+        }
+        if (overlaps(o.box, box)) break;
+      }
+      if (into == groups.size()) {
+        groups.push_back({b.shader, b.tex, b.anyTexture, box});
+      } else {
+        Group& o = groups[into];
+        o.box.add(box);
+        if (o.anyTexture && !b.anyTexture) o.tex = b.tex, o.anyTexture = false;
+      }
+      groupOf[i] = into;
+    }
+  }
+
+  // The box around a batch's vertices, a unit wider on every side.
+  Box coverOf(const Batch& b) const {
+    Box box;
+    for (GLint v = b.first; v < b.first + b.count; ++v) {
+      const QuadVertex& q = verts[static_cast<size_t>(v)];
+      box.add({q.x - 1, q.y - 1, q.x + 1, q.y + 1});
+    }
+    return box;
+  }
+
   void endDraws() {
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -955,6 +1018,7 @@ struct GlRenderer::Impl {
     glEnable(GL_SCISSOR_TEST);
     size_t next = 0;
     int in = -1;
+    GLuint bound = 0;
     for (size_t k = 0; k < boxes.size(); ++k) {
       scissor(boxes[k]);
       // In the layer a blended quad of no colour would clear nothing; elsewhere the box's
@@ -962,8 +1026,7 @@ struct GlRenderer::Impl {
       if (inLayer) glClear(GL_COLOR_BUFFER_BIT);
       for (; next < planEnds[k]; ++next) {
         const Batch& d = plan[next];
-        useShader(d.shader, in);
-        glBindTexture(GL_TEXTURE_2D, d.tex ? d.tex : untextured());
+        useState(d.shader, d.tex ? d.tex : untextured(), in, bound);
         glDrawArrays(GL_TRIANGLES, d.first, d.count);
         ++stats.drawCalls;
       }
@@ -1011,9 +1074,9 @@ struct GlRenderer::Impl {
     planPieces();
     beginDraws(ordered);
     int in = -1;
+    GLuint bound = 0;
     for (const Batch& d : plan) {
-      useShader(d.shader, in);
-      glBindTexture(GL_TEXTURE_2D, d.tex ? d.tex : untextured());
+      useState(d.shader, d.tex ? d.tex : untextured(), in, bound);
       glDrawArrays(GL_TRIANGLES, d.first, d.count);
       ++stats.drawCalls;
     }
@@ -1274,7 +1337,7 @@ struct GlRenderer::Impl {
   // and copies it to the window's back buffer.
   void drawList(const DrawList& list) {
     ++frame;
-    stats.drawCalls = stats.quads = stats.labelsRasterised = 0;
+    stats.drawCalls = stats.quads = stats.labelsRasterised = stats.stateChanges = 0;
     stats.pixelsRedrawn = 0;
     stats.boxesCleared = 0;
     int dw = 0, dh = 0;

@@ -60,6 +60,7 @@ class GlRenderer : public Renderer {
 
   struct Stats {
     int drawCalls = 0;          // last frame
+    int stateChanges = 0;       // last frame: switches of shader or texture between its draws
     int quads = 0;              // last frame
     int labelsRasterised = 0;   // last frame (text cache misses)
     int textAtlasResets = 0;    // since start

@@ -261,6 +261,33 @@ void RenderCheck::panelRadialFillAndText() {
   EXPECT_EQ(again.rgba, img.rgba);
 }
 
+// A frame drawn whole takes its commands in as few changes of shader and texture as
+// painting order allows: a panel beside a label joins the panel before it, a panel over
+// a label stays over it.
+TEST_F(RenderCheck, AWholeFrameGroupsDrawsWithoutChangingWhatIsOnTop) {
+  if (!here_) return;
+  DrawList list = frameList();
+  auto label = [](float x0, float y0, float x1, float y1) {
+    DrawCmd t = rect(DrawCmd::Kind::Text, x0, y0, x1, y1, Color::rgba8(0, 0, 0));
+    t.text = "Over";
+    t.fontSize = 48;
+    return t;
+  };
+  list.cmds.push_back(rect(DrawCmd::Kind::Panel, 20, 20, 200, 120, Color::rgba8(230, 77, 51)));
+  list.cmds.push_back(label(30, 30, 190, 110));
+  list.cmds.push_back(rect(DrawCmd::Kind::Panel, 250, 20, 430, 120, Color::rgba8(50, 200, 80)));
+  list.cmds.push_back(label(260, 30, 420, 110));
+  // Over the first label: it must stay hidden.
+  list.cmds.push_back(rect(DrawCmd::Kind::Panel, 20, 20, 200, 120, Color::rgba8(40, 90, 220)));
+  renderer_->draw(list);
+  EXPECT_EQ(renderer_->stats().stateChanges, 3) << "the two panels, the two labels, the cover";
+  const Image img = shot("grouped.png");
+  EXPECT_EQ(darkPixels(img, 20, 20, 200, 120), 0) << "the label under the cover shows";
+  EXPECT_TRUE(near(img.at(25, 25), 40, 90, 220)) << "the cover";
+  EXPECT_GT(darkPixels(img, 250, 20, 430, 120), 100) << "the label on the green panel";
+  EXPECT_TRUE(near(img.at(255, 115), 50, 200, 80)) << "the green panel";
+}
+
 class OnePicture : public AssetLocator {
  public:
   explicit OnePicture(fs::path p, std::string name = "halves")
