@@ -368,7 +368,7 @@ PIECE_X = [-370, -185, 0, 185, 370]
 
 def _piece(kit, n, x, word):
     return {"name": f"Palavra{n}", "tag": "randomizar",
-            "rect": kit.rect([x, -150], [170, 70]),
+            "rect": kit.rect([x, -130], [170, 70]),
             "components": [{"type": "Panel", "style": "secondary"},
                            {"type": "Game16Drag", "script": "script"},
                            {"type": "BoxShape2D", "trigger": True, "size": [170, 70]}],
@@ -415,13 +415,14 @@ def _balloon_scene(content, kit):
                  "Drag the words into the speech bubble in the right order.", "caption"),
         {"name": "Exercicios", "rect": kit.full(),
          "children": [_balloon_turn(kit, i, t) for i, t in enumerate(turns, start=1)]},
+        # Clear and Check stand above the right/wrong mark at the foot of a 16:9 window.
         {"template": "Ui/SecondaryButton", "name": "BtnClear",
-         "rect": kit.rect([-120, -235], [200, 64]),
+         "rect": kit.rect([-120, -212], [200, 60]),
          "overrides": [{"path": "Label", "component": "Text",
                         "fields": {"text": "Clear", "fontSize": 26}},
                        kit.on_click("script", "Game16", "botaoClear")]},
         {"template": "Ui/Button", "name": "btTestaAcerto",
-         "rect": kit.rect([120, -235], [200, 64]),
+         "rect": kit.rect([120, -212], [200, 60]),
          "overrides": [{"path": "Label", "component": "Text",
                         "fields": {"text": "Check", "fontSize": 26}},
                        _locked(kit.on_click("script", "Game16", "testaAcerto"))]},

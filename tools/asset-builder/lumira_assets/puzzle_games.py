@@ -430,7 +430,8 @@ def memory_scene(content):
         mx.text("Dica", [0, 226], [1100, 44],
                 "Look at the cards for ten seconds, then find the six pairs.", "body"),
         grid("Cartas", [0, -20], [1160, 430], [170, 200], [20, 20], 6, cards),
-        mx.text("Regra", [0, -290], [1100, 50], content["rule"], "caption", fontSize=22),
+        # Above the right/wrong mark, which stands at the foot of a 16:9 window.
+        mx.text("Regra", [0, -258], [1100, 50], content["rule"], "caption", fontSize=22),
     ]
     fields = {
         "type": "principal_game2_2",
