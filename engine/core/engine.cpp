@@ -259,11 +259,20 @@ void Engine::notifySceneReplaced() {
 // Start before the first update; components added during this pass start next frame.
 void Engine::startComponents() {
   Scene& sc = scene();
+  // A component becomes startable only by a change the hierarchy's stamp counts (made,
+  // switched on, enabled, moved into the scene): while there was none, the last pass
+  // left nothing to start. Switched-off objects' components climbed their parents
+  // every frame before.
+  const uint64_t stamp = hierarchyStamp();
+  if (stamp == startedStamp_ && &sc == startedScene_) return;
   const size_t n = sc.components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = sc.components_[i];
     if (c && !c->started_ && c->activeAndEnabled() && !c->object().destroyed()) c->runStart();
   }
+  // A start that changed the hierarchy (made an object, switched one on) asks again.
+  startedStamp_ = hierarchyStamp() == stamp ? stamp : 0;
+  startedScene_ = &sc;
 }
 
 void Engine::runFixedSteps() {

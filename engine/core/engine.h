@@ -204,6 +204,9 @@ class Engine {
   std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
   bool quit_ = false;
   double fixedBacklog_ = 0;  // game time not yet covered by fixed steps
+  // The hierarchy's stamp and scene at the last pass that left nothing to start.
+  uint64_t startedStamp_ = 0;
+  const Scene* startedScene_ = nullptr;
   Engine* previous_ = nullptr;
 };
 

@@ -156,7 +156,7 @@ std::vector<UiSystem::Node> UiSystem::targets() {
 
 GameObject* UiSystem::topHit(const std::vector<Node>& list, Vec2 p) const {
   for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (it->frame.blocksRaycasts && isRaycastTarget(*it->object) && it->frame.hit(p))
+    if (it->frame.blocksRaycasts && it->frame.hit(p) && isRaycastTarget(*it->object))
       return it->object;
   return nullptr;
 }
@@ -167,7 +167,7 @@ std::vector<GameObject*> UiSystem::raycastAll(Vec2 p) {
   std::vector<GameObject*> out;
   const auto list = targets();
   for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (it->frame.blocksRaycasts && isRaycastTarget(*it->object) && it->frame.hit(p))
+    if (it->frame.blocksRaycasts && it->frame.hit(p) && isRaycastTarget(*it->object))
       out.push_back(it->object);
   return out;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "core/engine.h"
 #include "support/recorder.h"
 #include "support/temp_assets.h"
@@ -41,6 +44,63 @@ TEST_F(Lifecycle, CallsHooksInOrderAndStartOnce) {
   const std::vector<std::string> want = {"r.awake",   "r.enable", "a.start",   "a.update", "a.late",
                                          "a.disable", "a.enable", "a.disable", "a.destroy"};
   EXPECT_EQ(journal(), want);
+}
+
+// The frame loop passes over the components not yet started only when the hierarchy
+// changed: after frames where nothing did, every way a component comes to be startable
+// starts it at the next frame.
+TEST_F(Lifecycle, AComponentStartsAtTheNextFrameAfterQuietFrames) {
+  auto recorder = [](eng::GameObject* o) {
+    auto* r = o->add<Recorder>();
+    r->label = "x";
+    return r;
+  };
+  auto underOffParent = [&](eng::GameObject*& o, Recorder*& r) {
+    auto* p = engine.createObject("P");
+    p->setActive(false);
+    o = engine.createObject("A", p);
+    r = recorder(o);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(eng::GameObject*& o, Recorder*& r)> make;  // not startable yet
+    std::function<void(eng::GameObject* o, Recorder* r)> open;
+  };
+  const Case cases[] = {
+      {"its object switched on",
+       [&](auto*& o, auto*& r) {
+         o = engine.createObject("A");
+         o->setActive(false);
+         r = recorder(o);
+       },
+       [](auto* o, auto*) { o->setActive(true); }},
+      {"its parent switched on", underOffParent,
+       [](auto* o, auto*) { o->parent()->setActive(true); }},
+      {"it was enabled",
+       [&](auto*& o, auto*& r) {
+         o = engine.createObject("A");
+         r = recorder(o);
+         r->setEnabled(false);
+       },
+       [](auto*, auto* r) { r->setEnabled(true); }},
+      {"its object left a switched-off parent", underOffParent,
+       [](auto* o, auto*) { o->setParent(nullptr); }},
+      {"it was added", [&](auto*& o, auto*&) { o = engine.createObject("A"); },
+       [&](auto* o, auto*) { recorder(o); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::GameObject* o = nullptr;
+    Recorder* r = nullptr;
+    c.make(o, r);
+    for (int i = 0; i < 3; ++i) engine.frame(0.016f);
+    journal().clear();
+    c.open(o, r);
+    engine.frame(0.016f);
+    EXPECT_NE(std::find(journal().begin(), journal().end(), "x.start"), journal().end());
+    engine.destroy(o->parent() ? o->parent() : o);
+    engine.frame(0.016f);
+  }
 }
 
 TEST_F(Lifecycle, DeactivatingAParentDisablesTheSubtreeButNotInactiveChildren) {
