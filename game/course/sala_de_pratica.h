@@ -3,7 +3,7 @@
 // practice scene of the course plan, each a button named after its scene with its theme
 // and a picture. Entries whose scene does not exist (yet) are hidden, and the grid takes
 // bigger cells while there are few entries, so the room looks finished with five entries
-// and with eighteen. An entry opens its scene through the loader with its result going to
+// and with eighteen; a grid taller than the room below the title is scaled down whole. An entry opens its scene through the loader with its result going to
 // the practice room: shown, never stored, OK back here.
 #include <string>
 

@@ -265,9 +265,9 @@ def exercise_scene(content):
 
 
 def practice_entry(scene, theme, sprite):
-    # A 190x150 cell: the picture in the upper half, the theme below it in up to two lines
-    # set a little tighter, never over the picture, and clear of the cell's border (two
-    # lines of bold type take 68 units).
+    # A 190x150 cell: the picture in the upper half, inside the cell's border, the theme
+    # below it in up to two lines set a little tighter, never over the picture, and clear
+    # of the cell's border (two lines of bold type take 68 units).
     return {"template": "Ui/SecondaryButton", "name": scene,
             "overrides": [{"path": "Label", "component": "Text",
                            "fields": {"text": theme, "fontSize": 21, "wrap": True,
@@ -277,7 +277,7 @@ def practice_entry(scene, theme, sprite):
                                       "pivot": [0.5, 0], "anchoredPosition": [0, 5],
                                       "sizeDelta": [-24, 68]}},
                           on_click("PracticeRoom", "SalaDePratica", "Abre", string=scene)],
-            "children": [picture("Figura", [0, 38], [76, 76], sprite)]}
+            "children": [picture("Figura", [0, 35], [70, 70], sprite)]}
 
 
 def practice_room():
@@ -286,7 +286,7 @@ def practice_room():
         "name": "PracticeRoom",
         "objects": [
             {"name": "PracticeRoom", "components": [
-                {"type": "SalaDePratica", "Entradas": "Canvas/Entradas"}]},
+                {"type": "SalaDePratica", "Entradas": "Canvas/Area/Entradas"}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                 {"name": "Fundo", "rect": full(),
                  "components": [{"type": "Panel", "color": SKY, "radius": 0,
@@ -309,16 +309,21 @@ def practice_room():
                                  "text": "Play any game as often as you like. "
                                          "Points here are not saved.",
                                  "alignment": "middle-center", "wrap": False}]},
-                # Laid out for 1280x720; a narrower window scales the grid down whole.
-                {"name": "Entradas", "rect": {"anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
-                                              "pivot": [0.5, 1],
-                                              "anchoredPosition": [0, -140],
-                                              "sizeDelta": [1240, 560]},
-                 "components": [{"type": "AspectFit", "maxScale": 1},
-                                {"type": "GridLayoutGroup", "cellSize": [190, 150],
-                                 "spacing": [16, 16], "constraint": "fixedColumnCount",
-                                 "constraintCount": 6, "childAlignment": "top-center"}],
-                 "children": entries},
+                # The room below the subtitle. The grid's size is its rows and columns
+                # (the room sets it for the entries shown); a window too small for it
+                # scales the grid down whole, never up.
+                {"name": "Area", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+                                          "pivot": [0.5, 1], "anchoredPosition": [0, -140],
+                                          "sizeDelta": [-20, -152]},
+                 "children": [
+                     {"name": "Entradas", "rect": {"anchorMin": [0.5, 1],
+                                                   "anchorMax": [0.5, 1], "pivot": [0.5, 1],
+                                                   "sizeDelta": [1236, 648]},
+                      "components": [{"type": "AspectFit", "maxScale": 1},
+                                     {"type": "GridLayoutGroup", "cellSize": [190, 150],
+                                      "spacing": [16, 16], "constraint": "fixedColumnCount",
+                                      "constraintCount": 6, "childAlignment": "top-center"}],
+                      "children": entries}]},
             ]},
         ],
     }
