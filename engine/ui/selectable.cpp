@@ -49,8 +49,11 @@ double Selectable::realNow() const {
 }
 
 Selectable::State Selectable::state(double now) const {
+  // A press taken shows its hold even when what it did locks the control at once (an
+  // answer locks the answers): the lock's look follows. A locked control takes no press.
+  if (now < pressedUntil_) return State::Pressed;
   if (!isInteractable()) return State::Disabled;
-  if (held_ || now < pressedUntil_) return State::Pressed;
+  if (held_) return State::Pressed;
   if (hovered_) return State::Highlighted;
   return State::Normal;
 }
