@@ -1,5 +1,7 @@
 #include "core/reflect.h"
 
+#include <algorithm>
+
 #include "core/component.h"
 #include "core/log.h"
 #include "core/registry.h"
@@ -96,6 +98,45 @@ class RequiredFields : public Reflector {
   std::vector<Frame> frames_;
 };
 }  // namespace
+
+namespace {
+// Walks a component's fields without changing them and keeps the asset names of some kinds.
+class AssetNames : public Reflector {
+ public:
+  AssetNames(std::initializer_list<AssetKind> kinds) : kinds_(kinds) {}
+  std::vector<std::string> names;
+
+  void visit(const char*, int&) override {}
+  void visit(const char*, float&) override {}
+  void visit(const char*, bool&) override {}
+  void visit(const char*, std::string&) override {}
+  void visit(const char*, Vec2&) override {}
+  void visit(const char*, Vec3&) override {}
+  void visit(const char*, Vec4&) override {}
+  void visit(const char*, Color&) override {}
+  void visitObject(const char*, std::function<void(GameObject*)>) override {}
+  void visitComponent(const char*, const std::type_info&,
+                      std::function<bool(GameObject*)>) override {}
+  void visitAsset(const char*, AssetRef& v, AssetKind kind) override {
+    if (!v.empty() && std::find(kinds_.begin(), kinds_.end(), kind) != kinds_.end())
+      names.push_back(v.name);
+  }
+  void visitEvent(const char*, Event&) override {}
+  size_t beginList(const char*, size_t current) override { return current; }
+  void endList() override {}
+  bool beginRecord(const char*) override { return true; }
+  void endRecord() override {}
+
+ private:
+  std::vector<AssetKind> kinds_;
+};
+}  // namespace
+
+std::vector<std::string> assetNames(Component& c, std::initializer_list<AssetKind> kinds) {
+  AssetNames walk(kinds);
+  c.reflect(walk);
+  return std::move(walk.names);
+}
 
 std::vector<std::string> missingRequired(Component& c) {
   RequiredFields check;

@@ -20,6 +20,7 @@
 // switches always hold a value and cannot be required; a list with places left empty on
 // purpose is read with field().
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -226,5 +227,9 @@ void required(Reflector& r, const char* n, T& v) {
 // The required fields of c that are missing or empty, by their names in the scene file:
 // "fundo", "record.fundo", "list[2].fundo".
 std::vector<std::string> missingRequired(Component& c);
+
+// The names of the assets of these kinds c's fields hold (in lists and records too), in
+// field order, empty ones left out. Changes nothing.
+std::vector<std::string> assetNames(Component& c, std::initializer_list<AssetKind> kinds);
 
 }  // namespace eng

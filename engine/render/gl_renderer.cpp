@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <list>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "render/gl_world.h"
 #include "render/interface_layer.h"
 #include "render/partial_present.h"
+#include "render/picture_loader.h"
+#include "render/picture_pixels.h"
 #include "render/png_file.h"
 #include "render/png_rows.h"
 #include "render/shelf_packer.h"
@@ -89,6 +92,8 @@ struct GlRenderer::Impl {
     bool opaque = false;   // every texel's alpha is 1
   };
   std::unordered_map<std::string, Picture> sprites;
+  // The scene's pictures, read ahead on a worker thread (preparePictures).
+  PictureLoader loader;
 
   // Labels live in one atlas texture (so a frame's text is one batch) unless too big;
   // those get their own texture and count against the budget. The atlas is as wide as
@@ -260,22 +265,6 @@ struct GlRenderer::Impl {
     return n;
   }
 
-  // The level below an RGBA one of w x h (pitch bytes a row): half its size (rounded down,
-  // to 1 x 1), sampled bilinearly at its texels' centres as a GPU's blit would.
-  static void halve(const uint8_t* src, size_t pitch, int& w, int& h, std::vector<uint8_t>& out) {
-    const int lw = std::max(1, w / 2), lh = std::max(1, h / 2);
-    out.assign(static_cast<size_t>(lw) * lh * 4, 255);
-    const float ky = static_cast<float>(h) / lh;
-    for (int y = 0; y < lh; ++y) {
-      int y0, y1;
-      float fy;
-      tap((y + 0.5f) * ky - 0.5f, h, y0, y1, fy);
-      resampleRow(src + y0 * pitch, src + y1 * pitch, fy, w, 4, lw,
-                  &out[static_cast<size_t>(y) * lw * 4]);
-    }
-    w = lw, h = lh;
-  }
-
   // The smaller levels of the bound RGBA texture, each half the one above.
   // Made here rather than by glGenerateMipmap: a software renderer compiles shaders
   // for that, tens of milliseconds before the first picture shows.
@@ -287,7 +276,7 @@ struct GlRenderer::Impl {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     std::vector<uint8_t> above, level;
     for (int n = 1; w > 1 || h > 1; ++n) {
-      halve(src, pitch, w, h, level);
+      halveLevel(src, pitch, w, h, level);
       glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
       above.swap(level);
       src = above.data();
@@ -329,6 +318,10 @@ struct GlRenderer::Impl {
     ++picturesMade;
     Picture& pic = sprites[name];
     GLuint& tex = pic.tex;
+    if (auto ready = loader.take(name)) {
+      ++stats.picturesPrepared;
+      return tex = uploadPixels(std::move(*ready), want, pic);
+    }
     const AssetLocator* assets = engine ? engine->service<AssetLocator>() : nullptr;
     std::optional<std::filesystem::path> path;
     if (assets) path = assets->find(AssetKind::Sprite, name);
@@ -339,12 +332,15 @@ struct GlRenderer::Impl {
     }
     // A big PNG kept smaller than its file is read and shrunk a row at a time: it is
     // never decoded whole (a map's pixels would be the screen's peak memory).
-    if (auto rows = PngRows::open(*path))
+    if (auto rows = PngRows::open(*path)) {
       if (const float k = reduction(rows->width(), rows->height(), want); k < 1) {
         tex = uploadStreamed(*rows, k, pic, name);
         pic.opaque = rows->channels() == 3;
         return tex;
       }
+      if (rows->width() <= kMipmapLimit && rows->height() <= kMipmapLimit)
+        if (auto px = readPicture(*rows)) return tex = uploadPixels(std::move(*px), want, pic);
+    }
     SDL_Surface* s = decodePicture(*path);
     // An opaque picture drawn smaller than its file is read straight from its RGB pixels
     // (opaque, they are premultiplied already): no RGBA copy of the whole file is made.
@@ -393,34 +389,49 @@ struct GlRenderer::Impl {
     }
     // Small pictures are drawn shrunk (icons, flags) and want mipmaps; a screen-sized
     // one (a map, a background) is drawn near its size and would only pay their memory.
-    const bool mips = s->w <= kMipmapLimit && s->h <= kMipmapLimit;
-    if (const int skip = mips ? levelsUnneeded(s->w, s->h, want) : 0; skip > 0)
-      return uploadFromLevel(s, skip, pic);
+    if (s->w <= kMipmapLimit && s->h <= kMipmapLimit) {
+      PicturePixels px{s->w, s->h, std::vector<uint8_t>(static_cast<size_t>(s->w) * s->h * 4)};
+      for (int y = 0; y < s->h; ++y)
+        std::memcpy(&px.rgba[static_cast<size_t>(y) * s->w * 4],
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+      SDL_UnlockSurface(s);
+      SDL_FreeSurface(s);
+      return uploadPixels(std::move(px), want, pic);
+    }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, s->pitch / 4);
-    const GLuint tex = upload(GL_RGBA8, GL_RGBA, s->w, s->h, s->pixels, mips);
+    const GLuint tex = upload(GL_RGBA8, GL_RGBA, s->w, s->h, s->pixels, false);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    pic = {tex, s->w, s->h, false, textureBytes(s->w, s->h, mips)};
+    pic = {tex, s->w, s->h, false, textureBytes(s->w, s->h, false)};
     SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
     return tex;
   }
 
-  // A picture with mipmaps kept from level skip down: the levels a GPU would have made,
-  // with the file's pixels let go before the texture is made. Drawn larger later, it is
-  // loaded again (see sprite()).
-  GLuint uploadFromLevel(SDL_Surface* s, int skip, Picture& pic) {
-    int w = s->w, h = s->h;
+  // A small picture's pixels (premultiplied) as a texture with mipmaps, from the level its
+  // draw at want samples down; drawn larger later, it is loaded again (see sprite()).
+  GLuint uploadPixels(PicturePixels px, Vec2 want, Picture& pic) {
+    int w = px.w, h = px.h;
+    bool opaque = true;
+    for (size_t i = 3; i < px.rgba.size() && opaque; i += 4) opaque = px.rgba[i] == 255;
+    const int skip = levelsUnneeded(w, h, want);
+    if (skip == 0) {
+      const GLuint tex = upload(GL_RGBA8, GL_RGBA, w, h, px.rgba.data(), true);
+      pic = {tex, w, h, false, textureBytes(w, h, true)};
+      pic.opaque = opaque;
+      return tex;
+    }
     std::vector<uint8_t> level, next;
-    halve(static_cast<const uint8_t*>(s->pixels), static_cast<size_t>(s->pitch), w, h, level);
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
+    halveLevel(px.rgba.data(), static_cast<size_t>(w) * 4, w, h, level);
+    px = {};
     for (int k = 1; k < skip; ++k) {
-      halve(level.data(), static_cast<size_t>(w) * 4, w, h, next);
+      halveLevel(level.data(), static_cast<size_t>(w) * 4, w, h, next);
       level.swap(next);
     }
     next = {};
     const GLuint tex = upload(GL_RGBA8, GL_RGBA, w, h, level.data(), true);
     pic = {tex, w, h, true, textureBytes(w, h, true)};
+    pic.opaque = opaque;
     return tex;
   }
 
@@ -463,7 +474,7 @@ struct GlRenderer::Impl {
     for (int y = 0, first = 0; y < h; ++y) {
       int y0, y1;
       float fy;
-      tap((y + 0.5f) * ky - 0.5f, sh, y0, y1, fy);
+      bilinearTap((y + 0.5f) * ky - 0.5f, sh, y0, y1, fy);
       while (have < y1)
         if (!rows.next(ring[(have + 1) % 2].data())) {
           log::warn("render: picture '" + name + "' is damaged; drawing a plain quad");
@@ -484,33 +495,6 @@ struct GlRenderer::Impl {
     return tex;
   }
 
-  // Where a bilinear tap at "at" (in texels of a row or column of size) falls.
-  static void tap(float at, int size, int& i0, int& i1, float& f) {
-    const float x = std::clamp(at, 0.f, static_cast<float>(size - 1));
-    i0 = static_cast<int>(x);
-    i1 = std::min(i0 + 1, size - 1);
-    f = x - static_cast<float>(i0);
-  }
-
-  // One row of a picture shrunk to w texels wide, blended from two rows of the file
-  // (srcW texels of bpp bytes) at fy between them, sampled at the new texels' centres:
-  // what the GPU's linear filter would draw from the big one. Writes bpp bytes a texel.
-  static void resampleRow(const uint8_t* r0, const uint8_t* r1, float fy, int srcW, int bpp, int w,
-                          uint8_t* out) {
-    const float kx = static_cast<float>(srcW) / w;
-    for (int x = 0; x < w; ++x) {
-      int x0, x1;
-      float fx;
-      tap((x + 0.5f) * kx - 0.5f, srcW, x0, x1, fx);
-      uint8_t* o = out + static_cast<size_t>(x) * 4;
-      for (int k = 0; k < bpp; ++k) {
-        const float top = r0[x0 * bpp + k] + (r0[x1 * bpp + k] - r0[x0 * bpp + k]) * fx;
-        const float bottom = r1[x0 * bpp + k] + (r1[x1 * bpp + k] - r1[x0 * bpp + k]) * fx;
-        o[k] = static_cast<uint8_t>(std::lround(top + (bottom - top) * fy));
-      }
-    }
-  }
-
   // A premultiplied RGBA (or opaque RGB) picture at w x h as RGBA.
   static std::vector<uint8_t> resample(const SDL_Surface* s, int w, int h) {
     std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4, 255);
@@ -519,7 +503,7 @@ struct GlRenderer::Impl {
     for (int y = 0; y < h; ++y) {
       int y0, y1;
       float fy;
-      tap((y + 0.5f) * ky - 0.5f, s->h, y0, y1, fy);
+      bilinearTap((y + 0.5f) * ky - 0.5f, s->h, y0, y1, fy);
       resampleRow(px + static_cast<size_t>(y0) * s->pitch, px + static_cast<size_t>(y1) * s->pitch,
                   fy, s->w, s->format->BytesPerPixel, w, &out[static_cast<size_t>(y) * w * 4]);
     }
@@ -1503,6 +1487,7 @@ Vec2 GlRenderer::measureText(const std::string& font, float size, bool bold, std
 }
 
 void GlRenderer::releasePictures() {
+  impl_->loader.clear();
   for (auto& [name, p] : impl_->sprites)
     if (p.tex) glDeleteTextures(1, &p.tex);
   impl_->sprites.clear();
@@ -1511,6 +1496,21 @@ void GlRenderer::releasePictures() {
   impl_->emptyAtlas();
   ++impl_->generation;
 }
+
+void GlRenderer::preparePictures(const std::vector<std::string>& names) {
+  const AssetLocator* assets = impl_->engine ? impl_->engine->service<AssetLocator>() : nullptr;
+  if (!assets) return;
+  std::vector<std::pair<std::string, std::filesystem::path>> files;
+  for (const std::string& name : names) {
+    if (impl_->sprites.count(name)) continue;  // drawn already
+    auto path = assets->find(AssetKind::Sprite, name);
+    if (!path) path = assets->find(AssetKind::Texture, name);
+    if (path) files.emplace_back(name, std::move(*path));
+  }
+  impl_->loader.prepare(std::move(files));
+}
+
+void GlRenderer::waitForPreparedPictures() { impl_->loader.waitIdle(); }
 
 const GlRenderer::Stats& GlRenderer::stats() const { return impl_->stats; }
 void GlRenderer::setTextCacheBudget(size_t bytes) { impl_->budget = bytes; }

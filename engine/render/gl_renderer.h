@@ -7,6 +7,8 @@
 // once, at the size they are drawn at: a big one (over 1024 pixels) shrunk to it, a
 // small one with the mip levels such a draw samples and none above them; drawn larger
 // later, a picture is loaded again. An unknown picture draws as a plain tinted quad.
+// The pictures a new scene names are read ahead on a worker thread (picture_loader.h),
+// within a memory budget, so the first draw of each (a turn change) only uploads it.
 // Text is rasterised once per (font, size, bold, text, wrap width, alignment, line
 // spacing) into a shared atlas texture, emptied when full or the scene changes (and
 // made taller, up to 1024 x 1024, when one screen's labels fill it); labels too tall for it get
@@ -27,6 +29,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/renderer.h"
 
@@ -57,6 +60,9 @@ class GlRenderer : public Renderer {
                    float wrapWidth) override;
   bool isNull() const override { return false; }
   void releasePictures() override;
+  void preparePictures(const std::vector<std::string>& names) override;
+  // Waits until the worker has read what preparePictures queued (tests, benchmarks).
+  void waitForPreparedPictures();
 
   struct Stats {
     int drawCalls = 0;          // last frame
@@ -72,6 +78,7 @@ class GlRenderer : public Renderer {
     // Last frame: changed rectangles cleared before their commands were drawn (one under
     // an opaque picture, a screen's background, is not: the picture replaces it all).
     int boxesCleared = 0;
+    int picturesPrepared = 0;  // since start: pictures whose pixels were read ahead
   };
   const Stats& stats() const;
   void setTextCacheBudget(size_t bytes);

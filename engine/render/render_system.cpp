@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 
+#include "core/component.h"
 #include "render/draw_list_hash.h"
 #include "render/world.h"
 
@@ -33,6 +35,15 @@ std::optional<double> kernelStartTime() {
 }
 
 }  // namespace
+
+std::vector<std::string> scenePictures(const Scene& scene) {
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
+  for (Component* c : scene.findAll<Component>(true))
+    for (std::string& n : assetNames(*c, {AssetKind::Sprite, AssetKind::Texture}))
+      if (seen.insert(n).second) names.push_back(std::move(n));
+  return names;
+}
 
 double secondsSinceProcessStart() {
   timespec now{};
@@ -73,11 +84,30 @@ void RenderSystem::render(Engine& engine) {
   if (world3d) renderer_.drawWorld(*world);
   renderer_.draw(*list);
   drawSeconds_ = since(start);
+  if (prepareDue_) prepareHidden(engine, *list);
   lastHash_ = h;
   hasLast_ = !world3d;  // the frame after the last 3D one is drawn whatever its list
   redraw_ = false;
   drewThisFrame_ = true;
   skipped_ = false;
+}
+
+void RenderSystem::sceneReplaced(Engine&) {
+  renderer_.releasePictures();
+  prepareDue_ = false;
+}
+
+void RenderSystem::prepareScenePictures() { prepareDue_ = !renderer_.isNull(); }
+
+// After a drawn frame, what it shows is loaded: the rest is read ahead while the student
+// looks at it (not on top of the frame's own loading).
+void RenderSystem::prepareHidden(Engine& engine, const DrawList& drawn) {
+  prepareDue_ = false;
+  std::unordered_set<std::string> shown;
+  for (const DrawCmd& c : drawn.cmds) shown.insert(c.sprite);
+  std::vector<std::string> ahead = scenePictures(engine.scene());
+  std::erase_if(ahead, [&](const std::string& n) { return shown.count(n) > 0; });
+  renderer_.preparePictures(ahead);
 }
 
 std::optional<double> RenderSystem::nextWakeUp(const Engine& engine) const {

@@ -18,6 +18,8 @@
 // every frame draws the world and then the 2D list over it; none is skipped.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/engine.h"
 #include "render/renderer.h"
@@ -30,7 +32,14 @@ class RenderSystem : public System {
 
   void render(Engine& engine) override;
   void endFrame(Engine& engine) override;
-  void sceneReplaced(Engine&) override { renderer_.releasePictures(); }
+  // The last scene's pictures go (and a request of prepareScenePictures with them).
+  void sceneReplaced(Engine& engine) override;
+  // After the next drawn frame, the scene's pictures that frame did not draw (hidden ones:
+  // the next turns', a card's back) go to the renderer to be read ahead on its worker,
+  // within its memory budget (Renderer::preparePictures). For a scene whose hidden pictures
+  // are shown soon (an exercise's turns); a screen whose hidden ones may never be (the
+  // map's help pages) does not ask, as their pixels would be held for nothing.
+  void prepareScenePictures();
   // 0 while a redraw is due or a 3D world is shown (it moves every frame).
   std::optional<double> nextWakeUp(const Engine& engine) const override;
 
@@ -54,6 +63,8 @@ class RenderSystem : public System {
   Renderer& renderer() { return renderer_; }
 
  private:
+  void prepareHidden(Engine& engine, const DrawList& drawn);
+
   Renderer& renderer_;
   uint64_t lastHash_ = 0;
   bool hasLast_ = false;
@@ -61,11 +72,16 @@ class RenderSystem : public System {
   bool drewThisFrame_ = false;
   bool skipped_ = false;
   bool world_ = false;
+  bool prepareDue_ = false;
   uint64_t presented_ = 0;
   uint64_t skippedCount_ = 0;
   std::optional<double> firstPresent_;
   double drawSeconds_ = 0, presentSeconds_ = 0;
 };
+
+// Every picture (sprite or texture name) the scene's components name, active or not, each
+// once, in the order of the scene's objects.
+std::vector<std::string> scenePictures(const Scene& scene);
 
 // Seconds since this process started (from the kernel's start time on Linux, else
 // since the engine library was loaded).

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/math.h"
 #include "render/draw_list.h"
@@ -50,6 +51,9 @@ class Renderer {
   // Lets go of the pictures loaded so far (a scene was replaced): the next screen
   // loads what it draws, and the last one's pictures don't add to its memory.
   virtual void releasePictures() {}
+  // The pictures (sprite names) the scene just started may draw, hidden ones included: a
+  // backend may read them ahead of need, so their first draw does not wait for a decode.
+  virtual void preparePictures(const std::vector<std::string>& /*names*/) {}
 };
 
 }  // namespace eng::render

@@ -449,6 +449,80 @@ TEST_F(RenderCheck, APictureKeepsTheLevelsItsDrawSamples) {
   EXPECT_EQ(renderer_->stats().pictureBytes, 0u);
 }
 
+// Pictures in a folder by name (name.png).
+class PictureFolder : public AssetLocator {
+ public:
+  explicit PictureFolder(fs::path dir) : dir_(std::move(dir)) {}
+  std::optional<fs::path> find(AssetKind kind, const std::string& name) const override {
+    const fs::path p = dir_ / (name + ".png");
+    if (kind == AssetKind::Sprite && fs::exists(p)) return p;
+    return std::nullopt;
+  }
+
+ private:
+  fs::path dir_;
+};
+
+// Pictures read ahead on the renderer's worker draw exactly as those read at their first
+// draw, keep the same levels, and a scene let go takes what was read ahead with it.
+TEST_F(RenderCheck, PicturesReadAheadLookAsThoseReadWhenDrawn) {
+  if (!here_) return;
+  fs::create_directories(dir_);
+  struct Pic {
+    const char* name;
+    int w, h;
+    bool opaque;
+    float side;  // drawn at
+  };
+  const Pic pics[] = {
+      {"busy", 256, 256, false, 88}, {"odd", 100, 60, true, 100}, {"tiny", 16, 16, false, 40}};
+  for (const Pic& p : pics) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(
+        0, p.w, p.h, 32, p.opaque ? SDL_PIXELFORMAT_RGB24 : SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) {
+        auto* px = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * (p.opaque ? 3 : 4);
+        px[0] = static_cast<uint8_t>(x * 7 ^ y * 13), px[1] = static_cast<uint8_t>(x + y);
+        px[2] = static_cast<uint8_t>(255 - x);
+        if (!p.opaque) px[3] = static_cast<uint8_t>(x * 3 + y);
+      }
+    ASSERT_EQ(IMG_SavePNG(s, (dir_ / (std::string(p.name) + ".png")).c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  engine_.provide<AssetLocator>(std::make_shared<PictureFolder>(dir_));
+  DrawList list = frameList();
+  float x = 10;
+  for (const Pic& p : pics) {
+    DrawCmd c = rect(DrawCmd::Kind::Sprite, x, 10, x + p.side, 10 + p.side, Color{});
+    c.sprite = p.name;
+    list.cmds.push_back(c);
+    x += p.side + 10;
+  }
+  const Image onDemand = drawnWhole(list, "read-when-drawn.png");
+  const size_t bytes = renderer_->stats().pictureBytes;
+  EXPECT_EQ(renderer_->stats().picturesPrepared, 0);
+
+  renderer_.reset();
+  renderer_ = GlRenderer::create(window_->sdlWindow(), &engine_);
+  ASSERT_NE(renderer_, nullptr);
+  renderer_->preparePictures({"busy", "odd", "tiny", "no-such-picture"});
+  renderer_->waitForPreparedPictures();
+  renderer_->draw(list);
+  EXPECT_EQ(renderer_->stats().picturesPrepared, 3);
+  EXPECT_EQ(renderer_->stats().pictureBytes, bytes) << "the same levels kept";
+  const Image ahead = shot("read-ahead.png");
+  EXPECT_TRUE(ahead.rgba == onDemand.rgba) << "read ahead, the pictures look different";
+
+  renderer_->releasePictures();
+  renderer_->preparePictures({"busy"});
+  renderer_->waitForPreparedPictures();
+  renderer_->releasePictures();  // the scene went before its picture was drawn
+  renderer_->draw(list);
+  EXPECT_EQ(renderer_->stats().picturesPrepared, 3) << "read when drawn, as it was let go";
+  EXPECT_TRUE(shot("after-let-go.png").rgba == onDemand.rgba);
+}
+
 // More labels in one frame than the text atlas holds: those drawn before it fills up
 // must still show, and a label too tall for the atlas gets its own texture.
 TEST_F(RenderCheck, TextAtlasRefillsWithinAFrame) {

@@ -4,11 +4,18 @@
 #include "core/registry.h"
 #include "exercises/common/marca.h"
 #include "exercises/common/veredito.h"
+#include "render/render_system.h"
 #include "shell/uteis.h"
 #include "ui/button.h"
 #include "ui/query.h"
 
 namespace lumira {
+
+void Exercicio::onEnable() {
+  if (figurasPedidas_) return;
+  figurasPedidas_ = true;
+  if (auto* draw = engine().system<eng::render::RenderSystem>()) draw->prepareScenePictures();
+}
 
 void Exercicio::encerra(int pontosFinais) {
   if (encerrado_) return;  // one report per exercise, whatever reaches the end twice

@@ -102,6 +102,11 @@ class Exercicio : public eng::Component, public SoaPorSi {
   // Points formula of most games: right answers × 10 ÷ turns, truncated.
   static int pontosProporcionais(int acertos, int turnos);
 
+  // The scene's pictures that its first frame does not show (the next turns', a card's
+  // back) are read ahead from then on, so a turn change only uploads them. A controller
+  // with an onEnable of its own calls this one.
+  void onEnable() override;
+
  protected:
   // The scene's input blocker, for aceitaResposta and bloqueia.
   virtual eng::GameObject* bloqueador() const { return nullptr; }
@@ -133,6 +138,7 @@ class Exercicio : public eng::Component, public SoaPorSi {
 
  private:
   bool encerrado_ = false;
+  bool figurasPedidas_ = false;
   int respostasJulgadas_ = 0;
   int passosDados_ = 0;
   eng::Handle<eng::GameObject> marca_;  // the mark shown last

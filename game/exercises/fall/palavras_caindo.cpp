@@ -48,6 +48,7 @@ void Principal_Game10_2::reflect(eng::Reflector& r) {
 }
 
 void Principal_Game10_2::onEnable() {
+  Exercicio::onEnable();
   // Left and right move the catching box here, not the keyboard focus.
   if (auto* ui = engine().system<eng::ui::UiSystem>()) ui->arrowsMoveFocus = false;
 }
