@@ -172,37 +172,24 @@ constexpr float kStep = 1.f / 60.f;
 using Clock = std::chrono::steady_clock;
 
 // Idle means idle (a phone's battery matters): blocks until the next frame is due, that
-// is an input event or the next wake-up (nullopt: none), and never sooner than the next
-// tick of a 60 Hz grid. The grid keeps animation at a full 60 frames a second: a wait
-// measured from each frame's start would add the timer's lateness (the event wait counts
-// whole milliseconds) to every frame, 57-58 frames a second; and a frame that ran late is
-// followed at once, not a whole frame later. Returns how long the wait may have lasted.
-class FramePacer {
- public:
-  double wait(eng::Window& window, Clock::time_point frameStart, std::optional<double> wake) {
-    // Behind by more than a frame (a stall, or the app slept): the grid starts again here.
-    if (frameStart - due_ > kTick) due_ = frameStart;
-    due_ += kTick;
-    Clock::time_point until = due_;
-    if (!wake) {
-      window.waitForEvent(-1);
-    } else {
-      until = std::max(due_, frameStart + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(*wake)));
-      // The event wait counts whole milliseconds: it wakes no later than due, and the
-      // last fraction is slept precisely.
-      const double left = std::chrono::duration<double>(until - Clock::now()).count();
-      if (left >= 0.001) window.waitForEvent(int(left * 1000));
-    }
-    std::this_thread::sleep_until(until);
-    return wake ? std::max(*wake, double(kStep)) : std::numeric_limits<double>::infinity();
-  }
-
- private:
-  static constexpr auto kTick =
-      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kStep));
-  Clock::time_point due_{};
-};
+// is an input event or the next wake-up (nullopt: none), and never sooner than a 60 Hz
+// frame after the last one began. Frames are not put on a fixed 60 Hz grid: a frame period
+// equal to the 1/60 s steps of the frame clock makes every other frame find nothing changed
+// (the map's hover fade drew at 36 frames a second). Returns how long the wait may have
+// lasted.
+double waitForNextFrame(eng::Window& window, Clock::time_point frameStart,
+                        std::optional<double> wake) {
+  const auto since = [&] {
+    return std::chrono::duration<double>(Clock::now() - frameStart).count();
+  };
+  if (!wake)
+    window.waitForEvent(-1);
+  else if (const double left = std::max(*wake, double(kStep)) - since(); left > 0)
+    window.waitForEvent(int(std::ceil(left * 1000)));
+  if (const double early = kStep - since(); early > 0)
+    std::this_thread::sleep_for(std::chrono::duration<double>(early));
+  return wake ? std::max(*wake, double(kStep)) : std::numeric_limits<double>::infinity();
+}
 
 // glibc's allocator by default raises its mmap threshold to the size of the largest block
 // given back (a picture's pixels, a shader compile's working memory), so later blocks of
@@ -304,7 +291,6 @@ int main(int argc, char** argv) {
   // Headless: fixed steps as fast as the CPU allows. Otherwise real time at 60 Hz.
   auto last = Clock::now();
   double slept = 0;  // seconds the last wait asked for
-  FramePacer pacer;
   auto* services = engine.service<eng::AppServices>();
   const std::unique_ptr<lumira::FrameTimeline> timeline =
       window ? lumira::FrameTimeline::fromEnvironment() : nullptr;
@@ -341,7 +327,7 @@ int main(int argc, char** argv) {
     if (args.fast) continue;
     std::optional<double> wake = engine.nextWakeUp();
     if (!args.script.empty()) wake = eng::earliest(wake, script.nextWakeUp(engine));
-    slept = pacer.wait(*window, frameStart, wake);
+    slept = waitForNextFrame(*window, frameStart, wake);
   }
   if (script.failed()) {
     std::fprintf(stderr, "lumira2: script failed: %s\n", script.error().c_str());
